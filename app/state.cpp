@@ -1,0 +1,41 @@
+// state.cpp -- the program-wide variables. The order of the first two
+// definitions is their order of construction: the log, then the view frame.
+#include "app/state.h"
+
+LogFile appLog("Bump.wri");
+ViewFrame viewFrame;
+
+HINSTANCE hInstance = 0;
+HWND hMainWnd = 0;
+HDC hDC = 0;
+HGLRC hRC = 0;
+HPALETTE hPalette = 0;
+HPALETTE hOldPalette = 0;
+int pixelFormat = 0;
+
+char windowTitle[100] = {};
+char windowClassName[100] = {};
+
+int screenWidth = 0;
+int screenHeight = 0;
+int isActive = 1;
+int isFullscreen = 0;
+int closeRequested = 0;
+int leftButton = 1;
+int lastMouseX = 0;
+int lastMouseY = 0;
+float pendingPitch = 0.0f;
+float pendingYaw = 0.0f;
+
+BumpMode bumpMode = All;
+int multitextureAvailable = 0;
+int useMultitexture = 0;
+
+float frameTime = 0.0f;
+DWORD lastTick = 0;
+bool clockStarted = false;
+unsigned int fpsFrames = 0;
+float fpsTime = 0.0f;
+float framesPerSecond = 0.0f;
+float lightAngle = 0.0f;
+Vector3 lightPosition(0.0f, 0.0f, 0.0f);

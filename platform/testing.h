@@ -1,0 +1,17 @@
+// testing.h -- the layer's test hooks. Tests use these to make the platform
+// answer otherwise than this machine does; the program never calls them.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace platform_testing {
+
+// Message boxes: a recorder in place of the on-screen box. nullptr restores it.
+typedef int (*MessageBoxHook)(HWND owner, const char* text, const char* caption, UINT type);
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// The millisecond clock: a scripted clock in place of the real one. nullptr restores it.
+typedef DWORD (*ClockHook)(void);
+void SetClockHook(ClockHook hook);
+
+}  // namespace platform_testing
