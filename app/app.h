@@ -1,0 +1,19 @@
+// app.h -- the application shell: main window class and creation, the window
+// procedure and About box, full-screen switching, and release.
+#pragma once
+
+#include "platform/win32.h"
+
+void RegisterMainWindowClass(HINSTANCE instance, int fullscreen);
+// 1 when the window exists and everything hanging on its context is set up.
+int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen);
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// 1 when the switch was made in either direction; 0 when entering full screen failed.
+int ToggleFullscreen(int width, int height, int bitsPerPixel);
+
+// Gives back the context, palette, device context, window and class, each
+// step only when its handle is set.
+void ReleaseWindowAndContext();

@@ -1,0 +1,22 @@
+// extensions.h -- the driver's extension string, and the two multitexture
+// entry points the two-unit renderer calls.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+// Fetched from the driver for each new context by LoadMultitextureEntryPoints;
+// null when the driver lacks GL_ARB_multitexture. They live in a namespace so
+// they do not collide with the prototypes of the same names in <GL/gl.h>:
+// callers write `using arb::glActiveTextureARB;` in the function that calls them.
+namespace arb {
+extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
+extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;
+}  // namespace arb
+
+// 1 when the current context's extension string contains name as a substring.
+// Logs "OpenGl <name> extension " and then "supported" or "not supported".
+int IsExtensionSupported(const char* name);
+
+// Needs a current context.
+void LoadMultitextureEntryPoints();

@@ -1,0 +1,51 @@
+// bitmap_image.h -- a BMP file read into a 24-bit RGB buffer with
+// power-of-two dimensions, and its upload as a texture.
+#pragma once
+
+#include <cstdint>
+
+// The file's info header as stored (40 bytes, little-endian fields).
+struct BITMAPINFOHEADER {
+    uint32_t biSize;
+    int32_t biWidth;
+    int32_t biHeight;
+    uint16_t biPlanes;
+    uint16_t biBitCount;
+    uint32_t biCompression;
+    uint32_t biSizeImage;
+    int32_t biXPelsPerMeter;
+    int32_t biYPelsPerMeter;
+    uint32_t biClrUsed;
+    uint32_t biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+
+class BitmapImage {
+public:
+    uint8_t* pixels;        // pixel data as stored in the file, imageSize bytes
+    BITMAPINFOHEADER info;  // the file's info header, as read
+    int32_t imageSize;
+    int32_t stride;         // bytes per stored row, a multiple of 4
+    uint8_t* palette;       // paletteCount entries of blue, green, red, reserved
+    int32_t paletteCount;
+    int32_t width;          // of rgb
+    int32_t height;
+    uint8_t* rgb;           // width * height * 3 bytes, red-green-blue, rows packed
+
+    BitmapImage();
+    ~BitmapImage();
+    BitmapImage(const BitmapImage&) = delete;
+    BitmapImage& operator=(const BitmapImage&) = delete;
+
+    // 1 when loaded (and resampled to powers of two); 0 leaves the object empty.
+    // Needs a current GL context (the resampling asks for the maximum texture size).
+    int Load(const char* fileName);
+    void ComputeStride();
+    void ComputePaletteCount();
+    void Free();
+
+    int ResizeToPowerOfTwo();
+    // Loads the file and makes it the image of texture textureName; 0 (and no
+    // GL call at all) when the load fails.
+    int LoadTexture(const char* fileName, unsigned int textureName);
+};
