@@ -14,4 +14,14 @@ void SetMessageBoxHook(MessageBoxHook hook);
 typedef DWORD (*ClockHook)(void);
 void SetClockHook(ClockHook hook);
 
+// The system queries of the log's reports: given values in place of this
+// machine's. Each hook fills the record as the query would; nullptr restores
+// the real query.
+typedef void (*LocalTimeHook)(SYSTEMTIME* time);
+void SetLocalTimeHook(LocalTimeHook hook);
+typedef BOOL (*VersionHook)(OSVERSIONINFOA* info);
+void SetVersionHook(VersionHook hook);
+typedef void (*MemoryStatusHook)(MEMORYSTATUS* status);
+void SetMemoryStatusHook(MemoryStatusHook hook);
+
 }  // namespace platform_testing
