@@ -1,0 +1,126 @@
+// frame.cpp -- one frame of the animation: the frame clock and its rate text,
+// the view moved by the keys held and the mouse-look gathered since the last
+// frame, the light one step along its orbit, the embossed plane, the swap.
+// There is no frame limiter: frames follow each other as fast as the message
+// loop turns, and the layer's contexts swap without waiting for vsync.
+#include "render/frame.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/state.h"
+#include "math/angles.h"
+#include "render/emboss.h"
+
+// OpenGL after the platform header, whose APIENTRY it then leaves alone.
+#include <GL/gl.h>
+
+namespace {
+
+// The motion keys, polled in this order; each one held applies its motion
+// at once, so both keys of a pair held together both act.
+struct KeyMotion {
+    int key;
+    void (ViewFrame::*motion)(float);
+    float unitsPerSecond;
+};
+
+const KeyMotion keyMotions[] = {
+    {VK_LEFT, &ViewFrame::Strafe, -10.0f},
+    {VK_RIGHT, &ViewFrame::Strafe, 10.0f},
+    {VK_UP, &ViewFrame::Walk, -10.0f},
+    {VK_DOWN, &ViewFrame::Walk, 10.0f},
+    {VK_INSERT, &ViewFrame::Climb, 10.0f},
+    {VK_DELETE, &ViewFrame::Climb, -10.0f},
+};
+
+constexpr float ROLL_RADIANS_PER_SECOND = 2.0f;
+constexpr float LIGHT_DEGREES_PER_SECOND = 60.0f;  // one orbit in 6 seconds
+constexpr float LIGHT_ORBIT_RADIUS = 4.0f;
+constexpr float LIGHT_HEIGHT = 2.0f;
+// The longest step a frame may move the scene by: a stall (a display-mode
+// switch, a debugger) must not throw the view or the light far away.
+constexpr float MAX_FRAME_TIME = 0.1f;
+
+}  // namespace
+
+int IdleStep() {
+    if (isActive) {
+        RenderFrame();
+        return 0;
+    }
+    return 1;
+}
+
+void RenderFrame() {
+    UpdateFrameClock();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+
+    // Any non-zero key state counts: down now, or pressed since the last
+    // poll, so a tap between two frames still moves the view for one frame.
+    for (const KeyMotion& k : keyMotions) {
+        if (GetAsyncKeyState(k.key)) (viewFrame.*k.motion)(frameTime * k.unitsPerSecond);
+    }
+    if (pendingYaw != 0.0f) {
+        viewFrame.Yaw(DegToRad(pendingYaw));
+        pendingYaw = 0.0f;
+    }
+    if (pendingPitch != 0.0f) {
+        viewFrame.Pitch(DegToRad(pendingPitch));
+        pendingPitch = 0.0f;
+    }
+    if (GetAsyncKeyState(VK_RBUTTON)) viewFrame.Roll(frameTime * ROLL_RADIANS_PER_SECOND);
+
+    viewFrame.Apply();
+    AnimateLight();  // after the view, so the light stays put in the world
+    if (useMultitexture) {
+        DrawEmbossMultitexture();
+    } else {
+        DrawEmbossMultipass();
+    }
+    SwapBuffers(hDC);
+}
+
+void UpdateFrameClock() {
+    if (!clockStarted) {
+        clockStarted = true;
+        lastTick = timeGetTime();
+    }
+    ++fpsFrames;
+    const DWORD now = timeGetTime();
+    // Unsigned: correct across the clock's wrap after about 49.7 days.
+    const DWORD elapsed = now - lastTick;
+    frameTime = static_cast<float>(elapsed) * 0.001f;
+
+    // The rate counts the true time, before the clamp below.
+    fpsTime += frameTime;
+    if (fpsTime >= 1.0f) {
+        framesPerSecond = static_cast<float>(fpsFrames) / fpsTime;
+        fpsFrames = 0;
+        fpsTime = 0.0f;
+        if (!isFullscreen) {
+            std::snprintf(windowTitle, sizeof windowTitle, "Relievo [%.0f fps]",
+                          static_cast<double>(framesPerSecond));
+            SetWindowTextA(hMainWnd, windowTitle);
+        } else {
+            // Shown only as the caption of the next windowed window.
+            std::snprintf(windowTitle, sizeof windowTitle, "%.0f fps",
+                          static_cast<double>(framesPerSecond));
+        }
+    }
+
+    if (frameTime > MAX_FRAME_TIME) frameTime = MAX_FRAME_TIME;
+    lastTick = now;
+}
+
+void AnimateLight() {
+    lightAngle = WrapAngle(lightAngle + frameTime * LIGHT_DEGREES_PER_SECOND);
+    const float a = DegToRad(lightAngle);
+    lightPosition = Vector3(LIGHT_ORBIT_RADIUS * std::cos(a), LIGHT_ORBIT_RADIUS * std::sin(a),
+                            LIGHT_HEIGHT);
+    // Transformed by the view loaded just before: a positional light fixed
+    // in world coordinates.
+    const GLfloat position[4] = {lightPosition.x, lightPosition.y, LIGHT_HEIGHT, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+}
