@@ -1,0 +1,85 @@
+// resources.cpp -- the program's resource tables: strings, the main menu, the
+// accelerators, the About box and the icons, looked up by number by the layer.
+#include "platform/resources.h"
+#include "res/icons.h"
+#include "res/resource.h"
+
+namespace {
+
+template <typename T, int N>
+constexpr int Count(const T (&)[N]) {
+    return N;
+}
+
+const StringResource strings[] = {
+    {IDS_APP_TITLE, "Relievo"},  // the initial caption
+    {IDC_BUMP, "Tessel"},        // the window class name
+};
+
+// Popups are followed by their items; MF_END closes a popup and, on "&Help",
+// the bar. The accelerators' shortcut texts are added from the table below.
+const MenuItemTemplate mainMenuItems[] = {
+    {MF_POPUP, 0, "&File"},
+    {MF_STRING, ID_FILE_FULLSCREEN, "&Fullscreen"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_END, IDM_EXIT, "E&xit"},
+    {MF_POPUP, 0, "&Bump"},
+    {MF_STRING, ID_BUMP_HEIGHTMAP, "Only Height&Map"},
+    {MF_STRING, ID_BUMP_BASETEXTURE, "Only Base &Texture"},
+    {MF_STRING | MF_CHECKED, ID_BUMP_ALL, "&All"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_END, ID_BUMP_MULTITEXTURE, "&Use Multitexture"},
+    {MF_POPUP | MF_END, 0, "&Help"},
+    {MF_STRING | MF_END, IDM_ABOUT, "&About ..."},
+};
+
+const MenuResource menus[] = {
+    {IDC_BUMP, mainMenuItems, Count(mainMenuItems)},
+};
+
+// Alt+/ and Alt+? are characters (the same key, with and without Shift);
+// Escape is a virtual key.
+const ACCEL mainAccelerators[] = {
+    {FALT | FNOINVERT, '/', IDM_ABOUT},
+    {FALT | FNOINVERT, '?', IDM_ABOUT},
+    {FVIRTKEY | FNOINVERT, VK_ESCAPE, ID_FILE_FULLSCREEN},
+};
+
+const AcceleratorResource accelerators[] = {
+    {IDC_BUMP, mainAccelerators, Count(mainAccelerators)},
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// In template order; static texts are left-aligned, the button is the only tab stop.
+const DialogControlTemplate aboutControls[] = {
+    {"STATIC", "", IDC_ABOUT_ICON, kChild | SS_ICON | SS_SUNKEN | SS_REALSIZEIMAGE, 0,
+     5, 10, 20, 20, IDI_BUMP},
+    {"STATIC", "Relievo", IDC_STATIC, kChild | SS_LEFT | SS_NOPREFIX, 0, 35, 5, 86, 18, 0},
+    {"STATIC", "Written by the Relievo developers", IDC_STATIC, kChild | SS_LEFT, 0,
+     35, 25, 86, 8, 0},
+    {"BUTTON", "OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 125, 5, 30, 20, 0},
+    {"STATIC",
+     "Note: Multitexturing will only be available if the driver also supports "
+     "EXT_texture_env_combine",
+     IDC_STATIC, kChild | SS_LEFT, WS_EX_STATICEDGE, 10, 50, 140, 30, 0},
+    {"STATIC", "Questions and reports: see the README", IDC_STATIC, kChild | SS_LEFT, 0,
+     35, 35, 86, 10, 0},
+};
+
+const DialogTemplate dialogs[] = {
+    {IDD_ABOUTBOX, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 163, 85, "About", "Arial",
+     10, aboutControls, Count(aboutControls)},
+};
+
+const IconResource icons[] = {
+    {IDI_BUMP, bumpIconImages, Count(bumpIconImages)},
+    {IDI_SMALL, smallIconImages, Count(smallIconImages)},
+};
+
+}  // namespace
+
+const ResourceModule programResources = {
+    strings, Count(strings), menus, Count(menus), accelerators, Count(accelerators),
+    dialogs, Count(dialogs), icons, Count(icons),
+};
