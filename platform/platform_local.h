@@ -48,13 +48,24 @@ bool RealizeWindow(Window& window);
 // Height of the menu bar drawn at the top of the window (0 without a menu).
 int MenuBarHeight(const Window& window);
 
+// pixel_format.cpp
+// Sets SDL's GL attributes (colour, depth, stencil, accumulation, double buffering, stereo) to
+// those of pixel format 1..n, for a window about to be realised or a context about to be made.
+void ApplyPixelFormatAttributes(int format);
+// The description of format 1..n; false when the index names none.
+bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor);
+// Installs the entries as the window's colormap when its format is on a colour-index X visual;
+// the number of entries installed, 0 on any other visual.
+UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count);
+
 // overlay.cpp -- the menu bar, open popup and modal dialog, drawn with ImGui.
 // Gives the event to the UI first; true when the UI took it.
 bool OverlayHandleEvent(Window& window, const SDL_Event& event);
 // Called by SwapBuffers with the window's context current, before the swap.
 // Leaves every piece of GL state it touches as it found it.
 void OverlayDraw(Window& window);
-// Called before a context is deleted, so its UI device objects go with it.
+// Called before a context is deleted, so its UI device objects go with it: with that context
+// current, or with none current when its window is already gone.
 void OverlayContextDeleted(HGLRC context);
 
 }  // namespace platform

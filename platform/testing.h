@@ -24,4 +24,15 @@ void SetVersionHook(VersionHook hook);
 typedef void (*MemoryStatusHook)(MEMORYSTATUS* status);
 void SetMemoryStatusHook(MemoryStatusHook hook);
 
+// Pixel formats: formats 1..count become copies of the given descriptors, in place of the
+// display's framebuffer configurations (Xvfb offers no colour-index ones). A window set to one
+// of them gets SDL's nearest surface. nullptr restores the display's own list.
+void SetPixelFormatList(const PIXELFORMATDESCRIPTOR* formats, int count);
+// While set, SetPixelFormat fails, as for a format the driver refuses.
+void SetPixelFormatFails(bool fail);
+// The format ChoosePixelFormat would pick from the given list (1..count, 0 when none fits);
+// needs no display.
+int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
+                          const PIXELFORMATDESCRIPTOR* request);
+
 }  // namespace platform_testing

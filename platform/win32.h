@@ -24,7 +24,9 @@
 
 #define WINAPI
 #define CALLBACK
+#ifndef APIENTRY  // <GL/gl.h> defines it too, as nothing on Linux
 #define APIENTRY
+#endif
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -550,7 +552,9 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
 // Fills the descriptor from the format's real attributes; returns the number
 // of formats, or 0 when the index names none.
 int DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR* descriptor);
-// Fixes the format for the window (once); the window's GL surface uses it.
+// Fixes the format for the window (once); the window's GL surface uses it. The on-screen
+// window is made here with that format, so call it while the window is being created (from
+// WM_CREATE); once CreateWindowExA has returned, the window's surface can no longer change.
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 int GetPixelFormat(HDC dc);
 // Draws the overlay (menu bar, open popup, modal dialog), then shows the back buffer.

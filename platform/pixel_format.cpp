@@ -1,0 +1,430 @@
+// pixel_format.cpp -- the display's OpenGL framebuffer configurations as pixel formats 1..n:
+// listing, describing, choosing and setting them.
+//
+//  [x] formats: the X server's GLX framebuffer configurations, read once through an X connection
+//      of the layer's own; window-capable ones first, then pixmap-only ones, each group in the
+//      server's order. Multisample and floating-point configurations are left out (a descriptor
+//      cannot tell them apart from the plain ones). Away from X11 a short synthetic list.
+//  [x] DescribePixelFormat: every field from the configuration's own attributes; shifts from the
+//      X visual's masks; PFD_NEED_PALETTE (and colour-index type) from the visual's class.
+//  [x] ChoosePixelFormat: required flags and pixel type, then the nearest colour and depth bits at
+//      or above the request, then the fewest extra buffers, then the lowest index.
+//  [x] SetPixelFormat: once per window, before its on-screen window exists (from WM_CREATE);
+//      SDL's GL attributes and the X visual follow the format, then the window is realised.
+//  [~] PFD_SUPPORT_GDI, PFD_GENERIC_FORMAT, PFD_GENERIC_ACCELERATED: never reported.
+//  [~] overlay and underlay planes: none; iLayerType is always PFD_MAIN_PLANE.
+//  [x] colormaps: a palette realised on a colour-index visual becomes the window's colormap.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/platform_local.h"
+#include "platform/testing.h"
+
+namespace {
+
+struct Format {
+    PIXELFORMATDESCRIPTOR pfd;
+    VisualID visual = 0;  // the X visual of a window-capable configuration; 0 for none
+};
+
+// The display's own list, read on first use; a list installed by a test replaces it while set.
+std::vector<Format> displayFormats;
+bool displayListed = false;
+std::vector<Format> testFormats;
+bool testListInstalled = false;
+bool setPixelFormatFails = false;
+
+Display* xDisplay = nullptr;            // the layer's own connection, kept for the process
+std::map<HWND, Colormap> colormaps;     // installed by RealizePalette, freed on replacement
+
+PIXELFORMATDESCRIPTOR EmptyDescriptor() {
+    PIXELFORMATDESCRIPTOR pfd;
+    std::memset(&pfd, 0, sizeof pfd);
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+BYTE ToByte(int value) { return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value); }
+
+int LowestBit(unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; }
+int BitsBelowTop(unsigned long mask) { return mask ? 64 - __builtin_clzl(mask) : 0; }
+
+// Colour-index visuals whose colormap the program writes: the ones a palette is realised into.
+bool IsColourIndexVisual(int visualClass) {
+    return visualClass == PseudoColor || visualClass == GrayScale;
+}
+
+int ConfigAttrib(Display* display, GLXFBConfig config, int attribute) {
+    int value = 0;
+    return glXGetFBConfigAttrib(display, config, attribute, &value) == Success ? value : 0;
+}
+
+// Fills the descriptor of one configuration. False when a descriptor cannot stand for it.
+bool DescribeConfig(Display* display, GLXFBConfig config, bool swapMethodKnown, Format* out) {
+    int renderType = ConfigAttrib(display, config, GLX_RENDER_TYPE);
+    int drawableType = ConfigAttrib(display, config, GLX_DRAWABLE_TYPE);
+    bool rgba = (renderType & GLX_RGBA_BIT) != 0;
+    if (!rgba && !(renderType & GLX_COLOR_INDEX_BIT)) return false;  // floating point only
+    if (ConfigAttrib(display, config, GLX_SAMPLES) > 0) return false;
+    if (!(drawableType & (GLX_WINDOW_BIT | GLX_PIXMAP_BIT))) return false;
+
+    PIXELFORMATDESCRIPTOR pfd = EmptyDescriptor();
+    XVisualInfo* visual = (drawableType & GLX_WINDOW_BIT) ? glXGetVisualFromFBConfig(display, config)
+                                                          : nullptr;
+    int red = ConfigAttrib(display, config, GLX_RED_SIZE);
+    int green = ConfigAttrib(display, config, GLX_GREEN_SIZE);
+    int blue = ConfigAttrib(display, config, GLX_BLUE_SIZE);
+    int alpha = ConfigAttrib(display, config, GLX_ALPHA_SIZE);
+    bool colourIndexVisual = visual && IsColourIndexVisual(visual->c_class);
+
+    pfd.dwFlags = PFD_SUPPORT_OPENGL;
+    if (visual) pfd.dwFlags |= PFD_DRAW_TO_WINDOW;
+    if (drawableType & GLX_PIXMAP_BIT) pfd.dwFlags |= PFD_DRAW_TO_BITMAP;
+    if (ConfigAttrib(display, config, GLX_DOUBLEBUFFER)) pfd.dwFlags |= PFD_DOUBLEBUFFER;
+    if (ConfigAttrib(display, config, GLX_STEREO)) pfd.dwFlags |= PFD_STEREO;
+    if (colourIndexVisual) pfd.dwFlags |= PFD_NEED_PALETTE;
+    if (swapMethodKnown) {
+        int method = ConfigAttrib(display, config, GLX_SWAP_METHOD_OML);
+        if (method == GLX_SWAP_EXCHANGE_OML) pfd.dwFlags |= PFD_SWAP_EXCHANGE;
+        if (method == GLX_SWAP_COPY_OML) pfd.dwFlags |= PFD_SWAP_COPY;
+    }
+
+    if (rgba) {
+        pfd.iPixelType = PFD_TYPE_RGBA;
+        pfd.cColorBits = ToByte(red + green + blue);  // alpha is counted apart
+        pfd.cRedBits = ToByte(red);
+        pfd.cGreenBits = ToByte(green);
+        pfd.cBlueBits = ToByte(blue);
+        pfd.cAlphaBits = ToByte(alpha);
+        if (visual && !colourIndexVisual) {
+            pfd.cRedShift = ToByte(LowestBit(visual->red_mask));
+            pfd.cGreenShift = ToByte(LowestBit(visual->green_mask));
+            pfd.cBlueShift = ToByte(LowestBit(visual->blue_mask));
+            unsigned long colour = visual->red_mask | visual->green_mask | visual->blue_mask;
+            if (alpha) pfd.cAlphaShift = ToByte(BitsBelowTop(colour));
+        } else if (colourIndexVisual) {
+            // RGBA on a colormap: the pixel packs red lowest, as the palette built for it does.
+            pfd.cGreenShift = ToByte(red);
+            pfd.cBlueShift = ToByte(red + green);
+        } else {
+            // No visual (pixmap only): X's usual packing, blue lowest.
+            pfd.cGreenShift = ToByte(blue);
+            pfd.cRedShift = ToByte(blue + green);
+            if (alpha) pfd.cAlphaShift = ToByte(blue + green + red);
+        }
+    } else {
+        pfd.iPixelType = PFD_TYPE_COLORINDEX;
+        pfd.cColorBits = ToByte(ConfigAttrib(display, config, GLX_BUFFER_SIZE));
+        pfd.dwFlags |= PFD_NEED_PALETTE;
+    }
+
+    int accumRed = ConfigAttrib(display, config, GLX_ACCUM_RED_SIZE);
+    int accumGreen = ConfigAttrib(display, config, GLX_ACCUM_GREEN_SIZE);
+    int accumBlue = ConfigAttrib(display, config, GLX_ACCUM_BLUE_SIZE);
+    int accumAlpha = ConfigAttrib(display, config, GLX_ACCUM_ALPHA_SIZE);
+    pfd.cAccumBits = ToByte(accumRed + accumGreen + accumBlue + accumAlpha);
+    pfd.cAccumRedBits = ToByte(accumRed);
+    pfd.cAccumGreenBits = ToByte(accumGreen);
+    pfd.cAccumBlueBits = ToByte(accumBlue);
+    pfd.cAccumAlphaBits = ToByte(accumAlpha);
+    pfd.cDepthBits = ToByte(ConfigAttrib(display, config, GLX_DEPTH_SIZE));
+    pfd.cStencilBits = ToByte(ConfigAttrib(display, config, GLX_STENCIL_SIZE));
+    pfd.cAuxBuffers = ToByte(ConfigAttrib(display, config, GLX_AUX_BUFFERS));
+
+    out->pfd = pfd;
+    out->visual = visual ? visual->visualid : 0;
+    if (visual) XFree(visual);
+    return true;
+}
+
+bool ReadGlxFormats(std::vector<Format>* formats) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    if (!xDisplay) xDisplay = XOpenDisplay(nullptr);
+    if (!xDisplay) return false;
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(xDisplay, &errorBase, &eventBase)) return false;
+
+    int screen = DefaultScreen(xDisplay);
+    const char* glxExtensions = glXQueryExtensionsString(xDisplay, screen);
+    bool swapMethodKnown = glxExtensions && std::strstr(glxExtensions, "GLX_OML_swap_method");
+    int count = 0;
+    GLXFBConfig* configs = glXGetFBConfigs(xDisplay, screen, &count);
+    if (!configs) return false;
+    std::vector<Format> bitmapOnly;
+    for (int i = 0; i < count; ++i) {
+        Format format;
+        if (!DescribeConfig(xDisplay, configs[i], swapMethodKnown, &format)) continue;
+        (format.visual ? *formats : bitmapOnly).push_back(format);
+    }
+    XFree(configs);
+    formats->insert(formats->end(), bitmapOnly.begin(), bitmapOnly.end());
+    return !formats->empty();
+}
+
+// What SDL can be asked for where there is no GLX to list: the common surfaces.
+std::vector<Format> SyntheticFormats() {
+    struct Row {
+        int red, green, blue, alpha, depth, stencil;
+        bool doubleBuffer;
+    };
+    static const Row rows[] = {
+        {8, 8, 8, 8, 24, 8, true},   // the usual 32-bit surface
+        {8, 8, 8, 0, 24, 0, true},
+        {8, 8, 8, 0, 16, 0, true},
+        {5, 6, 5, 0, 16, 0, true},   // 16-bit surface
+        {8, 8, 8, 8, 24, 8, false},  // single-buffered
+    };
+    std::vector<Format> formats;
+    for (const Row& row : rows) {
+        Format format;
+        PIXELFORMATDESCRIPTOR& pfd = format.pfd;
+        pfd = EmptyDescriptor();
+        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+        if (row.doubleBuffer) pfd.dwFlags |= PFD_DOUBLEBUFFER;
+        pfd.iPixelType = PFD_TYPE_RGBA;
+        pfd.cColorBits = ToByte(row.red + row.green + row.blue);
+        pfd.cRedBits = ToByte(row.red);
+        pfd.cGreenBits = ToByte(row.green);
+        pfd.cBlueBits = ToByte(row.blue);
+        pfd.cAlphaBits = ToByte(row.alpha);
+        pfd.cBlueShift = 0;
+        pfd.cGreenShift = ToByte(row.blue);
+        pfd.cRedShift = ToByte(row.blue + row.green);
+        pfd.cAlphaShift = ToByte(row.alpha ? row.red + row.green + row.blue : 0);
+        pfd.cDepthBits = ToByte(row.depth);
+        pfd.cStencilBits = ToByte(row.stencil);
+        formats.push_back(format);
+    }
+    return formats;
+}
+
+const std::vector<Format>& Formats() {
+    if (testListInstalled) return testFormats;
+    if (!displayListed) {
+        displayListed = true;
+        if (!ReadGlxFormats(&displayFormats)) displayFormats = SyntheticFormats();
+    }
+    return displayFormats;
+}
+
+const Format* FindFormat(int format) {
+    const std::vector<Format>& formats = Formats();
+    if (format < 1 || format > static_cast<int>(formats.size())) return nullptr;
+    return &formats[format - 1];
+}
+
+// How far a format is from the request, compared field by field in this order; smaller is
+// better. A format that lacks a required property does not fit at all.
+struct Distance {
+    int colourBits, depthBits, extraBuffers;
+    bool operator<(const Distance& other) const {
+        if (colourBits != other.colourBits) return colourBits < other.colourBits;
+        if (depthBits != other.depthBits) return depthBits < other.depthBits;
+        return extraBuffers < other.extraBuffers;
+    }
+};
+
+const DWORD kRequirableFlags = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI |
+                               PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED |
+                               PFD_NEED_PALETTE | PFD_NEED_SYSTEM_PALETTE | PFD_SWAP_EXCHANGE |
+                               PFD_SWAP_COPY | PFD_SWAP_LAYER_BUFFERS;
+
+bool Fits(const PIXELFORMATDESCRIPTOR& f, const PIXELFORMATDESCRIPTOR& r, Distance* distance) {
+    if ((f.dwFlags & r.dwFlags & kRequirableFlags) != (r.dwFlags & kRequirableFlags)) return false;
+    if (f.iPixelType != r.iPixelType) return false;
+    bool doubleDontCare = (r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
+    bool stereoDontCare = (r.dwFlags & PFD_STEREO_DONTCARE) != 0;
+    bool wantsDouble = (r.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    bool wantsStereo = (r.dwFlags & PFD_STEREO) != 0;
+    bool hasDouble = (f.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    bool hasStereo = (f.dwFlags & PFD_STEREO) != 0;
+    if (wantsDouble && !doubleDontCare && !hasDouble) return false;
+    if (wantsStereo && !stereoDontCare && !hasStereo) return false;
+    if (f.cColorBits < r.cColorBits) return false;
+    bool depthDontCare = (r.dwFlags & PFD_DEPTH_DONTCARE) != 0;
+    if (!depthDontCare && f.cDepthBits < r.cDepthBits) return false;
+    if (f.cAlphaBits < r.cAlphaBits || f.cAccumBits < r.cAccumBits ||
+        f.cStencilBits < r.cStencilBits || f.cAuxBuffers < r.cAuxBuffers)
+        return false;
+
+    // Buffers the request did not ask for: each one present counts once.
+    int extras = 0;
+    if (f.cAlphaBits && !r.cAlphaBits) ++extras;
+    if (f.cAccumBits && !r.cAccumBits) ++extras;
+    if (f.cStencilBits && !r.cStencilBits) ++extras;
+    extras += f.cAuxBuffers - r.cAuxBuffers;
+    if (hasDouble && !wantsDouble && !doubleDontCare) ++extras;
+    if (hasStereo && !wantsStereo && !stereoDontCare) ++extras;
+
+    distance->colourBits = f.cColorBits - r.cColorBits;
+    distance->depthBits = depthDontCare ? 0 : f.cDepthBits - r.cDepthBits;
+    distance->extraBuffers = extras;
+    return true;
+}
+
+int ChooseFrom(const PIXELFORMATDESCRIPTOR* formats, int count, const PIXELFORMATDESCRIPTOR& r) {
+    int best = 0;
+    Distance bestDistance{};
+    for (int i = 0; i < count; ++i) {
+        Distance distance;
+        if (!Fits(formats[i], r, &distance)) continue;
+        if (best == 0 || distance < bestDistance) {  // ties keep the lower index
+            best = i + 1;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void SetAttributes(const PIXELFORMATDESCRIPTOR& pfd) {
+    bool rgba = pfd.iPixelType == PFD_TYPE_RGBA;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, rgba ? pfd.cRedBits : 0);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, rgba ? pfd.cGreenBits : 0);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, rgba ? pfd.cBlueBits : 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, rgba ? pfd.cAlphaBits : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, pfd.cDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, pfd.cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, pfd.cAccumRedBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, pfd.cAccumGreenBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, pfd.cAccumBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, pfd.cAccumAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STEREO, (pfd.dwFlags & PFD_STEREO) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+}  // namespace
+
+namespace platform {
+
+void ApplyPixelFormatAttributes(int format) {
+    if (const Format* f = FindFormat(format)) SetAttributes(f->pfd);
+}
+
+bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor) {
+    const Format* f = FindFormat(format);
+    if (!f) return false;
+    *descriptor = f->pfd;
+    return true;
+}
+
+UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count) {
+    const Format* f = FindFormat(window.pixelFormat);
+    if (!f || !f->visual || !xDisplay || !window.sdl || !entries) return 0;
+    XVisualInfo wanted;
+    wanted.visualid = f->visual;
+    int found = 0;
+    XVisualInfo* visual = XGetVisualInfo(xDisplay, VisualIDMask, &wanted, &found);
+    if (!visual) return 0;
+    UINT installed = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (found > 0 && IsColourIndexVisual(visual->c_class) &&
+        SDL_GetWindowWMInfo(window.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Window xWindow = info.info.x11.window;
+        Colormap colormap = XCreateColormap(xDisplay, xWindow, visual->visual, AllocAll);
+        UINT size = static_cast<UINT>(visual->colormap_size);
+        std::vector<XColor> colours;
+        for (UINT i = 0; i < count && i < size; ++i) {
+            XColor colour;
+            colour.pixel = i;
+            colour.red = static_cast<unsigned short>(entries[i].peRed * 257);
+            colour.green = static_cast<unsigned short>(entries[i].peGreen * 257);
+            colour.blue = static_cast<unsigned short>(entries[i].peBlue * 257);
+            colour.flags = DoRed | DoGreen | DoBlue;
+            colours.push_back(colour);
+        }
+        XStoreColors(xDisplay, colormap, colours.data(), static_cast<int>(colours.size()));
+        XSetWindowColormap(xDisplay, xWindow, colormap);
+        auto old = colormaps.find(window.handle);
+        if (old != colormaps.end()) XFreeColormap(xDisplay, old->second);
+        colormaps[window.handle] = colormap;
+        XFlush(xDisplay);
+        installed = static_cast<UINT>(colours.size());
+    }
+    XFree(visual);
+    return installed;
+}
+
+}  // namespace platform
+
+namespace platform_testing {
+
+void SetPixelFormatList(const PIXELFORMATDESCRIPTOR* formats, int count) {
+    testFormats.clear();
+    testListInstalled = formats != nullptr && count > 0;
+    for (int i = 0; testListInstalled && i < count; ++i) {
+        Format format;
+        format.pfd = formats[i];
+        testFormats.push_back(format);
+    }
+}
+
+void SetPixelFormatFails(bool fail) { setPixelFormatFails = fail; }
+
+int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
+                          const PIXELFORMATDESCRIPTOR* request) {
+    if (!formats || !request || count <= 0) return 0;
+    return ChooseFrom(formats, count, *request);
+}
+
+}  // namespace platform_testing
+
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+    if (!request || !platform::FindWindowByDC(dc)) return 0;
+    const std::vector<Format>& formats = Formats();
+    std::vector<PIXELFORMATDESCRIPTOR> descriptors;
+    descriptors.reserve(formats.size());
+    for (const Format& f : formats) descriptors.push_back(f.pfd);
+    return ChooseFrom(descriptors.data(), static_cast<int>(descriptors.size()), *request);
+}
+
+int DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR* descriptor) {
+    if (!platform::FindWindowByDC(dc)) return 0;
+    int count = static_cast<int>(Formats().size());
+    if (!descriptor) return count;  // asking only for the number of formats
+    const Format* f = FindFormat(format);
+    if (!f) return 0;
+    std::memcpy(descriptor, &f->pfd, size < sizeof f->pfd ? size : sizeof f->pfd);
+    return count;
+}
+
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* /*descriptor*/) {
+    platform::Window* window = platform::FindWindowByDC(dc);
+    const Format* f = FindFormat(format);
+    if (!window || !f || setPixelFormatFails) return FALSE;
+    if (window->pixelFormat) return window->pixelFormat == format;  // fixed for the window's life
+    if (!(f->pfd.dwFlags & PFD_DRAW_TO_WINDOW)) return FALSE;
+    // The X visual is chosen when the on-screen window is made, and cannot change afterwards.
+    if (window->sdl) return FALSE;
+
+    SetAttributes(f->pfd);
+    char visualId[32] = "";
+    if (f->visual) std::snprintf(visualId, sizeof visualId, "0x%lx", f->visual);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visualId, SDL_HINT_OVERRIDE);
+    window->pixelFormat = format;
+    bool realised = platform::RealizeWindow(*window);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    if (!realised) {
+        window->pixelFormat = 0;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int GetPixelFormat(HDC dc) {
+    platform::Window* window = platform::FindWindowByDC(dc);
+    return window ? window->pixelFormat : 0;
+}

@@ -1,0 +1,156 @@
+// wgl.cpp -- OpenGL rendering contexts over SDL's GL contexts, and the buffer swap.
+//
+//  [x] wglCreateContext: an SDL GL context on the dc's window, built on the window's own pixel
+//      format; swap interval 0; the context that was current stays current.
+//  [x] wglMakeCurrent: any dc whose window has the context's pixel format; a null context (or
+//      (0, 0)) releases; a failure leaves no context current.
+//  [x] wglDeleteContext: the overlay lets go of its objects first; deleting the current context
+//      leaves none current.
+//  [x] wglGetCurrentContext, wglGetCurrentDC: from SDL's current context and window.
+//  [x] wglGetProcAddress: SDL_GL_GetProcAddress; null without a current context.
+//  [x] SwapBuffers: the overlay, then the swap, with a context of the window current.
+//  [~] shared display lists (wglShareLists), layer planes, other threads: none.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/platform_local.h"
+
+namespace {
+
+struct Context {
+    HGLRC handle = 0;
+    SDL_GLContext sdl = nullptr;
+    HWND window = 0;      // the window it was made for
+    int pixelFormat = 0;  // that window's format: the only one it can be made current with
+};
+
+std::vector<Context> contexts;
+
+Context* FindContext(HGLRC handle) {
+    for (Context& context : contexts)
+        if (handle && context.handle == handle) return &context;
+    return nullptr;
+}
+
+Context* FindContextBySdl(SDL_GLContext sdl) {
+    for (Context& context : contexts)
+        if (sdl && context.sdl == sdl) return &context;
+    return nullptr;
+}
+
+// Puts back whatever context (or none) was current when it was made.
+class KeepCurrent {
+public:
+    KeepCurrent() : window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()) {}
+    ~KeepCurrent() { SDL_GL_MakeCurrent(context_ ? window_ : nullptr, context_); }
+    SDL_GLContext context() const { return context_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    SDL_Window* window_;
+    SDL_GLContext context_;
+};
+
+void ReleaseCurrent() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); }
+
+}  // namespace
+
+HGLRC wglCreateContext(HDC dc) {
+    platform::Window* window = platform::FindWindowByDC(dc);
+    if (!window || !window->sdl || !window->pixelFormat) return 0;
+
+    KeepCurrent keep;  // SDL makes a new context current; the caller's stays current
+    platform::ApplyPixelFormatAttributes(window->pixelFormat);
+    // On X11 only a context without profile, flags or a version of 3 and above is built on the
+    // window's own configuration (any other is chosen afresh from the attributes). Mesa gives
+    // such a context the compatibility profile, which the fixed-function program needs.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GLContext sdl = SDL_GL_CreateContext(window->sdl);
+    if (!sdl) return 0;
+    SDL_GL_SetSwapInterval(0);  // frames as fast as the loop turns
+
+    Context context;
+    context.handle = platform::NewHandle();
+    context.sdl = sdl;
+    context.window = window->handle;
+    context.pixelFormat = window->pixelFormat;
+    contexts.push_back(context);
+    return context.handle;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
+    if (!handle) {
+        ReleaseCurrent();
+        return TRUE;
+    }
+    Context* context = FindContext(handle);
+    platform::Window* window = platform::FindWindowByDC(dc);
+    if (!context || !window || !window->sdl || window->pixelFormat != context->pixelFormat ||
+        SDL_GL_MakeCurrent(window->sdl, context->sdl) != 0) {
+        ReleaseCurrent();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL wglDeleteContext(HGLRC handle) {
+    Context* context = FindContext(handle);
+    if (!context) return FALSE;
+    {
+        // The overlay frees its objects with this context current, or with none current when
+        // its window is gone, never in another context.
+        KeepCurrent keep;
+        if (keep.context() != context->sdl) {
+            platform::Window* window = platform::FindWindow(context->window);
+            if (!window || !window->sdl || SDL_GL_MakeCurrent(window->sdl, context->sdl) != 0)
+                ReleaseCurrent();
+        }
+        platform::OverlayContextDeleted(handle);
+    }
+    SDL_GL_DeleteContext(context->sdl);  // when it is current, SDL leaves none current
+    for (auto it = contexts.begin(); it != contexts.end(); ++it) {
+        if (it->handle == handle) {
+            contexts.erase(it);
+            break;
+        }
+    }
+    return TRUE;
+}
+
+HGLRC wglGetCurrentContext(void) {
+    const Context* context = FindContextBySdl(SDL_GL_GetCurrentContext());
+    return context ? context->handle : 0;
+}
+
+HDC wglGetCurrentDC(void) {
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    if (!wglGetCurrentContext() || !sdl) return 0;
+    const platform::Window* window = platform::FindWindowBySdlId(SDL_GetWindowID(sdl));
+    return window ? window->dc : 0;
+}
+
+PROC wglGetProcAddress(LPCSTR name) {
+    if (!name || !wglGetCurrentContext()) return nullptr;
+    return reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name));
+}
+
+BOOL SwapBuffers(HDC dc) {
+    platform::Window* window = platform::FindWindowByDC(dc);
+    if (!window || !window->sdl) return FALSE;
+    KeepCurrent keep;
+    if (!keep.context() || keep.window() != window->sdl) {
+        // Not drawing into this window now: borrow a context made for it.
+        const Context* own = nullptr;
+        for (const Context& context : contexts)
+            if (context.window == window->handle) own = &context;
+        if (!own || SDL_GL_MakeCurrent(window->sdl, own->sdl) != 0) return FALSE;
+    }
+    platform::OverlayDraw(*window);
+    SDL_GL_SwapWindow(window->sdl);
+    return TRUE;
+}
