@@ -231,16 +231,35 @@ TEST_F(ReportTest, MemoryOnThisMachineShowsTheRealTotal) {
     EXPECT_LT(virtualAvailable, virtualTotal) << "this process occupies some of it";
 }
 
-// Runs in a child process: lowers the address-space limit to 8 GiB and exits
-// with 0 when the virtual figures follow it.
+// The process's current address-space size, from /proc/self/status.
+uint64_t VmSizeBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            uint64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+        status.ignore(1024, '\n');
+    }
+    return 0;
+}
+
+// Runs in a child process: limits the address space to 4 GiB beyond what the
+// process occupies (a sanitizer's shadow makes that terabytes) and exits with
+// 0 when the virtual figures follow the limit.
 [[noreturn]] void ExitWithVirtualMemoryUnderALimit() {
-    const rlim_t eightGibibytes = rlim_t(8) << 30;
-    const rlimit limit{eightGibibytes, eightGibibytes};
+    const uint64_t headroom = uint64_t(4) << 30;
+    const rlim_t cap = rlim_t((VmSizeBytes() + headroom) & ~uint64_t(0xFFFFF));
+    const rlimit limit{cap, cap};
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
     MEMORYSTATUS status{};
     GlobalMemoryStatus(&status);
-    const bool total = status.dwTotalVirtual == eightGibibytes;
-    const bool available = status.dwAvailVirtual > 0 && status.dwAvailVirtual < status.dwTotalVirtual;
+    const bool total = status.dwTotalVirtual == cap;
+    // What the process maps meanwhile is far less than a gibibyte.
+    const bool available = status.dwAvailVirtual < headroom &&
+                           status.dwAvailVirtual > headroom - (uint64_t(1) << 30);
     std::exit(total && available ? 0 : 1);
 }
 
