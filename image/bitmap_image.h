@@ -38,14 +38,28 @@ public:
     BitmapImage& operator=(const BitmapImage&) = delete;
 
     // 1 when loaded (and resampled to powers of two); 0 leaves the object empty.
-    // Needs a current GL context (the resampling asks for the maximum texture size).
+    // Needs a current GL context (the resampling asks for the maximum texture size);
+    // without one the load fails.
     int Load(const char* fileName);
+    // Load without its last step: reads and converts the file into rgb at the
+    // stored size. Needs no GL context. 1 on success; 0 leaves the object empty.
+    // Files of 1, 4, 8, 16, 24 and 32 bits, uncompressed and bottom-up, are read;
+    // anything else, and any file shorter than its headers say, is refused.
+    int Decode(const char* fileName);
     void ComputeStride();
     void ComputePaletteCount();
     void Free();
 
+    // 1 when width and height are (now) powers of two within the maximum
+    // texture size; 0 (object unchanged) when there is no current context, the
+    // new buffer cannot be allocated or the scaler fails.
     int ResizeToPowerOfTwo();
     // Loads the file and makes it the image of texture textureName; 0 (and no
     // GL call at all) when the load fails.
     int LoadTexture(const char* fileName, unsigned int textureName);
 };
+
+// The power of two that a dimension of `size` pixels is resampled to: the
+// nearer of the two around min(size, maxSize), ties to the smaller, never above
+// maxSize. Both arguments at least 1; 0 otherwise.
+int32_t PowerOfTwoSize(int32_t size, int32_t maxSize);

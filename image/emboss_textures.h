@@ -8,5 +8,15 @@ enum : unsigned int {
     TEX_HEIGHT_INV = 21,  // from "bump.bmp": (256 - h) / 2 per channel
 };
 
+// The height textures' texel for a height-map channel h, computed in floating
+// point and truncated: (h + 1) / 2 and (256 - h) / 2 rounded down, so that the
+// two add up to 128 for every h and a flat surface comes out mid-grey.
+inline unsigned char HeightTexel(unsigned char h) {
+    return static_cast<unsigned char>((h + 1) * 0.5f);
+}
+inline unsigned char InverseHeightTexel(unsigned char h) {
+    return static_cast<unsigned char>((255 - h) * 0.5f + 0.5f);
+}
+
 // Defines the three textures; needs a current context. Logs the loading time.
 void LoadEmbossTextures();

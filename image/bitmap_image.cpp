@@ -1,0 +1,312 @@
+// bitmap_image.cpp -- reading a BMP file into RGB, resampling it to powers of
+// two, and uploading it as a texture.
+//
+// The file is read strictly in sequence: file header, info header, palette
+// (below 16 bits), pixel data. Before anything is allocated, the sizes the
+// headers claim are checked against the file's real size, so a damaged or
+// hostile file is refused without a large allocation, and every index the
+// conversion uses is in range by construction.
+#include "image/bitmap_image.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "image/image_local.h"
+
+namespace {
+
+const uint16_t kBitmapType = 19778;  // "BM"
+const uint32_t kCompressionNone = 0;       // BI_RGB
+const uint32_t kCompressionBitFields = 3;  // BI_BITFIELDS: masks are not honoured
+const int64_t kHeadersSize = 14 + 40;
+
+class ScopedFile {
+public:
+    explicit ScopedFile(FILE* file) : file_(file) {}
+    ~ScopedFile() {
+        if (file_) fclose(file_);
+    }
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+    FILE* get() const { return file_; }
+
+private:
+    FILE* file_;
+};
+
+bool IsSupportedDepth(uint16_t bitCount) {
+    switch (bitCount) {
+        case 1: case 4: case 8: case 16: case 24: case 32: return true;
+        default: return false;
+    }
+}
+
+// The most colours a pixel of this depth can show (a 32-bit pixel's fourth
+// byte is ignored, so it shows no more than a 24-bit one).
+uint32_t ColoursOfDepth(uint16_t bitCount) {
+    return 1u << (bitCount < 24 ? bitCount : 24);
+}
+
+// What the reader accepts before it looks at any size: positive dimensions
+// (a negative height is a top-down file), one of the six depths, no
+// compression (bit-field files of 16 and 32 bits are read as 5-5-5 and
+// B-G-R-x), and no more colours than the depth can show.
+bool IsSupportedHeader(const BITMAPINFOHEADER& info) {
+    if (info.biWidth <= 0 || info.biHeight <= 0) return false;
+    if (!IsSupportedDepth(info.biBitCount)) return false;
+    const bool bitFieldsDepth = info.biBitCount == 16 || info.biBitCount == 32;
+    if (info.biCompression != kCompressionNone &&
+        !(info.biCompression == kCompressionBitFields && bitFieldsDepth)) {
+        return false;
+    }
+    return info.biClrUsed <= ColoursOfDepth(info.biBitCount);
+}
+
+// A 5-bit channel widened to 8 bits: 0 stays 0 and 31 becomes 255.
+inline uint8_t Widen5(unsigned value) {
+    return static_cast<uint8_t>((value << 3) | (value >> 2));
+}
+
+// Converts palette-indexed rows of 1, 4 or 8 bits. Indices at or beyond the
+// palette's end give black.
+void ConvertIndexed(const BitmapImage& image, uint8_t* out) {
+    const int bits = image.info.biBitCount;
+    const int entries = 1 << bits;
+    uint8_t colour[256][3] = {};
+    for (int i = 0; i < entries && i < image.paletteCount; ++i) {
+        const uint8_t* quad = image.palette + 4 * i;
+        colour[i][0] = quad[2];
+        colour[i][1] = quad[1];
+        colour[i][2] = quad[0];
+    }
+    const unsigned mask = static_cast<unsigned>(entries - 1);
+    for (int32_t k = 0; k < image.height; ++k) {
+        const uint8_t* row = image.pixels + static_cast<size_t>(k) * image.stride;
+        for (int32_t j = 0; j < image.width; ++j) {
+            unsigned index;
+            if (bits == 8) {
+                index = row[j];
+            } else {
+                // 1 and 4 bits: the first pixel of a byte is in its high bits.
+                const int perByte = 8 / bits;
+                const int shift = 8 - bits * (j % perByte + 1);
+                index = (row[j / perByte] >> shift) & mask;
+            }
+            memcpy(out, colour[index], 3);
+            out += 3;
+        }
+    }
+}
+
+void Convert16(const BitmapImage& image, uint8_t* out) {
+    for (int32_t k = 0; k < image.height; ++k) {
+        const uint8_t* row = image.pixels + static_cast<size_t>(k) * image.stride;
+        for (int32_t j = 0; j < image.width; ++j) {
+            const unsigned w = row[2 * j] | (row[2 * j + 1] << 8);
+            out[0] = Widen5((w >> 10) & 31);
+            out[1] = Widen5((w >> 5) & 31);
+            out[2] = Widen5(w & 31);
+            out += 3;
+        }
+    }
+}
+
+// 24 and 32 bits: blue, green, red (and an ignored fourth byte) per pixel.
+template <int kBytesPerPixel>
+void ConvertDirect(const BitmapImage& image, uint8_t* out) {
+    for (int32_t k = 0; k < image.height; ++k) {
+        const uint8_t* in = image.pixels + static_cast<size_t>(k) * image.stride;
+        for (int32_t j = 0; j < image.width; ++j) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            in += kBytesPerPixel;
+            out += 3;
+        }
+    }
+}
+
+}  // namespace
+
+BitmapImage::BitmapImage()
+    : pixels(nullptr),
+      info(),
+      imageSize(0),
+      stride(0),
+      palette(nullptr),
+      paletteCount(0),
+      width(0),
+      height(0),
+      rgb(nullptr) {}
+
+BitmapImage::~BitmapImage() { Free(); }
+
+int BitmapImage::Load(const char* fileName) {
+    if (!Decode(fileName)) return 0;
+    if (ResizeToPowerOfTwo()) return 1;
+    Free();
+    return 0;
+}
+
+int BitmapImage::Decode(const char* fileName) {
+    Free();
+    ScopedFile file(fopen(fileName, "rb"));
+    if (!file.get()) return 0;
+    // Only a regular file has a size to check the headers against.
+    struct stat status;
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+
+    uint8_t fileHeader[14];
+    if (fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader) return 0;
+    if ((fileHeader[0] | (fileHeader[1] << 8)) != kBitmapType) return 0;
+    // bfSize, the reserved words and bfOffBits are not used: the pixel data
+    // is read right after the palette.
+
+    if (fread(&info, sizeof info, 1, file.get()) != 1 || !IsSupportedHeader(info)) {
+        Free();
+        return 0;
+    }
+    ComputeStride();
+    ComputePaletteCount();
+    const bool indexed = info.biBitCount < 16;
+    const int64_t paletteBytes = indexed ? int64_t{paletteCount} * 4 : 0;
+    const int64_t available = static_cast<int64_t>(status.st_size) - kHeadersSize;
+    // stride and imageSize are 0 when they do not fit 32 bits; a non-zero
+    // biSizeImage smaller than the rows would leave rows unread.
+    if (stride == 0 || imageSize < int64_t{info.biHeight} * stride ||
+        paletteBytes + imageSize > available) {
+        Free();
+        return 0;
+    }
+
+    if (indexed) {
+        palette = static_cast<uint8_t*>(malloc(static_cast<size_t>(paletteBytes)));
+        if (!palette ||
+            fread(palette, 4, static_cast<size_t>(paletteCount), file.get()) !=
+                static_cast<size_t>(paletteCount)) {
+            Free();
+            return 0;
+        }
+    }
+    pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(imageSize)));
+    if (!pixels ||
+        fread(pixels, 1, static_cast<size_t>(imageSize), file.get()) !=
+            static_cast<size_t>(imageSize)) {
+        Free();
+        return 0;
+    }
+
+    rgb = static_cast<uint8_t*>(
+        malloc(static_cast<size_t>(info.biWidth) * static_cast<size_t>(info.biHeight) * 3));
+    if (!rgb) {
+        Free();
+        return 0;
+    }
+    width = info.biWidth;
+    height = info.biHeight;
+    switch (info.biBitCount) {
+        case 16: Convert16(*this, rgb); break;
+        case 24: ConvertDirect<3>(*this, rgb); break;
+        case 32: ConvertDirect<4>(*this, rgb); break;
+        default: ConvertIndexed(*this, rgb); break;
+    }
+    return 1;
+}
+
+void BitmapImage::ComputeStride() {
+    const int64_t rowBits = int64_t{info.biWidth} * info.biBitCount;
+    const int64_t rowBytes = (rowBits + 31) / 32 * 4;
+    stride = (info.biWidth > 0 && rowBytes <= INT32_MAX) ? static_cast<int32_t>(rowBytes) : 0;
+    int64_t size = info.biSizeImage;
+    if (size == 0) size = info.biHeight > 0 ? int64_t{info.biHeight} * stride : 0;
+    imageSize = size <= INT32_MAX ? static_cast<int32_t>(size) : 0;
+}
+
+void BitmapImage::ComputePaletteCount() {
+    if (info.biClrUsed != 0) {
+        paletteCount = info.biClrUsed <= INT32_MAX ? static_cast<int32_t>(info.biClrUsed) : 0;
+    } else if (info.biBitCount < 16) {
+        paletteCount = 1 << info.biBitCount;
+    } else {
+        paletteCount = 0;
+    }
+}
+
+void BitmapImage::Free() {
+    free(pixels);
+    free(palette);
+    free(rgb);
+    pixels = nullptr;
+    palette = nullptr;
+    rgb = nullptr;
+    imageSize = 0;
+    stride = 0;
+    paletteCount = 0;
+    width = 0;
+    height = 0;
+}
+
+int32_t PowerOfTwoSize(int32_t size, int32_t maxSize) {
+    if (size < 1 || maxSize < 1) return 0;
+    const int64_t m = size < maxSize ? size : maxSize;
+    int64_t lower = 1;
+    while (lower * 2 <= m) lower *= 2;
+    const int64_t upper = lower * 2;
+    // A maximum that is not itself a power of two must still not be passed.
+    const bool takeUpper = (upper - m) < (m - lower) && upper <= maxSize;
+    return static_cast<int32_t>(takeUpper ? upper : lower);
+}
+
+int BitmapImage::ResizeToPowerOfTwo() {
+    // Without a current context the query leaves maxSize at 0.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize < 1 || !rgb || width < 1 || height < 1) return 0;
+
+    const int32_t newWidth = PowerOfTwoSize(width, maxSize);
+    const int32_t newHeight = PowerOfTwoSize(height, maxSize);
+    if (newWidth == width && newHeight == height) return 1;
+
+    // The scaler sizes its 16-bit working copy of the input in a GLint.
+    if (int64_t{width} * height * 3 * 2 > INT_MAX) return 0;
+    uint8_t* scaled = static_cast<uint8_t*>(
+        malloc(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
+    if (!scaled) return 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, rgb, newWidth, newHeight,
+                      GL_UNSIGNED_BYTE, scaled) != 0) {
+        free(scaled);
+        return 0;
+    }
+    free(rgb);
+    rgb = scaled;
+    width = newWidth;
+    height = newHeight;
+    return 1;
+}
+
+void UploadRgbTexture(unsigned int textureName, int envMode, int32_t width, int32_t height,
+                      const uint8_t* data) {
+    glBindTexture(GL_TEXTURE_2D, textureName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(envMode));
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+}
+
+int BitmapImage::LoadTexture(const char* fileName, unsigned int textureName) {
+    if (!Load(fileName)) return 0;
+    UploadRgbTexture(textureName, GL_MODULATE, width, height, rgb);
+    Free();
+    return 1;
+}
