@@ -1,6 +1,9 @@
 # The two commands of the README, and a few more for developers.
 #   make run    install what is missing, build (Release), start the demo in build/run
 #   make test   the same set-up, then the whole suite (under Xvfb when no display is set)
+#   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
+#               FUZZ_SECONDS (findings go to fuzz/findings/)
+#   make assets regenerate assets/basetex.bmp and assets/bump.bmp
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
@@ -8,7 +11,7 @@ TEST_JOBS  ?= 4
 CMAKE_ARGS ?=
 XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean fuzz assets
 
 all: build
 
@@ -35,3 +38,15 @@ endif
 
 clean:
 	rm -rf $(BUILD)
+
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 1
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRELIEVO_TESTS=OFF -DRELIEVO_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) --target bitmap_image_fuzz -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus fuzz/findings
+	$(FUZZ_BUILD)/bin/bitmap_image_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) \
+	  -malloc_limit_mb=64 -max_len=8192 -artifact_prefix=fuzz/findings/ $(FUZZ_BUILD)/corpus fuzz/corpus/bitmap_image

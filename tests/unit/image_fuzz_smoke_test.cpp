@@ -1,0 +1,69 @@
+// image_fuzz_smoke_test.cpp -- the fuzz target run over its seed corpus and
+// over every input it once failed on, built with AddressSanitizer and
+// UndefinedBehaviorSanitizer: a short run of the fuzzer's checks in the suite.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_image.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> files;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* entry = readdir(d)) {
+            if (entry->d_name[0] != '.') files.push_back(dir + "/" + entry->d_name);
+        }
+        closedir(d);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        uint8_t buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+        fclose(f);
+    }
+    return bytes;
+}
+
+const std::string kFuzzDir = std::string(RELIEVO_SOURCE_DIR) + "/fuzz";
+
+class FuzzSmoke : public testing::Test {
+protected:
+    static void SetUpTestSuite() { LLVMFuzzerInitialize(nullptr, nullptr); }
+};
+
+TEST_F(FuzzSmoke, EverySeedLoadsAndPassesTheTarget) {
+    const std::vector<std::string> seeds = FilesIn(kFuzzDir + "/corpus/bitmap_image");
+    ASSERT_GE(seeds.size(), 10u);
+    for (const std::string& path : seeds) {
+        BitmapImage image;
+        EXPECT_EQ(image.Load(path.c_str()), 1) << path;
+        const std::vector<uint8_t> bytes = ReadAll(path);
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+}
+
+TEST_F(FuzzSmoke, EveryPastFindingIsRefusedOrLoadedCleanly) {
+    for (const std::string& path : FilesIn(kFuzzDir + "/regressions")) {
+        SCOPED_TRACE(path);
+        const std::vector<uint8_t> bytes = ReadAll(path);
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// image_malformed_test.cpp -- damaged and hostile BMP files are refused
+// cleanly: 0, the object empty, and no allocation beyond a small multiple of
+// what the file really holds. malloc is wrapped here to see the largest
+// request made while a file is read.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_image.h"
+#include "tools/common/bmp_writer.h"
+
+// glibc's own allocator under the wrappers below.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
+extern "C" void __libc_free(void* block);
+
+namespace {
+size_t largestRequest = 0;
+void Note(size_t size) {
+    if (size > largestRequest) largestRequest = size;
+}
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+    Note(size);
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t count, size_t size) {
+    Note(count * size);
+    return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* block, size_t size) {
+    Note(size);
+    return __libc_realloc(block, size);
+}
+extern "C" void free(void* block) { __libc_free(block); }
+
+namespace {
+
+// The reader's own buffers may reach 24 bytes of RGB per byte of 1-bit
+// pixels; the stdio stream and its buffer come on top.
+const size_t kAllocationPerFileByte = 24;
+const size_t kAllocationOverhead = 16384;
+
+bmp::File Valid(int32_t width, int32_t height, uint16_t bitCount) {
+    bmp::File file;
+    file.info = bmp::InfoHeader(width, height, bitCount);
+    if (bitCount < 16) file.palette = bmp::GreyPalette(1 << bitCount);
+    file.pixels.assign(size_t(bmp::RowStride(width, bitCount)) * height, 0x42);
+    return file;
+}
+
+std::vector<uint8_t> With(bmp::File file, const std::function<void(bmp::File&)>& change) {
+    change(file);
+    return bmp::Bytes(file);
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+struct Malformed {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+
+std::vector<Malformed> Cases() {
+    const bmp::File rgb = Valid(4, 4, 24);
+    const bmp::File grey = Valid(4, 4, 8);
+    const bmp::File nibbles = Valid(5, 3, 4);
+    const std::vector<uint8_t> whole = bmp::Bytes(rgb);
+    return {
+        {"NotBM", With(rgb, [](bmp::File& f) { f.type = 0x4142; })},  // "BA"
+        {"EmptyFile", {}},
+        {"FileHeaderOnly", Cut(whole, 14)},
+        {"InfoHeaderShort", Cut(whole, 14 + 39)},
+        {"PixelDataOneByteShort", Cut(whole, whole.size() - 1)},
+        {"PaletteShort", Cut(bmp::Bytes(grey), 54 + 255 * 4)},
+        {"ZeroWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = 0; })},
+        {"ZeroHeight", With(rgb, [](bmp::File& f) { f.info.biHeight = 0; })},
+        {"NegativeWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = -4; })},
+        {"TopDown", With(rgb, [](bmp::File& f) { f.info.biHeight = -4; })},
+        {"WidthTimesBitsOverflows",
+         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biBitCount = 32; })},
+        {"WidthTimesHeightTimes3Overflows",
+         With(grey, [](bmp::File& f) { f.info.biWidth = 65536; f.info.biHeight = 65536; })},
+        {"MaximalDimensions",
+         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biHeight = 0x7FFFFFFF; })},
+        {"FarShorterThanClaimed",
+         With(rgb, [](bmp::File& f) { f.info.biWidth = 4096; f.info.biHeight = 4096; })},
+        {"SizeImageLargerThanTheFile",
+         With(rgb, [](bmp::File& f) { f.info.biSizeImage = 100000000; })},
+        {"SizeImageBeyond32Bits", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 0xFFFFFFFF; })},
+        {"SizeImageSmallerThanTheRows", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 47; })},
+        {"ClrUsedAboveTheDepth", With(nibbles, [](bmp::File& f) { f.info.biClrUsed = 17; })},
+        {"ClrUsedBeyondTheFile", Cut(With(grey, [](bmp::File& f) { f.info.biClrUsed = 256; }), 54 + 64)},
+        {"ClrUsedHuge", With(grey, [](bmp::File& f) { f.info.biClrUsed = 0xFFFFFFFF; })},
+        {"ClrUsedAboveTrueColour", With(rgb, [](bmp::File& f) { f.info.biClrUsed = (1u << 24) + 1; })},
+        {"DepthZero", With(rgb, [](bmp::File& f) { f.info.biBitCount = 0; })},
+        {"DepthTwo", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; })},
+        {"DepthFifteen", With(rgb, [](bmp::File& f) { f.info.biBitCount = 15; })},
+        {"DepthFortyEight", With(rgb, [](bmp::File& f) { f.info.biBitCount = 48; })},
+        {"Rle8", With(grey, [](bmp::File& f) { f.info.biCompression = 1; })},
+        {"Rle4", With(nibbles, [](bmp::File& f) { f.info.biCompression = 2; })},
+        {"BitFieldsAt24Bits", With(rgb, [](bmp::File& f) { f.info.biCompression = 3; })},
+        {"BitFieldsAt8Bits", With(grey, [](bmp::File& f) { f.info.biCompression = 3; })},
+        {"Jpeg", With(rgb, [](bmp::File& f) { f.info.biCompression = 4; })},
+        {"Png", With(rgb, [](bmp::File& f) { f.info.biCompression = 5; })},
+    };
+}
+
+class BitmapImageMalformed : public testing::TestWithParam<Malformed> {};
+
+TEST_P(BitmapImageMalformed, IsRefusedCleanly_ErrorPath) {
+    const Malformed& m = GetParam();
+    const std::string path = std::string(m.name) + ".bmp";
+    ASSERT_TRUE(bmp::WriteBytes(path, m.bytes));
+
+    BitmapImage image;
+    // Loaded first, so that the refusal also has an image to drop.
+    bmp::Write("valid.bmp", Valid(3, 2, 24));
+    ASSERT_EQ(image.Decode("valid.bmp"), 1);
+
+    largestRequest = 0;
+    EXPECT_EQ(image.Decode(path.c_str()), 0);
+    EXPECT_LE(largestRequest, kAllocationPerFileByte * m.bytes.size() + kAllocationOverhead);
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.palette, nullptr);
+    EXPECT_EQ(image.rgb, nullptr);
+    EXPECT_EQ(image.imageSize, 0);
+    EXPECT_EQ(image.stride, 0);
+    EXPECT_EQ(image.paletteCount, 0);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BitmapImageMalformed, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Malformed>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(BitmapImageRefusal, MissingFileAndDirectoryAreRefused_ErrorPath) {
+    mkdir("a folder.bmp", 0755);
+    BitmapImage image;
+    EXPECT_EQ(image.Decode("no such file.bmp"), 0);
+    EXPECT_EQ(image.Decode("a folder.bmp"), 0);
+    EXPECT_EQ(image.rgb, nullptr);
+    EXPECT_EQ(image.width, 0);
+}
+
+// The wrapper sees the reader's requests: a valid file's buffers are counted.
+TEST(BitmapImageRefusal, AllocationWrapperSeesTheReader) {
+    ASSERT_TRUE(bmp::Write("wide.bmp", Valid(2000, 3, 24)));
+    BitmapImage image;
+    largestRequest = 0;
+    ASSERT_EQ(image.Decode("wide.bmp"), 1);
+    EXPECT_GE(largestRequest, size_t(2000) * 3 * 3);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// bmp_writer.h -- builds BMP files byte by byte, well-formed or deliberately
+// not: for the picture generator, the benchmark, the fuzz seeds and the tests.
+// The program itself only reads BMP files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_image.h"
+
+namespace bmp {
+
+// Bytes per stored row: the row's bits rounded up to whole 32-bit words.
+inline int32_t RowStride(int32_t width, int bitCount) {
+    return static_cast<int32_t>((int64_t{width} * bitCount + 31) / 32 * 4);
+}
+
+// An uncompressed bottom-up header with biSizeImage and biClrUsed 0.
+inline BITMAPINFOHEADER InfoHeader(int32_t width, int32_t height, uint16_t bitCount) {
+    BITMAPINFOHEADER info = {};
+    info.biSize = 40;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = bitCount;
+    info.biXPelsPerMeter = 2835;  // 72 dpi
+    info.biYPelsPerMeter = 2835;
+    return info;
+}
+
+// The parts of a file in the order they are stored. offBits 0 means "right
+// after the palette"; type is normally "BM".
+struct File {
+    BITMAPINFOHEADER info = {};
+    std::vector<uint8_t> palette;  // 4 bytes an entry: blue, green, red, 0
+    std::vector<uint8_t> pixels;   // rows as stored, fill bytes included
+    uint16_t type = 0x4D42;
+    uint32_t offBits = 0;
+};
+
+inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+inline std::vector<uint8_t> Bytes(const File& file) {
+    const uint32_t headers = 14 + 40;
+    const uint32_t dataStart = headers + static_cast<uint32_t>(file.palette.size());
+    std::vector<uint8_t> out;
+    out.reserve(dataStart + file.pixels.size());
+    PutLE(out, file.type, 2);
+    PutLE(out, static_cast<uint32_t>(dataStart + file.pixels.size()), 4);
+    PutLE(out, 0, 4);
+    PutLE(out, file.offBits ? file.offBits : dataStart, 4);
+    const uint8_t* info = reinterpret_cast<const uint8_t*>(&file.info);
+    out.insert(out.end(), info, info + sizeof file.info);
+    out.insert(out.end(), file.palette.begin(), file.palette.end());
+    out.insert(out.end(), file.pixels.begin(), file.pixels.end());
+    return out;
+}
+
+inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return fclose(out) == 0 && written;
+}
+
+inline bool Write(const std::string& path, const File& file) {
+    return WriteBytes(path, Bytes(file));
+}
+
+// A grey ramp palette of `entries` entries (0 black, the last one white).
+inline std::vector<uint8_t> GreyPalette(int entries) {
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < entries; ++i) {
+        const uint8_t v = static_cast<uint8_t>(entries > 1 ? i * 255 / (entries - 1) : 0);
+        palette.insert(palette.end(), {v, v, v, 0});
+    }
+    return palette;
+}
+
+}  // namespace bmp
