@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -39,6 +40,19 @@ public:
 private:
     FILE* file_;
 };
+
+// Buffers of many megabytes are placed on 2 MiB boundaries and offered
+// transparent huge pages: filling them then takes a few dozen page faults
+// instead of thousands, which is most of the time a large file costs.
+// Released with free() like any other.
+void* AllocateBuffer(size_t size) {
+    const size_t kHugePage = size_t(2) << 20;
+    if (size < 4 * kHugePage) return malloc(size);
+    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = aligned_alloc(kHugePage, rounded);
+    if (block) madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+}
 
 bool IsSupportedDepth(uint16_t bitCount) {
     switch (bitCount) {
@@ -194,7 +208,7 @@ int BitmapImage::Decode(const char* fileName) {
             return 0;
         }
     }
-    pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(imageSize)));
+    pixels = static_cast<uint8_t*>(AllocateBuffer(static_cast<size_t>(imageSize)));
     if (!pixels ||
         fread(pixels, 1, static_cast<size_t>(imageSize), file.get()) !=
             static_cast<size_t>(imageSize)) {
@@ -203,7 +217,7 @@ int BitmapImage::Decode(const char* fileName) {
     }
 
     rgb = static_cast<uint8_t*>(
-        malloc(static_cast<size_t>(info.biWidth) * static_cast<size_t>(info.biHeight) * 3));
+        AllocateBuffer(static_cast<size_t>(info.biWidth) * static_cast<size_t>(info.biHeight) * 3));
     if (!rgb) {
         Free();
         return 0;
@@ -276,7 +290,7 @@ int BitmapImage::ResizeToPowerOfTwo() {
     // The scaler sizes its 16-bit working copy of the input in a GLint.
     if (int64_t{width} * height * 3 * 2 > INT_MAX) return 0;
     uint8_t* scaled = static_cast<uint8_t*>(
-        malloc(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
+        AllocateBuffer(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
     if (!scaled) return 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

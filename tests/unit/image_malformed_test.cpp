@@ -18,6 +18,7 @@
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t count, size_t size);
 extern "C" void* __libc_realloc(void* block, size_t size);
+extern "C" void* __libc_memalign(size_t alignment, size_t size);
 extern "C" void __libc_free(void* block);
 
 namespace {
@@ -38,6 +39,10 @@ extern "C" void* calloc(size_t count, size_t size) {
 extern "C" void* realloc(void* block, size_t size) {
     Note(size);
     return __libc_realloc(block, size);
+}
+extern "C" void* aligned_alloc(size_t alignment, size_t size) {
+    Note(size);
+    return __libc_memalign(alignment, size);
 }
 extern "C" void free(void* block) { __libc_free(block); }
 
@@ -157,13 +162,16 @@ TEST(BitmapImageRefusal, MissingFileAndDirectoryAreRefused_ErrorPath) {
     EXPECT_EQ(image.width, 0);
 }
 
-// The wrapper sees the reader's requests: a valid file's buffers are counted.
+// The wrappers see the reader's requests, small and large: a valid file's
+// buffers are counted.
 TEST(BitmapImageRefusal, AllocationWrapperSeesTheReader) {
-    ASSERT_TRUE(bmp::Write("wide.bmp", Valid(2000, 3, 24)));
-    BitmapImage image;
-    largestRequest = 0;
-    ASSERT_EQ(image.Decode("wide.bmp"), 1);
-    EXPECT_GE(largestRequest, size_t(2000) * 3 * 3);
+    for (int32_t width : {2000, 4000}) {
+        ASSERT_TRUE(bmp::Write("wide.bmp", Valid(width, 1000, 24)));
+        BitmapImage image;
+        largestRequest = 0;
+        ASSERT_EQ(image.Decode("wide.bmp"), 1);
+        EXPECT_GE(largestRequest, size_t(width) * 1000 * 3);
+    }
 }
 
 }  // namespace
