@@ -132,8 +132,10 @@ TEST_P(BitmapImageMalformed, IsRefusedCleanly_ErrorPath) {
 
     BitmapImage image;
     // Loaded first, so that the refusal also has an image to drop.
-    bmp::Write("valid.bmp", Valid(3, 2, 24));
-    ASSERT_EQ(image.Decode("valid.bmp"), 1);
+    // (Each case has files of its own: the cases run in parallel in one folder.)
+    const std::string valid = std::string(m.name) + ".valid.bmp";
+    ASSERT_TRUE(bmp::Write(valid, Valid(3, 2, 24)));
+    ASSERT_EQ(image.Decode(valid.c_str()), 1);
 
     largestRequest = 0;
     EXPECT_EQ(image.Decode(path.c_str()), 0);
