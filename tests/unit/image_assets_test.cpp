@@ -8,26 +8,19 @@
 #include <vector>
 
 #include "image/bitmap_image.h"
+#include "tests/unit/image_test_util.h"
 #include "tools/assetgen/pictures.h"
 
 namespace {
 
 const std::string kAssets = std::string(RELIEVO_SOURCE_DIR) + "/assets/";
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
-        fclose(f);
-    }
-    return bytes;
-}
+using image_test::ReadFile;
 
 TEST(Assets, CommittedPicturesAreTheGeneratorsOutput) {
-    EXPECT_TRUE(ReadAll(kAssets + "basetex.bmp") == bmp::Bytes(pictures::BaseTexture()))
+    EXPECT_TRUE(ReadFile(kAssets + "basetex.bmp") == bmp::Bytes(pictures::BaseTexture()))
         << "assets/basetex.bmp is stale: run `make assets`";
-    EXPECT_TRUE(ReadAll(kAssets + "bump.bmp") == bmp::Bytes(pictures::BumpMap()))
+    EXPECT_TRUE(ReadFile(kAssets + "bump.bmp") == bmp::Bytes(pictures::BumpMap()))
         << "assets/bump.bmp is stale: run `make assets`";
 }
 

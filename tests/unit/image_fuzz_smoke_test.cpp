@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/bitmap_image.h"
+#include "tests/unit/image_test_util.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -29,16 +30,7 @@ std::vector<std::string> FilesIn(const std::string& dir) {
     return files;
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        uint8_t buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-        fclose(f);
-    }
-    return bytes;
-}
+using image_test::ReadFile;
 
 const std::string kFuzzDir = std::string(RELIEVO_SOURCE_DIR) + "/fuzz";
 
@@ -53,7 +45,7 @@ TEST_F(FuzzSmoke, EverySeedLoadsAndPassesTheTarget) {
     for (const std::string& path : seeds) {
         BitmapImage image;
         EXPECT_EQ(image.Load(path.c_str()), 1) << path;
-        const std::vector<uint8_t> bytes = ReadAll(path);
+        const std::vector<uint8_t> bytes = ReadFile(path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
 }
@@ -61,7 +53,7 @@ TEST_F(FuzzSmoke, EverySeedLoadsAndPassesTheTarget) {
 TEST_F(FuzzSmoke, EveryPastFindingIsRefusedOrLoadedCleanly) {
     for (const std::string& path : FilesIn(kFuzzDir + "/regressions")) {
         SCOPED_TRACE(path);
-        const std::vector<uint8_t> bytes = ReadAll(path);
+        const std::vector<uint8_t> bytes = ReadFile(path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/bitmap_image.h"
+#include "tests/unit/image_test_util.h"
 #include "tools/common/bmp_writer.h"
 
 // glibc's own allocator under the wrappers below.
@@ -140,14 +141,7 @@ TEST_P(BitmapImageMalformed, IsRefusedCleanly_ErrorPath) {
     largestRequest = 0;
     EXPECT_EQ(image.Decode(path.c_str()), 0);
     EXPECT_LE(largestRequest, kAllocationPerFileByte * m.bytes.size() + kAllocationOverhead);
-    EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(image.palette, nullptr);
-    EXPECT_EQ(image.rgb, nullptr);
-    EXPECT_EQ(image.imageSize, 0);
-    EXPECT_EQ(image.stride, 0);
-    EXPECT_EQ(image.paletteCount, 0);
-    EXPECT_EQ(image.width, 0);
-    EXPECT_EQ(image.height, 0);
+    image_test::ExpectEmpty(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(, BitmapImageMalformed, testing::ValuesIn(Cases()),
@@ -160,8 +154,7 @@ TEST(BitmapImageRefusal, MissingFileAndDirectoryAreRefused_ErrorPath) {
     BitmapImage image;
     EXPECT_EQ(image.Decode("no such file.bmp"), 0);
     EXPECT_EQ(image.Decode("a folder.bmp"), 0);
-    EXPECT_EQ(image.rgb, nullptr);
-    EXPECT_EQ(image.width, 0);
+    image_test::ExpectEmpty(image);
 }
 
 // The wrappers see the reader's requests, small and large: a valid file's

@@ -8,20 +8,12 @@
 
 #include "image/bitmap_image.h"
 #include "image/emboss_textures.h"
+#include "tests/unit/image_test_util.h"
 #include "tools/common/bmp_writer.h"
 
 namespace {
 
-void ExpectEmpty(const BitmapImage& image) {
-    EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(image.palette, nullptr);
-    EXPECT_EQ(image.rgb, nullptr);
-    EXPECT_EQ(image.imageSize, 0);
-    EXPECT_EQ(image.stride, 0);
-    EXPECT_EQ(image.paletteCount, 0);
-    EXPECT_EQ(image.width, 0);
-    EXPECT_EQ(image.height, 0);
-}
+using image_test::ExpectEmpty;
 
 std::vector<uint8_t> Rgb(const BitmapImage& image) {
     return std::vector<uint8_t>(image.rgb, image.rgb + size_t(image.width) * image.height * 3);
