@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+class LogFile;
+
 // Fetched from the driver for each new context by LoadMultitextureEntryPoints;
 // null when the driver lacks GL_ARB_multitexture. They live in a namespace so
 // they do not collide with the prototypes of the same names in <GL/gl.h>:
@@ -17,6 +19,9 @@ extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;
 // 1 when the current context's extension string contains name as a substring.
 // Logs "OpenGl <name> extension " and then "supported" or "not supported".
 int IsExtensionSupported(const char* name);
+// The same test on a given extension string, logged to log. A null string
+// counts as absent and leaves the line open.
+int IsExtensionInList(LogFile& log, const char* extensions, const char* name);
 
 // Needs a current context.
 void LoadMultitextureEntryPoints();

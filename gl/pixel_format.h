@@ -2,6 +2,7 @@
 // palette, with their reports in the log.
 #pragma once
 
+#include "log/log_file.h"
 #include "platform/win32.h"
 
 // Sets a double-buffered OpenGL pixel format on hDC, logs its description,
@@ -12,3 +13,20 @@ int SetupPFD();
 // Builds, selects and realises the logical palette for a format that needs
 // one (hPalette, hOldPalette). 1 when a palette was created.
 int SetupPalette(PIXELFORMATDESCRIPTOR pfd);
+
+// The parts of the report, on given values (SetupPFD passes appLog and the
+// driver's strings).
+//
+// The description of a format: the flag line, the pixel-type line, the twenty
+// field lines and the section's closing frame.
+void LogPixelFormatDescription(LogFile& log, const PIXELFORMATDESCRIPTOR& pfd);
+// The driver section, from its opening frame to its end: vendor, renderer and
+// version (each line left out when its string is null), then the extension
+// list, one name a line indented by eight blanks ("-none-" for a null list).
+void LogDriverReport(LogFile& log, const char* vendor, const char* renderer, const char* version,
+                     const char* extensions);
+
+// The 256 entries of the logical palette for a format's channel bits and
+// shifts; the 3-3-2 layout gets twelve fixed colours in place of computed ones.
+// Entries past 2^cColorBits are black.
+void BuildPaletteEntries(const PIXELFORMATDESCRIPTOR& pfd, PALETTEENTRY entries[256]);
