@@ -3,8 +3,11 @@
 // another. Nothing outside platform/ includes this file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/resources.h"
 #include "platform/win32.h"
 
 struct SDL_Window;
@@ -15,6 +18,27 @@ namespace platform {
 // Every handle of every kind comes from one counter, so values never repeat
 // within a run and 0 is never issued.
 HANDLE NewHandle();
+
+// The menu bar's height in pixels: ImGui's default font (13 px) plus its frame
+// padding above and below (3 + 3). The one place this number lives.
+constexpr int kMenuBarHeight = 19;
+
+// layer.cpp -- what main() does around WinMain (and tests through testing.h).
+// Starts SDL (video and timer, or only events and timer when headless) and
+// issues the module instance handle; false when SDL cannot start.
+bool StartLayer(bool headless);
+// Destroys what is left (windows, menus, queued messages) and stops SDL, so
+// the layer can be started again.
+void StopLayer();
+// Headless: no display; windows get records and event ids but no SDL window.
+bool IsHeadless();
+HINSTANCE ModuleInstance();
+// Each part's reset, called by StopLayer.
+void ResetWindows();
+void ResetMessages();
+void ResetInput();
+void ResetMenus();
+void ResetResources();
 
 struct Window {
     HWND handle = 0;
@@ -28,13 +52,19 @@ struct Window {
     int x = 0, y = 0;           // outer position on the screen
     int width = 0, height = 0;  // outer size, menu bar included
     HMENU menu = 0;             // the menu bar, 0 when none
-    HICON icon = 0;
+    HICON icon = 0;             // the class's large icon, the SDL window icon
+    HACCEL accelerators = 0;    // the table last given to TranslateAcceleratorA for it
     int pixelFormat = 0;        // set once by SetPixelFormat; 0 until then
     HPALETTE palette = 0;       // the palette selected into dc
     SDL_Window* sdl = nullptr;  // made by RealizeWindow
+    unsigned int sdlId = 0;     // SDL's window id (a made-up one when headless)
+    bool realized = false;      // RealizeWindow has run
     bool visible = false;
+    bool minimized = false;
     bool paintPending = false;
     bool destroying = false;
+    // A full-screen popup (WS_POPUP with WS_MAXIMIZE) takes the display mode
+    // chosen by ChangeDisplaySettingsA; RealizeWindow decides it from style.
 };
 
 // window.cpp
@@ -47,6 +77,68 @@ Window* FindWindowBySdlId(unsigned int sdlWindowId);
 bool RealizeWindow(Window& window);
 // Height of the menu bar drawn at the top of the window (0 without a menu).
 int MenuBarHeight(const Window& window);
+// The client area's size: the outer size less the menu bar.
+int ClientWidth(const Window& window);
+int ClientHeight(const Window& window);
+// The oldest window still alive, which receives WM_CLOSE on SDL_QUIT; null when none.
+Window* MainWindow();
+// Every window alive, oldest first.
+std::vector<Window*> AllWindows();
+
+// Modifier keys held, as carried with each key message.
+constexpr unsigned kModShift = 1;
+constexpr unsigned kModControl = 2;
+constexpr unsigned kModAlt = 4;
+constexpr unsigned kModCapsLock = 8;
+
+// message.cpp -- the thread's queue. Input messages (from SDL events) wait in
+// their own queue behind posted ones, as Windows takes posted messages first.
+// modifiers and character travel with key messages for TranslateMessage and
+// TranslateAcceleratorA (character: the layout's character from SDL, 0 if none).
+void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      unsigned modifiers = 0, uint32_t character = 0);
+// Modifiers of the key message most recently removed from the queue: the key
+// state "as of the message", which the translation calls read.
+unsigned MessageModifiers(const MSG& msg);
+uint32_t MessageCharacter(const MSG& msg);
+
+// input.cpp -- turns every pending SDL event into messages.
+void PumpEvents();
+// Blocks until an SDL event is pending (does not take it).
+void WaitForEvent();
+// The character a key gives with the modifiers: the layout's character when
+// SDL gave one, control characters for Ctrl+letter, else a US-layout table. 0
+// when the key gives none.
+uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutCharacter);
+// Modifiers currently held, from the key table.
+unsigned HeldModifiers();
+
+// menu.cpp -- the menu model. The overlay reads it to draw the bar.
+struct MenuItem {
+    UINT flags = 0;     // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED
+    UINT id = 0;        // command; 0 for popups and separators
+    std::string text;   // "&" marks the mnemonic
+    HMENU submenu = 0;  // MF_POPUP: the popup's menu
+};
+struct Menu {
+    HMENU handle = 0;
+    std::vector<MenuItem> items;
+};
+const Menu* FindMenu(HMENU menu);
+// Destroys the menu and its popups (a window's menu goes with the window).
+void DestroyMenuTree(HMENU menu);
+
+// resources.cpp -- the resources behind handles.
+const IconResource* FindIcon(HICON icon);
+// The icon's image closest to size x size pixels; null when none.
+const IconImage* FindIconImage(HICON icon, int size);
+struct AcceleratorTable {
+    const ACCEL* entries;
+    int count;
+};
+// Null for a handle that names no accelerator table.
+const AcceleratorTable* FindAcceleratorTable(HACCEL table);
+const DialogTemplate* FindDialogTemplate(LPCSTR name);
 
 // pixel_format.cpp
 // Sets SDL's GL attributes (colour, depth, stencil, accumulation, double buffering, stereo) to

@@ -35,4 +35,41 @@ void SetPixelFormatFails(bool fail);
 int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
                           const PIXELFORMATDESCRIPTOR* request);
 
+// The millisecond source under timeGetTime's 32-bit truncation: a scripted
+// 64-bit tick count in place of SDL's. nullptr restores it.
+typedef uint64_t (*TickSourceHook)(void);
+void SetTickSourceHook(TickSourceHook hook);
+
+// What the program's main() does around WinMain: SDL's video and timer, the
+// module instance. For gl tests that use the layer without the program's main.
+// False when SDL cannot start (SDL's error on standard error).
+bool StartLayer();
+// Unit tests without a display: SDL's events and timer only. Windows get
+// records and event ids but no on-screen window; nothing can be drawn.
+bool StartHeadlessLayer();
+// Destroys every window (without messages), empties the queue and the key
+// table, and stops SDL; the layer can then be started again.
+void StopLayer();
+// The module instance issued by StartLayer (0 while stopped).
+HINSTANCE ModuleInstance();
+
+// Input that takes the same road as the display's: an SDL event is built and
+// pushed onto SDL's queue, for the window's SDL window.
+enum : unsigned {  // modifiers held, as SDL reports them with a key
+    kShift = 1,
+    kControl = 2,
+    kAlt = 4,
+    kCapsLock = 8,
+};
+// keyName is SDL's key name ("O", "Escape", "/", "Left Shift"); text, when
+// given, follows as the layout's character (SDL_TEXTINPUT). False for an
+// unknown name.
+bool PushKeyEvent(HWND window, const char* keyName, bool down, unsigned modifiers,
+                  const char* text = nullptr, bool repeat = false);
+enum class MouseAction { Move, Press, Release };
+// x, y in window coordinates (the menu bar included); button 1 left, 2 middle, 3 right.
+bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button = 1);
+enum class WindowAction { Close, FocusGained, FocusLost, Minimize, Restore, Expose, Quit };
+bool PushWindowEvent(HWND window, WindowAction action);
+
 }  // namespace platform_testing

@@ -1,0 +1,107 @@
+// winmain.cpp -- the entry point: reports, strings, the main window class and
+// window, the message loop, release.
+#include "app/app.h"
+#include "app/state.h"
+#include "res/resource.h"
+
+namespace {
+
+// Stands in for IdleStep (render/frame.h) until frames are drawn: the loop
+// always blocks until the next message.
+int IdleWithoutFrames() { return 1; }
+
+}  // namespace
+
+void RegisterMainWindowClass(HINSTANCE instance, int fullscreen) {
+    appLog.LogPrintf("Registering Window class..\n");
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof(WNDCLASSEXA);
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_BUMP));
+    windowClass.hCursor = LoadCursorA(0, IDC_ARROW);
+    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    windowClass.lpszMenuName = fullscreen ? nullptr : MAKEINTRESOURCEA(IDC_BUMP);
+    windowClass.lpszClassName = windowClassName;
+    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SMALL));
+    RegisterClassExA(&windowClass);
+}
+
+int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
+    hMainWnd = 0;
+    hInstance = instance;
+    appLog.LogPrintf("Creating Main Window..\n");
+
+    screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    screenHeight = GetSystemMetrics(SM_CYSCREEN);
+
+    // The window; its WM_CREATE sets hDC and the pixel format and context.
+    const DWORD clip = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (fullscreen)
+        hMainWnd = CreateWindowExA(0, windowClassName, windowTitle, WS_POPUP | clip | WS_MAXIMIZE,
+                                   0, 0, screenWidth, screenHeight, 0, 0, instance, nullptr);
+    else
+        hMainWnd = CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW | clip,
+                                   50, 50, 600, 500, 0, 0, instance, nullptr);
+    if (!hMainWnd) {
+        MessageBoxA(0, "Error creating window", "Error", MB_OK);
+        appLog.LogPrintf("Error creating Main Window.\n");
+        return 0;
+    }
+    appLog.LogPrintf("Main Window Created successfully, HWND: %u\n", hMainWnd);
+
+    int bitsPerPixel = GetDeviceCaps(hDC, BITSPIXEL);
+    int width = GetDeviceCaps(hDC, HORZRES);
+    int height = GetDeviceCaps(hDC, VERTRES);
+    appLog.LogPrintf("Actual Screen Settings: %ix%ix%ibpp.\n", width, height, bitsPerPixel);
+
+    ShowWindow(hMainWnd, showCommand);
+    if (fullscreen)
+        SetWindowPos(hMainWnd, HWND_TOPMOST, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW);
+
+    // Lights and render state: InitLights(), then InitRenderStates() (render/).
+    // The eye: viewFrame.SetPosition(Vector3(0, 0, 10)) (view/).
+    // Multitexture detection: IsExtensionSupported("GL_ARB_multitexture"), then
+    // "EXT_texture_env_combine"; then LoadMultitextureEntryPoints() (gl/).
+    // Textures: LoadEmbossTextures() (image/).
+    return 1;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    // Reports
+    appLog.LogDateTime();
+    appLog.LogOsVersion();
+    appLog.LogMemoryStatus();
+
+    // Caption and class name
+    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
+    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+
+    // Window class and main window
+    RegisterMainWindowClass(instance, 0);
+    if (!CreateMainWindow(instance, showCommand, 0)) return 0;
+
+    // Accelerators
+    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BUMP));
+
+    // Message loop: every queued message first, then a frame (or sleep while inactive).
+    MSG msg = {};
+    for (;;) {
+        if (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) break;
+            if (hMainWnd && TranslateAcceleratorA(hMainWnd, accelerators, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else if (IdleWithoutFrames()) {  // becomes IdleStep() (render/frame.h)
+            WaitMessage();
+        }
+    }
+
+    // Release
+    ReleaseWindowAndContext();
+    appLog.LogPrintf("Application terminated.\n");
+    return (int)msg.wParam;
+}

@@ -1,0 +1,604 @@
+// input.cpp -- SDL events into messages, the key table, characters, the cursor counter.
+//
+//  [x] keys: WM_KEYDOWN / WM_KEYUP with Windows virtual keys from the table below;
+//      WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held (without Ctrl) and for Alt itself;
+//      lParam holds the repeat count 1, the Alt bit 29, the previous-state bit 30 and
+//      the transition bit 31
+//  [x] characters: the layout's character (SDL_TEXTINPUT right after its key), else
+//      control characters for Ctrl+letter and a US-layout table for the rest
+//  [x] mouse: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN / UP with client coordinates in lParam
+//      (MAKELPARAM(x, y)) and the MK_ flags in wParam; nothing outside the client
+//      area reaches the window (no capture: a release outside is not seen)
+//  [x] the overlay (menu bar, dialogs) sees each event first and keeps what it takes
+//  [x] window events: WM_SIZE (SIZE_MINIMIZED on minimise), WM_ACTIVATEAPP on focus,
+//      WM_CLOSE on the close request and on SDL_QUIT (to the main window), WM_PAINT
+//      on expose
+//  [x] GetAsyncKeyState: bit 15 while down, bit 0 when pressed since the last query
+//      of that key; keys and mouse buttons; focus loss releases every key
+//  [x] ShowCursor: the display counter, the cursor shown while it is 0 or more
+//  [ ] scan codes and the extended-key bit of lParam are 0; MSG.pt is 0, 0
+//  [ ] keys whose layout keycode is outside ASCII and not in the table have no
+//      virtual key and send nothing; the mouse wheel sends nothing
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/platform_local.h"
+#include "platform/testing.h"
+
+static_assert(platform::kModShift == platform_testing::kShift &&
+                  platform::kModControl == platform_testing::kControl &&
+                  platform::kModAlt == platform_testing::kAlt &&
+                  platform::kModCapsLock == platform_testing::kCapsLock,
+              "test modifiers are the layer's");
+
+namespace platform {
+
+namespace {
+
+// SDL keycode to Windows virtual key. Letters and digits map to their upper-case
+// character (KeyToVirtualKey); everything else is here. sideKey is the left- or
+// right-hand code that GetAsyncKeyState also reports for modifiers.
+struct KeyEntry {
+    SDL_Keycode key;
+    int virtualKey;
+    int sideKey;
+};
+
+const KeyEntry keyTable[] = {
+    {SDLK_BACKSPACE, VK_BACK, 0},
+    {SDLK_TAB, VK_TAB, 0},
+    {SDLK_RETURN, VK_RETURN, 0},
+    {SDLK_KP_ENTER, VK_RETURN, 0},
+    {SDLK_ESCAPE, VK_ESCAPE, 0},
+    {SDLK_SPACE, VK_SPACE, 0},
+    {SDLK_PAUSE, VK_PAUSE, 0},
+    {SDLK_CAPSLOCK, VK_CAPITAL, 0},
+    {SDLK_PAGEUP, VK_PRIOR, 0},
+    {SDLK_PAGEDOWN, VK_NEXT, 0},
+    {SDLK_END, VK_END, 0},
+    {SDLK_HOME, VK_HOME, 0},
+    {SDLK_LEFT, VK_LEFT, 0},
+    {SDLK_UP, VK_UP, 0},
+    {SDLK_RIGHT, VK_RIGHT, 0},
+    {SDLK_DOWN, VK_DOWN, 0},
+    {SDLK_INSERT, VK_INSERT, 0},
+    {SDLK_DELETE, VK_DELETE, 0},
+    {SDLK_LSHIFT, VK_SHIFT, VK_LSHIFT},
+    {SDLK_RSHIFT, VK_SHIFT, VK_RSHIFT},
+    {SDLK_LCTRL, VK_CONTROL, VK_LCONTROL},
+    {SDLK_RCTRL, VK_CONTROL, VK_RCONTROL},
+    {SDLK_LALT, VK_MENU, VK_LMENU},
+    {SDLK_RALT, VK_MENU, VK_RMENU},
+    {SDLK_KP_0, VK_NUMPAD0 + 0, 0},
+    {SDLK_KP_1, VK_NUMPAD0 + 1, 0},
+    {SDLK_KP_2, VK_NUMPAD0 + 2, 0},
+    {SDLK_KP_3, VK_NUMPAD0 + 3, 0},
+    {SDLK_KP_4, VK_NUMPAD0 + 4, 0},
+    {SDLK_KP_5, VK_NUMPAD0 + 5, 0},
+    {SDLK_KP_6, VK_NUMPAD0 + 6, 0},
+    {SDLK_KP_7, VK_NUMPAD0 + 7, 0},
+    {SDLK_KP_8, VK_NUMPAD0 + 8, 0},
+    {SDLK_KP_9, VK_NUMPAD0 + 9, 0},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY, 0},
+    {SDLK_KP_PLUS, VK_ADD, 0},
+    {SDLK_KP_MINUS, VK_SUBTRACT, 0},
+    {SDLK_KP_PERIOD, VK_DECIMAL, 0},
+    {SDLK_KP_DIVIDE, VK_DIVIDE, 0},
+    {SDLK_F1, VK_F1 + 0, 0},
+    {SDLK_F2, VK_F1 + 1, 0},
+    {SDLK_F3, VK_F1 + 2, 0},
+    {SDLK_F4, VK_F1 + 3, 0},
+    {SDLK_F5, VK_F1 + 4, 0},
+    {SDLK_F6, VK_F1 + 5, 0},
+    {SDLK_F7, VK_F1 + 6, 0},
+    {SDLK_F8, VK_F1 + 7, 0},
+    {SDLK_F9, VK_F1 + 8, 0},
+    {SDLK_F10, VK_F1 + 9, 0},
+    {SDLK_F11, VK_F1 + 10, 0},
+    {SDLK_F12, VK_F1 + 11, 0},
+    {SDLK_SEMICOLON, VK_OEM_1, 0},
+    {SDLK_EQUALS, VK_OEM_PLUS, 0},
+    {SDLK_COMMA, VK_OEM_COMMA, 0},
+    {SDLK_MINUS, VK_OEM_MINUS, 0},
+    {SDLK_PERIOD, VK_OEM_PERIOD, 0},
+    {SDLK_SLASH, VK_OEM_2, 0},
+    {SDLK_BACKQUOTE, VK_OEM_3, 0},
+    {SDLK_LEFTBRACKET, VK_OEM_4, 0},
+    {SDLK_BACKSLASH, VK_OEM_5, 0},
+    {SDLK_RIGHTBRACKET, VK_OEM_6, 0},
+    {SDLK_QUOTE, VK_OEM_7, 0},
+};
+
+// Characters of the US layout for keys that are not letters, without and with Shift;
+// used when SDL gave no layout character.
+struct CharacterEntry {
+    int virtualKey;
+    char plain;
+    char shifted;
+};
+
+const CharacterEntry usCharacters[] = {
+    {'0', '0', ')'},
+    {'1', '1', '!'},
+    {'2', '2', '@'},
+    {'3', '3', '#'},
+    {'4', '4', '$'},
+    {'5', '5', '%'},
+    {'6', '6', '^'},
+    {'7', '7', '&'},
+    {'8', '8', '*'},
+    {'9', '9', '('},
+    {VK_SPACE, ' ', ' '},
+    {VK_OEM_1, ';', ':'},
+    {VK_OEM_PLUS, '=', '+'},
+    {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'},
+    {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},
+    {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},
+    {VK_OEM_7, '\'', '"'},
+    {VK_MULTIPLY, '*', '*'},
+    {VK_ADD, '+', '+'},
+    {VK_SUBTRACT, '-', '-'},
+    {VK_DECIMAL, '.', '.'},
+    {VK_DIVIDE, '/', '/'},
+};
+
+// Keys whose character is a control code, whatever the layout.
+const CharacterEntry controlCharacters[] = {
+    {VK_BACK, 0x08, 0x08},
+    {VK_TAB, 0x09, 0x09},
+    {VK_RETURN, 0x0D, 0x0D},
+    {VK_ESCAPE, 0x1B, 0x1B},
+};
+
+// With Ctrl (and no Alt): the control characters of the keys that have one.
+const CharacterEntry ctrlCharacters[] = {
+    {VK_OEM_4, 0x1B, 0x1B},  // Ctrl+[
+    {VK_OEM_5, 0x1C, 0x1C},  // Ctrl+backslash
+    {VK_OEM_6, 0x1D, 0x1D},  // Ctrl+]
+    {VK_SPACE, ' ', ' '},
+    {VK_RETURN, 0x0A, 0x0A},
+    {VK_BACK, 0x7F, 0x7F},
+};
+
+// SDL mouse button to key and messages.
+struct ButtonEntry {
+    Uint8 button;
+    int virtualKey;
+    UINT down;
+    UINT up;
+};
+
+const ButtonEntry buttonTable[] = {
+    {SDL_BUTTON_LEFT, VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP},
+    {SDL_BUTTON_RIGHT, VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP},
+    {SDL_BUTTON_MIDDLE, VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP},
+};
+
+struct KeyState {
+    bool down;
+    bool pressed;  // since the previous GetAsyncKeyState of the key
+};
+
+KeyState keys[256];
+int cursorCounter = 0;
+
+const CharacterEntry* FindCharacter(const CharacterEntry* table, size_t count, WPARAM key) {
+    for (size_t i = 0; i < count; ++i)
+        if ((WPARAM)table[i].virtualKey == key) return &table[i];
+    return nullptr;
+}
+
+template <size_t N>
+const CharacterEntry* FindCharacter(const CharacterEntry (&table)[N], WPARAM key) {
+    return FindCharacter(table, N, key);
+}
+
+const KeyEntry* FindKey(SDL_Keycode key) {
+    for (const KeyEntry& entry : keyTable)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
+// The virtual key (and side key) of an SDL keycode; false for keys without one.
+bool KeyToVirtualKey(SDL_Keycode key, int* virtualKey, int* sideKey) {
+    *sideKey = 0;
+    if (key >= 'a' && key <= 'z') {
+        *virtualKey = key - 'a' + 'A';
+        return true;
+    }
+    if (key >= '0' && key <= '9') {
+        *virtualKey = key;
+        return true;
+    }
+    const KeyEntry* entry = FindKey(key);
+    if (!entry) return false;
+    *virtualKey = entry->virtualKey;
+    *sideKey = entry->sideKey;
+    return true;
+}
+
+void SetKey(int virtualKey, bool down) {
+    if (virtualKey <= 0 || virtualKey > 255) return;
+    if (down) keys[virtualKey].pressed = true;
+    keys[virtualKey].down = down;
+}
+
+// A modifier's generic code is down while either side is.
+void RecordKey(int virtualKey, int sideKey, bool down) {
+    if (!sideKey) {
+        SetKey(virtualKey, down);
+        return;
+    }
+    SetKey(sideKey, down);
+    int left = virtualKey == VK_SHIFT ? VK_LSHIFT : virtualKey == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+    bool either = keys[left].down || keys[left + 1].down;
+    if (down) keys[virtualKey].pressed = true;
+    keys[virtualKey].down = either;
+}
+
+void ReleaseAllKeys() {
+    for (KeyState& key : keys) key = {};
+}
+
+unsigned ModifiersOf(Uint16 mod) {
+    unsigned modifiers = 0;
+    if (mod & KMOD_SHIFT) modifiers |= kModShift;
+    if (mod & KMOD_CTRL) modifiers |= kModControl;
+    if (mod & KMOD_ALT) modifiers |= kModAlt;
+    if (mod & KMOD_CAPS) modifiers |= kModCapsLock;
+    return modifiers;
+}
+
+// One code point from UTF-8 text that holds exactly one; 0 otherwise.
+uint32_t SingleCodePoint(const char* text) {
+    const auto* s = (const unsigned char*)text;
+    uint32_t c = s[0];
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) return 0;
+    if (extra > 0) c &= 0x3F >> extra;
+    for (int i = 1; i <= extra; ++i) {
+        if ((s[i] & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (s[i] & 0x3F);
+    }
+    return s[extra + 1] == 0 ? c : 0;
+}
+
+void PostKeyMessage(Window* window, const SDL_KeyboardEvent& key, uint32_t character) {
+    int virtualKey, sideKey;
+    if (!KeyToVirtualKey(key.keysym.sym, &virtualKey, &sideKey)) return;
+    bool down = key.state == SDL_PRESSED;
+    bool wasDown = virtualKey < 256 && keys[virtualKey].down;
+    RecordKey(virtualKey, sideKey, down);
+    if (!window) return;
+    unsigned modifiers = ModifiersOf(key.keysym.mod);
+    bool alt = (modifiers & kModAlt) != 0;
+    bool system = (alt && !(modifiers & kModControl)) || virtualKey == VK_MENU;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    DWORD lParam = 1;
+    if (alt) lParam |= 1u << 29;
+    if (down ? (key.repeat || wasDown) : true) lParam |= 1u << 30;
+    if (!down) lParam |= 1u << 31;
+    PostInputMessage(window->handle, message, (WPARAM)virtualKey, (LPARAM)lParam, modifiers,
+                     character);
+}
+
+// Text that follows no key (an input method, a compose sequence): one WM_CHAR a
+// character, for the characters an 8-bit program can take.
+void PostTextMessage(Window* window, const char* text) {
+    if (!window) return;
+    const auto* s = (const unsigned char*)text;
+    while (*s) {
+        int length = *s < 0x80 ? 1 : (*s >> 5) == 6 ? 2 : (*s >> 4) == 14 ? 3 : 4;
+        char one[5] = {};
+        for (int i = 0; i < length && s[i]; ++i) one[i] = (char)s[i];
+        uint32_t c = SingleCodePoint(one);
+        if (c >= 0x20 && c <= 0xFF) PostInputMessage(window->handle, WM_CHAR, c, 1, 0, c);
+        s += strnlen(one, 4);
+    }
+}
+
+WPARAM MouseKeyFlags() {
+    WPARAM flags = 0;
+    if (keys[VK_LBUTTON].down) flags |= MK_LBUTTON;
+    if (keys[VK_RBUTTON].down) flags |= MK_RBUTTON;
+    if (keys[VK_MBUTTON].down) flags |= MK_MBUTTON;
+    if (keys[VK_SHIFT].down) flags |= MK_SHIFT;
+    if (keys[VK_CONTROL].down) flags |= MK_CONTROL;
+    return flags;
+}
+
+// x, y in window coordinates; only the client area (below the menu bar) counts.
+void PostMouseMessage(Window& window, UINT message, int x, int y) {
+    int clientY = y - MenuBarHeight(window);
+    if (x < 0 || clientY < 0 || x >= ClientWidth(window) || clientY >= ClientHeight(window)) return;
+    PostInputMessage(window.handle, message, MouseKeyFlags(), MAKELPARAM(x, clientY));
+}
+
+void PostSizeMessage(Window& window, WPARAM kind) {
+    LPARAM size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(ClientWidth(window), ClientHeight(window));
+    PostInputMessage(window.handle, WM_SIZE, kind, size);
+}
+
+void PostActivateMessage(Window& window, bool active) {
+    if (!active) ReleaseAllKeys();
+    PostInputMessage(window.handle, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+void PostCloseMessage(Window& window) { PostInputMessage(window.handle, WM_CLOSE, 0, 0); }
+
+void TranslateWindowEvent(Window& window, const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+        window.visible = true;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        window.visible = false;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        window.paintPending = true;
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        window.x = event.data1;
+        window.y = event.data2;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (event.data1 == window.width && event.data2 == window.height) break;
+        window.width = event.data1;
+        window.height = event.data2;
+        if (!window.minimized) PostSizeMessage(window, SIZE_RESTORED);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        window.minimized = true;
+        PostSizeMessage(window, SIZE_MINIMIZED);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        window.minimized = false;
+        PostSizeMessage(window, SIZE_MAXIMIZED);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (!window.minimized) break;
+        window.minimized = false;
+        PostSizeMessage(window, SIZE_RESTORED);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        PostActivateMessage(window, true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        PostActivateMessage(window, false);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        PostCloseMessage(window);
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned int EventWindowId(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return event.key.windowID;
+    case SDL_TEXTINPUT:
+        return event.text.windowID;
+    case SDL_MOUSEMOTION:
+        return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+        return event.wheel.windowID;
+    case SDL_WINDOWEVENT:
+        return event.window.windowID;
+    default:
+        return 0;
+    }
+}
+
+void TranslateEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        if (Window* main = MainWindow()) PostCloseMessage(*main);
+        return;
+    }
+    Window* window = FindWindowBySdlId(EventWindowId(event));
+    // The key table follows the physical keys and buttons, whoever takes the event.
+    const ButtonEntry* button = nullptr;
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        for (const ButtonEntry& entry : buttonTable)
+            if (entry.button == event.button.button) button = &entry;
+        if (button) SetKey(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
+    }
+    if (window && OverlayHandleEvent(*window, event)) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            int virtualKey, sideKey;
+            if (KeyToVirtualKey(event.key.keysym.sym, &virtualKey, &sideKey))
+                RecordKey(virtualKey, sideKey, event.type == SDL_KEYDOWN);
+        }
+        return;
+    }
+    switch (event.type) {
+    case SDL_KEYDOWN: {
+        // The layout's character arrives as SDL_TEXTINPUT right behind its key.
+        uint32_t character = 0;
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
+            next.text.windowID == event.key.windowID) {
+            uint32_t c = SingleCodePoint(next.text.text);
+            if (c) {
+                SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                character = c;
+            }
+        }
+        PostKeyMessage(window, event.key, character);
+        break;
+    }
+    case SDL_KEYUP:
+        PostKeyMessage(window, event.key, 0);
+        break;
+    case SDL_TEXTINPUT:
+        PostTextMessage(window, event.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        if (window) PostMouseMessage(*window, WM_MOUSEMOVE, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (window && button)
+            PostMouseMessage(*window, event.type == SDL_MOUSEBUTTONDOWN ? button->down : button->up,
+                             event.button.x, event.button.y);
+        break;
+    case SDL_WINDOWEVENT:
+        if (window) TranslateWindowEvent(*window, event.window);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) TranslateEvent(event);
+}
+
+void WaitForEvent() { SDL_WaitEvent(nullptr); }
+
+uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutCharacter) {
+    bool shift = (modifiers & kModShift) != 0;
+    bool control = (modifiers & kModControl) != 0;
+    bool alt = (modifiers & kModAlt) != 0;
+    if (const CharacterEntry* entry = FindCharacter(controlCharacters, virtualKey))
+        if (!control) return (uint8_t)entry->plain;
+    if (control && !alt) {
+        if (virtualKey >= 'A' && virtualKey <= 'Z') return (uint32_t)(virtualKey - 'A' + 1);
+        const CharacterEntry* entry = FindCharacter(ctrlCharacters, virtualKey);
+        return entry ? (uint8_t)entry->plain : 0;
+    }
+    if (layoutCharacter) return layoutCharacter <= 0xFF ? layoutCharacter : 0;
+    if (control) return 0;  // Ctrl+Alt gives only what the layout gives
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        bool upper = shift != ((modifiers & kModCapsLock) != 0);
+        return (uint32_t)(upper ? virtualKey : virtualKey - 'A' + 'a');
+    }
+    if (const CharacterEntry* entry = FindCharacter(usCharacters, virtualKey))
+        return (uint8_t)(shift ? entry->shifted : entry->plain);
+    return 0;
+}
+
+unsigned HeldModifiers() {
+    unsigned modifiers = 0;
+    if (keys[VK_SHIFT].down) modifiers |= kModShift;
+    if (keys[VK_CONTROL].down) modifiers |= kModControl;
+    if (keys[VK_MENU].down) modifiers |= kModAlt;
+    return modifiers;
+}
+
+void ResetInput() {
+    ReleaseAllKeys();
+    cursorCounter = 0;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+SHORT GetAsyncKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
+    KeyState& key = keys[virtualKey];
+    unsigned result = (key.down ? 0x8000u : 0u) | (key.pressed ? 1u : 0u);
+    key.pressed = false;
+    return (SHORT)result;
+}
+
+int ShowCursor(BOOL show) {
+    cursorCounter += show ? 1 : -1;
+    if (!IsHeadless()) SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return cursorCounter;
+}
+
+// Test input: SDL events built here and pushed onto SDL's queue, so they take the
+// same road as the display's.
+namespace platform_testing {
+
+namespace {
+Uint16 SdlModifiers(unsigned modifiers) {
+    Uint16 mod = 0;
+    if (modifiers & kModShift) mod |= KMOD_LSHIFT;
+    if (modifiers & kModControl) mod |= KMOD_LCTRL;
+    if (modifiers & kModAlt) mod |= KMOD_LALT;
+    if (modifiers & kModCapsLock) mod |= KMOD_CAPS;
+    return mod;
+}
+}  // namespace
+
+bool PushKeyEvent(HWND window, const char* keyName, bool down, unsigned modifiers,
+                  const char* text, bool repeat) {
+    Window* w = FindWindow(window);
+    SDL_Keycode key = SDL_GetKeyFromName(keyName);
+    if (key == SDLK_UNKNOWN) return false;
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = w ? w->sdlId : 0;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = SdlModifiers(modifiers);
+    if (SDL_PushEvent(&event) != 1) return false;
+    if (!text || !*text) return true;
+    SDL_Event textEvent = {};
+    textEvent.type = SDL_TEXTINPUT;
+    textEvent.text.windowID = event.key.windowID;
+    strncpy(textEvent.text.text, text, sizeof textEvent.text.text - 1);
+    return SDL_PushEvent(&textEvent) == 1;
+}
+
+bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button) {
+    Window* w = FindWindow(window);
+    SDL_Event event = {};
+    if (action == MouseAction::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = w ? w->sdlId : 0;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = w ? w->sdlId : 0;
+        event.button.button = (Uint8)button;
+        event.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool PushWindowEvent(HWND window, WindowAction action) {
+    Window* w = FindWindow(window);
+    SDL_Event event = {};
+    if (action == WindowAction::Quit) {
+        event.type = SDL_QUIT;
+        return SDL_PushEvent(&event) == 1;
+    }
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = w ? w->sdlId : 0;
+    switch (action) {
+    case WindowAction::Close: event.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case WindowAction::FocusGained: event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case WindowAction::FocusLost: event.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case WindowAction::Minimize: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case WindowAction::Restore: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case WindowAction::Expose: event.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+    case WindowAction::Quit: break;
+    }
+    return SDL_PushEvent(&event) == 1;
+}
+
+}  // namespace platform_testing

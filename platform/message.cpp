@@ -1,0 +1,166 @@
+// message.cpp -- the thread's message queue: posting, peeking, translating, dispatching.
+//
+//  [x] one queue for the thread: posted messages (PostMessageA, PostQuitMessage,
+//      the characters of TranslateMessage) are taken before input messages
+//  [x] input messages come from SDL events, translated when the queue is empty
+//  [x] WM_PAINT last, while a window has a pending paint (until it is validated)
+//  [x] PeekMessageA with PM_REMOVE / PM_NOREMOVE and the window and range filters
+//  [x] TranslateMessage: WM_CHAR / WM_SYSCHAR after key-downs that give a character,
+//      with the keyboard layout's character; Ctrl+letter gives the control character
+//  [x] DispatchMessageA: the window's procedure; messages for dead windows are dropped
+//  [x] WaitMessage: returns at once while a message is waiting, else blocks in SDL
+//  [x] SendMessageA calls the procedure directly (one thread)
+//  [ ] GetMessage, timers, hooks, sent messages from other threads
+#include "platform/platform_local.h"
+
+#include <deque>
+
+namespace platform {
+
+namespace {
+
+struct QueuedMessage {
+    MSG msg;
+    unsigned modifiers;
+    uint32_t character;
+};
+
+std::deque<QueuedMessage> posted;
+std::deque<QueuedMessage> input;
+QueuedMessage lastKey = {};  // the key message most recently removed
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (msg.message == WM_QUIT) return true;  // whatever the filter
+    if (window && msg.hwnd != window) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+bool SameMessage(const MSG& a, const MSG& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
+           a.lParam == b.lParam && a.time == b.time;
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = timeGetTime();
+    return msg;
+}
+
+// Takes (or copies) the first matching message of the queue.
+bool Take(std::deque<QueuedMessage>& queue, MSG* msg, HWND window, UINT filterMin,
+          UINT filterMax, bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!Matches(it->msg, window, filterMin, filterMax)) continue;
+        *msg = it->msg;
+        if (remove) {
+            if (IsKeyMessage(it->msg.message)) lastKey = *it;
+            queue.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TakePaint(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+    for (Window* w : AllWindows()) {
+        if (!w->paintPending) continue;
+        MSG paint = MakeMessage(w->handle, WM_PAINT, 0, 0);
+        if (!Matches(paint, window, filterMin, filterMax)) continue;
+        *msg = paint;
+        return true;
+    }
+    return false;
+}
+
+bool AnyPaintPending() {
+    for (Window* w : AllWindows())
+        if (w->paintPending) return true;
+    return false;
+}
+
+}  // namespace
+
+void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      unsigned modifiers, uint32_t character) {
+    input.push_back({MakeMessage(window, message, wParam, lParam), modifiers, character});
+}
+
+unsigned MessageModifiers(const MSG& msg) {
+    return SameMessage(msg, lastKey.msg) ? lastKey.modifiers : HeldModifiers();
+}
+
+uint32_t MessageCharacter(const MSG& msg) {
+    return SameMessage(msg, lastKey.msg) ? lastKey.character : 0;
+}
+
+void ResetMessages() {
+    posted.clear();
+    input.clear();
+    lastKey = {};
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!msg) return FALSE;
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
+    if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;
+    PumpEvents();
+    // Translating events can post messages (WM_CHAR of a lone text event).
+    if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
+    if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;
+    return TakePaint(msg, window, filterMin, filterMax) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    uint32_t character =
+        KeyCharacter(msg->wParam, MessageModifiers(*msg), MessageCharacter(*msg));
+    if (!character) return FALSE;
+    UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    posted.push_back({MakeMessage(msg->hwnd, message, character, msg->lParam),
+                      MessageModifiers(*msg), character});
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg || !msg->hwnd) return 0;
+    Window* window = FindWindow(msg->hwnd);
+    if (!window || !window->proc) return 0;
+    return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL WaitMessage(void) {
+    if (!posted.empty() || !input.empty() || AnyPaintPending()) return TRUE;
+    WaitForEvent();
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    posted.push_back({MakeMessage(0, WM_QUIT, (WPARAM)(intptr_t)exitCode, 0), 0, 0});
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !FindWindow(window)) return FALSE;
+    posted.push_back({MakeMessage(window, message, wParam, lParam), 0, 0});
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindow(handle);
+    if (!window || !window->proc) return 0;
+    return window->proc(handle, message, wParam, lParam);
+}

@@ -1,0 +1,44 @@
+// message_box.cpp -- MessageBoxA as SDL's modal message box.
+//
+//  [x] modal, no parent window; the icon from the MB_ICON bits (error, warning,
+//      information; a question shows as information); returns IDOK when dismissed
+//  [x] a test hook (SetMessageBoxHook) takes the box's place
+//  [x] where no box can be shown (no display) the text goes to standard error
+//  [ ] buttons other than OK
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+platform_testing::MessageBoxHook messageBoxHook = nullptr;
+
+Uint32 IconFlags(UINT type) {
+    switch (type & 0xF0u) {
+    case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
+    case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
+    case MB_ICONINFORMATION:
+    case MB_ICONQUESTION: return SDL_MESSAGEBOX_INFORMATION;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    if (messageBoxHook) return messageBoxHook(owner, text, caption, type);
+    const char* message = text ? text : "";
+    const char* title = caption ? caption : "Error";
+    if (SDL_ShowSimpleMessageBox(IconFlags(type), title, message, nullptr) != 0)
+        fprintf(stderr, "%s: %s\n", title, message);
+    return IDOK;
+}
+
+namespace platform_testing {
+
+void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
+
+}  // namespace platform_testing
