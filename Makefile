@@ -26,7 +26,8 @@ build: configure
 
 run: build
 	mkdir -p $(BUILD)/run
-	cp assets/*.bmp $(BUILD)/run/
+	@set -- assets/*.bmp; if [ -e "$$1" ]; then cp "$$@" $(BUILD)/run/; \
+	else echo "make run: no pictures in assets/ yet; the program starts without them"; fi
 	cd $(BUILD)/run && ../bin/relievo
 
 test: build

@@ -595,7 +595,7 @@ bool PushWindowEvent(HWND window, WindowAction action) {
     case WindowAction::FocusLost: event.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
     case WindowAction::Minimize: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
     case WindowAction::Restore: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
-    case WindowAction::Expose: event.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+    case WindowAction::Exposed: event.window.event = SDL_WINDOWEVENT_EXPOSED; break;
     case WindowAction::Quit: break;
     }
     return SDL_PushEvent(&event) == 1;

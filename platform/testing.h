@@ -69,7 +69,7 @@ bool PushKeyEvent(HWND window, const char* keyName, bool down, unsigned modifier
 enum class MouseAction { Move, Press, Release };
 // x, y in window coordinates (the menu bar included); button 1 left, 2 middle, 3 right.
 bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button = 1);
-enum class WindowAction { Close, FocusGained, FocusLost, Minimize, Restore, Expose, Quit };
+enum class WindowAction { Close, FocusGained, FocusLost, Minimize, Restore, Exposed, Quit };
 bool PushWindowEvent(HWND window, WindowAction action);
 
 }  // namespace platform_testing

@@ -1,0 +1,24 @@
+# The end-to-end harness (tests/e2e/harness.h) and relievo_e2e_test(), which
+# every tests/e2e/<area>.cmake uses:
+#   relievo_e2e_test(<name> SOURCES <files...>)
+# registers a test of the real relievo binary, label e2e. Included before the
+# area files, so the order of the file glob does not matter.
+include_guard(GLOBAL)
+
+if(TARGET relievo AND X11_FOUND AND X11_XTest_FOUND)
+  add_library(relievo_e2e_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness.cpp)
+  target_include_directories(relievo_e2e_harness PUBLIC ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+  target_link_libraries(relievo_e2e_harness PUBLIC GTest::gtest ${X11_XTest_LIB} ${X11_LIBRARIES})
+  target_compile_definitions(relievo_e2e_harness PRIVATE
+    RELIEVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    RELIEVO_BINARY="$<TARGET_FILE:relievo>")
+  add_dependencies(relievo_e2e_harness relievo)
+endif()
+
+function(relievo_e2e_test name)
+  if(NOT TARGET relievo_e2e_harness)
+    return()
+  endif()
+  cmake_parse_arguments(E "" "" "SOURCES" ${ARGN})
+  relievo_test(${name} LEVEL e2e SOURCES ${E_SOURCES} LIBS relievo_e2e_harness)
+endfunction()

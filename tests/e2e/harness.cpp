@@ -1,0 +1,543 @@
+// harness.cpp -- a private Xvfb, the relievo process, X input through XTest,
+// screenshots as PNG, and the log-line matcher.
+#include "tests/e2e/harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Expired(Clock::time_point start, int timeoutMs) {
+    return Clock::now() - start > std::chrono::milliseconds(timeoutMs);
+}
+
+// Ends a child: SIGTERM, then SIGKILL if it has not gone after a while.
+void EndChild(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    auto start = Clock::now();
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (Expired(start, 3000)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        SleepMs(10);
+    }
+}
+
+std::string WindowTitle(Display* display, Window window) {
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        title.assign((const char*)data, count);
+        XFree(data);
+        if (!title.empty()) return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool Geometry(Display* display, Window window, TopWindow* out) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    out->id = window;
+    out->x = x;
+    out->y = y;
+    out->width = attributes.width;
+    out->height = attributes.height;
+    out->title = WindowTitle(display, window);
+    return attributes.map_state == IsViewable;
+}
+
+// PNG pieces: CRC-32 of chunks, Adler-32 of the zlib stream.
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+    static uint32_t table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        ready = true;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back((uint8_t)(value >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    PutBigEndian(out, (uint32_t)data.size());
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBigEndian(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// One pattern element against the text from position i; calls on for the rest.
+bool MatchFrom(const std::string& p, size_t pi, const std::string& s, size_t si) {
+    while (pi < p.size()) {
+        if (p[pi] == '%' && pi + 1 < p.size()) {
+            char kind = p[pi + 1];
+            pi += 2;
+            if (kind == '%') {
+                if (si >= s.size() || s[si] != '%') return false;
+                ++si;
+                continue;
+            }
+            if (kind == 's') {
+                for (size_t end = s.size() + 1; end-- > si;)
+                    if (MatchFrom(p, pi, s, end)) return true;
+                return false;
+            }
+            size_t j = si;
+            if ((kind == 'i' || kind == 'f') && j < s.size() && s[j] == '-') ++j;
+            size_t digits = j;
+            while (j < s.size() && isdigit((unsigned char)s[j])) ++j;
+            bool any = j > digits;
+            if (kind == 'f' && j < s.size() && s[j] == '.') {
+                size_t fraction = ++j;
+                while (j < s.size() && isdigit((unsigned char)s[j])) ++j;
+                any = any || j > fraction;
+            }
+            if (!any) return false;
+            // Numbers are greedy: "%u%u" is not a pattern worth supporting.
+            si = j;
+            continue;
+        }
+        if (si >= s.size() || s[si] != p[pi]) return false;
+        ++pi;
+        ++si;
+    }
+    return si == s.size();
+}
+
+}  // namespace
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// ---------------------------------------------------------------------------
+// XServer
+// ---------------------------------------------------------------------------
+
+XServer::~XServer() {
+    if (display_) XCloseDisplay(display_);
+    EndChild(pid_);
+}
+
+bool XServer::Start(int width, int height, int depth) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "pipe failed";
+        return false;
+    }
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" +
+                         std::to_string(depth);
+    pid_ = fork();
+    if (pid_ < 0) {
+        error_ = "fork failed";
+        return false;
+    }
+    if (pid_ == 0) {
+        close(fds[0]);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number and a newline once it accepts connections.
+    std::string number;
+    auto start = Clock::now();
+    while (!Expired(start, kDefaultTimeoutMs)) {
+        pollfd p = {fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char c;
+        ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        error_ = "Xvfb did not report a display (is it installed?)";
+        return false;
+    }
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (!display_) {
+        error_ = "cannot open display " + name_;
+        return false;
+    }
+    int event, errorBase, major, minor;
+    if (!XTestQueryExtension(display_, &event, &errorBase, &major, &minor)) {
+        error_ = "no XTest on " + name_;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Image
+// ---------------------------------------------------------------------------
+
+uint32_t Image::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint8_t* p = &rgb[((size_t)y * width + x) * 3];
+    return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+}
+
+bool Image::WritePng(const std::string& path) const {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBigEndian(header, (uint32_t)width);
+    PutBigEndian(header, (uint32_t)height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+    PutChunk(png, "IHDR", header);
+
+    std::vector<uint8_t> raw;
+    raw.reserve((size_t)height * (width * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // filter: none
+        raw.insert(raw.end(), rgb.begin() + (size_t)y * width * 3,
+                   rgb.begin() + (size_t)(y + 1) * width * 3);
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    size_t pos = 0;
+    do {
+        size_t n = std::min<size_t>(65535, raw.size() - pos);
+        bool last = pos + n == raw.size();
+        z.push_back(last ? 1 : 0);  // a stored block
+        z.push_back((uint8_t)(n & 0xFF));
+        z.push_back((uint8_t)(n >> 8));
+        z.push_back((uint8_t)(~n & 0xFF));
+        z.push_back((uint8_t)((~n >> 8) & 0xFF));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+        pos += n;
+    } while (pos < raw.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBigEndian(z, b << 16 | a);
+    PutChunk(png, "IDAT", z);
+    PutChunk(png, "IEND", {});
+
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char*)png.data(), (std::streamsize)png.size());
+    return (bool)out;
+}
+
+// ---------------------------------------------------------------------------
+// Program
+// ---------------------------------------------------------------------------
+
+Program::Program(XServer& server) : server_(server) {}
+
+Program::~Program() {
+    if (pid_ > 0 && Running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (root_.empty()) return;
+    if (getenv("RELIEVO_E2E_KEEP") || ::testing::Test::HasFailure()) {
+        fprintf(stderr, "e2e: the run's files stay in %s\n", root_.c_str());
+        return;
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+bool Program::Start() {
+    std::string base = (fs::temp_directory_path() / "relievo-e2e-XXXXXX").string();
+    std::vector<char> name(base.begin(), base.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data())) return false;
+    root_ = name.data();
+    directory_ = root_ + "/run";
+    fs::create_directory(directory_);
+    fs::path assets = fs::path(RELIEVO_SOURCE_DIR) / "assets";
+    std::error_code error;
+    if (fs::is_directory(assets, error))
+        for (const auto& entry : fs::directory_iterator(assets))
+            if (entry.path().extension() == ".bmp")
+                fs::copy_file(entry.path(), fs::path(directory_) / entry.path().filename(), error);
+
+    std::string out = root_ + "/stdout.txt";
+    std::string err = root_ + "/stderr.txt";
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+        if (chdir(directory_.c_str()) != 0) _exit(126);
+        setenv("DISPLAY", server_.Name().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o >= 0) dup2(o, 1);
+        if (e >= 0) dup2(e, 2);
+        execl(RELIEVO_BINARY, RELIEVO_BINARY, (char*)nullptr);
+        _exit(127);
+    }
+    return true;
+}
+
+TopWindow Program::WaitForWindow(const std::string& titlePrefix, int timeoutMs) {
+    Display* display = server_.display();
+    auto start = Clock::now();
+    while (!Expired(start, timeoutMs) && Running()) {
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        XSync(display, False);
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count; ++i) {
+                TopWindow window;
+                if (Geometry(display, children[i], &window) &&
+                    window.title.compare(0, titlePrefix.size(), titlePrefix) == 0) {
+                    XFree(children);
+                    return window;
+                }
+            }
+            if (children) XFree(children);
+        }
+        SleepMs(20);
+    }
+    return TopWindow();
+}
+
+TopWindow Program::Refresh(const TopWindow& window) const {
+    TopWindow now;
+    XSync(server_.display(), False);
+    Geometry(server_.display(), window.id, &now);
+    return now;
+}
+
+void Program::Close(const TopWindow& window) {
+    Display* display = server_.display();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window.id, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+void Program::Focus(const TopWindow& window) {
+    Display* display = server_.display();
+    XRaiseWindow(display, window.id);
+    XSetInputFocus(display, window.id, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void Program::KeyDown(const char* keysym) {
+    Display* display = server_.display();
+    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
+    EXPECT_NE(code, 0) << "no key for " << keysym;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XSync(display, False);
+}
+
+void Program::KeyUp(const char* keysym) {
+    Display* display = server_.display();
+    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void Program::Key(const char* keysym, std::initializer_list<const char*> modifiers) {
+    for (const char* m : modifiers) KeyDown(m);
+    KeyDown(keysym);
+    KeyUp(keysym);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) KeyUp(*it);
+}
+
+void Program::MoveTo(const TopWindow& window, int x, int y) {
+    Display* display = server_.display();
+    XTestFakeMotionEvent(display, DefaultScreen(display), window.x + x, window.y + y, CurrentTime);
+    XSync(display, False);
+}
+
+void Program::ButtonDown(int button) {
+    XTestFakeButtonEvent(server_.display(), (unsigned)button, True, CurrentTime);
+    XSync(server_.display(), False);
+}
+
+void Program::ButtonUp(int button) {
+    XTestFakeButtonEvent(server_.display(), (unsigned)button, False, CurrentTime);
+    XSync(server_.display(), False);
+}
+
+void Program::Click(const TopWindow& window, int x, int y, int button) {
+    MoveTo(window, x, y);
+    ButtonDown(button);
+    ButtonUp(button);
+}
+
+void Program::Drag(const TopWindow& window, int fromX, int fromY, int toX, int toY, int button,
+                   int steps) {
+    MoveTo(window, fromX, fromY);
+    ButtonDown(button);
+    for (int i = 1; i <= steps; ++i) {
+        MoveTo(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        SleepMs(5);
+    }
+    ButtonUp(button);
+}
+
+Image Program::Screenshot(const TopWindow& window) const {
+    Image image;
+    Display* display = server_.display();
+    TopWindow now = Refresh(window);
+    XImage* x = XGetImage(display, window.id, 0, 0, (unsigned)now.width, (unsigned)now.height,
+                          AllPlanes, ZPixmap);
+    if (!x) return image;
+    image.width = now.width;
+    image.height = now.height;
+    image.rgb.resize((size_t)image.width * image.height * 3);
+    auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
+        if (!mask) return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        unsigned long max = mask >> shift;
+        return (uint8_t)(((pixel & mask) >> shift) * 255 / max);
+    };
+    for (int yy = 0; yy < image.height; ++yy)
+        for (int xx = 0; xx < image.width; ++xx) {
+            unsigned long pixel = XGetPixel(x, xx, yy);
+            uint8_t* p = &image.rgb[((size_t)yy * image.width + xx) * 3];
+            p[0] = channel(pixel, x->red_mask);
+            p[1] = channel(pixel, x->green_mask);
+            p[2] = channel(pixel, x->blue_mask);
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+bool Program::Running() {
+    if (pid_ <= 0) return false;
+    int status;
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return true;
+    if (done == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = 0;
+    }
+    return false;
+}
+
+int Program::WaitForExit(int timeoutMs) {
+    auto start = Clock::now();
+    while (Running()) {
+        if (Expired(start, timeoutMs)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = 0;
+            status_ = -1;
+            return -1;
+        }
+        SleepMs(10);
+    }
+    return status_;
+}
+
+std::string Program::ReadLog() const { return ReadFile(directory_ + "/Bump.wri"); }
+
+std::string Program::ReadStandardError() const { return ReadFile(root_ + "/stderr.txt"); }
+
+// ---------------------------------------------------------------------------
+// Files and log lines
+// ---------------------------------------------------------------------------
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool MatchLine(const std::string& pattern, const std::string& line) {
+    return MatchFrom(pattern, 0, line, 0);
+}
+
+::testing::AssertionResult LinesInOrder(const std::string& text,
+                                        const std::vector<std::string>& patterns) {
+    std::vector<std::string> lines = SplitLines(text);
+    size_t next = 0;
+    for (size_t p = 0; p < patterns.size(); ++p) {
+        size_t i = next;
+        while (i < lines.size() && !MatchLine(patterns[p], lines[i])) ++i;
+        if (i == lines.size())
+            return ::testing::AssertionFailure()
+                   << "pattern " << p << " \"" << patterns[p] << "\" not found after line "
+                   << next << " of:\n"
+                   << text;
+        next = i + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace e2e

@@ -1,0 +1,155 @@
+// harness.h -- end-to-end tests of the real relievo binary on a private X server.
+//
+// Each test owns an XServer (a fresh Xvfb, so tests run in parallel without
+// sharing focus or pointer) and starts the program in a fresh temporary
+// directory that holds the pictures from assets/ when they exist. The harness
+// finds the program's window by title, reads its geometry, drives it with real
+// X input (XTest), asks it to close as a window manager would, takes
+// screenshots, waits for the exit and reads the log.
+//
+//     e2e::XServer x;
+//     ASSERT_TRUE(x.Start());
+//     e2e::Program relievo(x);
+//     ASSERT_TRUE(relievo.Start());
+//     e2e::TopWindow w = relievo.WaitForWindow("Relievo");
+//     ...
+//     relievo.Close();
+//     EXPECT_EQ(relievo.WaitForExit(), 0);
+//     EXPECT_TRUE(e2e::LinesInOrder(relievo.ReadLog(), {"WM_CLOSE", "WM_DESTROY"}));
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace e2e {
+
+// How long the harness waits for the program to show or to leave, at most.
+constexpr int kDefaultTimeoutMs = 20000;
+
+// A private Xvfb: 1280 x 1024 at 24 bits, no TCP, its own display number.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Starts Xvfb and connects to it; false (with the reason in Error()) when it cannot.
+    bool Start(int width = 1280, int height = 1024, int depth = 24);
+    const std::string& Name() const { return name_; }  // ":N"
+    Display* display() const { return display_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string name_;
+    Display* display_ = nullptr;
+    std::string error_;
+};
+
+// An RGB picture, 8 bits a channel, rows top-down.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3
+
+    uint32_t Pixel(int x, int y) const;  // 0xRRGGBB
+    // A PNG file (stored deflate blocks, no compression); false on a write error.
+    bool WritePng(const std::string& path) const;
+};
+
+// A top-level window of the program, with its place relative to the root.
+struct TopWindow {
+    unsigned long id = 0;  // the X window; 0 when none was found
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// X modifier keys, by keysym name.
+constexpr const char* kAlt = "Alt_L";
+constexpr const char* kShift = "Shift_L";
+constexpr const char* kControl = "Control_L";
+
+// The built relievo binary, run in a temporary directory of its own on the given server.
+class Program {
+public:
+    explicit Program(XServer& server);
+    ~Program();  // kills the program if it still runs; removes the directory unless kept
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Makes the directory, copies assets/*.bmp into it when they exist, starts the binary.
+    bool Start();
+    const std::string& Directory() const { return directory_; }
+
+    // Waits until a mapped top-level window whose title starts with prefix exists.
+    TopWindow WaitForWindow(const std::string& titlePrefix, int timeoutMs = kDefaultTimeoutMs);
+    // The window's title and geometry now.
+    TopWindow Refresh(const TopWindow& window) const;
+
+    // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
+    void Close(const TopWindow& window);
+    // Gives the window the keyboard focus, as a window manager would on a click.
+    void Focus(const TopWindow& window);
+
+    // Real input through XTest. Key names are X keysym names ("Escape", "slash",
+    // "o"); modifiers are held around the key, pressed in order and released
+    // in reverse.
+    void Key(const char* keysym, std::initializer_list<const char*> modifiers = {});
+    void KeyDown(const char* keysym);
+    void KeyUp(const char* keysym);
+    // Pointer positions are in window coordinates (the menu bar included).
+    void MoveTo(const TopWindow& window, int x, int y);
+    void Click(const TopWindow& window, int x, int y, int button = 1);
+    void ButtonDown(int button = 1);
+    void ButtonUp(int button = 1);
+    // Press at from, move in steps, release at to.
+    void Drag(const TopWindow& window, int fromX, int fromY, int toX, int toY, int button = 1,
+              int steps = 10);
+
+    // The window's pixels now (XGetImage).
+    Image Screenshot(const TopWindow& window) const;
+
+    // Waits for the program to end: its exit status, 128 + the signal when one
+    // ended it, or -1 when it was still running after the time-out (it is then killed).
+    int WaitForExit(int timeoutMs = kDefaultTimeoutMs);
+    bool Running();
+
+    // Bump.wri and the program's standard error, as they are now.
+    std::string ReadLog() const;
+    std::string ReadStandardError() const;
+
+private:
+    XServer& server_;
+    std::string root_;       // temporary root: holds the run directory and the captures
+    std::string directory_;  // the program's working directory
+    pid_t pid_ = 0;
+    int status_ = -1;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+std::vector<std::string> SplitLines(const std::string& text);
+
+// True when line matches pattern in full. In a pattern "%u" stands for digits,
+// "%i" for an optionally signed integer, "%f" for a decimal number and "%s"
+// for any text; "%%" is a percent sign.
+bool MatchLine(const std::string& pattern, const std::string& line);
+// Each pattern matches a line of the text, in the given order (other lines may
+// come between); the failure names the first pattern not found after the
+// previous match.
+::testing::AssertionResult LinesInOrder(const std::string& text,
+                                        const std::vector<std::string>& patterns);
+
+// Sleeps, for tests that must let the program run a while.
+void SleepMs(int ms);
+
+}  // namespace e2e

@@ -1,0 +1,83 @@
+// startup_test.cpp -- the real program starts with its window, answers a close
+// request by ending with status 0, and logs start-up and shutdown in order.
+#include "tests/e2e/harness.h"
+
+namespace {
+
+TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
+    e2e::XServer x;
+    ASSERT_TRUE(x.Start()) << x.Error();
+    e2e::Program relievo(x);
+    ASSERT_TRUE(relievo.Start());
+
+    e2e::TopWindow window = relievo.WaitForWindow("Relievo");
+    ASSERT_TRUE(window) << "no window; standard error:\n" << relievo.ReadStandardError();
+    EXPECT_EQ(window.title, "Relievo");
+    EXPECT_EQ(window.x, 50);
+    EXPECT_EQ(window.y, 50);
+    EXPECT_EQ(window.width, 600);
+    EXPECT_EQ(window.height, 500);
+
+    relievo.Close(window);
+    EXPECT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
+
+    const std::string log = relievo.ReadLog();
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_TRUE(e2e::LinesInOrder(log, {
+        "Log File: Bump.wri ",
+        "Date: %u/%u/%u, Time: %u:%u:%u ",
+        "---OS Version Info---",
+        "Version: %u.%u.%u",
+        "---End OS Version Info---",
+        "Date: %u/%u/%u, Time: %u:%u:%u ",
+        "---OS Version Info---",
+        "Version: %u.%u.%u",
+        "---End OS Version Info---",
+        "---Memory Stat---",
+        "Total Physical Memory: %f MB.",
+        "Available Physical Memory:  %f MB.",
+        "Total Virtual Memory: %u MB.",
+        "Available Virtual Memory:  %u MB.",
+        "---End Memory Stat---",
+        "Registering Window class..",
+        "Creating Main Window..",
+        "WM_CREATE",
+        "HDC %u retrieved",
+        "Main Window Created successfully, HWND: %u",
+        "Actual Screen Settings: 1280x1024x24bpp.",
+        "WM_CLOSE",
+        "WM_DESTROY",
+        "Restoring..",
+        "Application terminated.",
+    }));
+    // The last line of the run is the last line of the file.
+    std::vector<std::string> lines = e2e::SplitLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Application terminated.");
+}
+
+// The matcher the log checks rest on.
+TEST(LogMatcher, PatternsStandForNumbersAndText) {
+    struct Case {
+        const char* pattern;
+        const char* line;
+        bool matches;
+    } cases[] = {
+        {"HDC %u retrieved", "HDC 6 retrieved", true},
+        {"HDC %u retrieved", "HDC -6 retrieved", false},
+        {"HDC %u retrieved", "HDC  retrieved", false},
+        {"Depth %i", "Depth -24", true},
+        {"Total: %f MB.", "Total: 24102.20 MB.", true},
+        {"Total: %f MB.", "Total: . MB.", false},
+        {"Additional info: %s", "Additional info: Debian GNU/Linux 12 (bookworm)", true},
+        {"a%sb%sc", "axxbyyc", true},
+        {"100%%", "100%", true},
+        {"WM_CLOSE", "WM_CLOSED", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(e2e::MatchLine(c.pattern, c.line), c.matches) << c.pattern << " / " << c.line;
+    EXPECT_TRUE(e2e::LinesInOrder("a\nx\nb\nc\n", {"a", "b", "c"}));
+    EXPECT_FALSE(e2e::LinesInOrder("a\nc\nb\n", {"a", "b", "c"}));
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+// platform_messages_test.cpp -- the layer's queue, key state, characters,
+// accelerators, mouse and window messages, driven by SDL events pushed onto
+// SDL's own queue (headless: no display, no on-screen window).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/testing.h"
+#include "platform/win32.h"
+#include "res/resource.h"
+
+namespace {
+
+namespace pt = platform_testing;
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Seen> seen;          // every message the test window's procedure got
+LRESULT createResult = 0;        // what WM_CREATE answers
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    seen.push_back({message, wParam, lParam});
+    if (message == WM_CREATE) return createResult;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A headless layer with one 600 x 500 window of a class with menu 109.
+class Layer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pt::StartHeadlessLayer());
+        seen.clear();
+        createResult = 0;
+        instance = pt::ModuleInstance();
+        WNDCLASSEXA c = {};
+        c.cbSize = sizeof c;
+        c.style = CS_OWNDC;
+        c.lpfnWndProc = RecordingProc;
+        c.hInstance = instance;
+        c.lpszMenuName = MAKEINTRESOURCEA(IDC_BUMP);
+        c.lpszClassName = "TestClass";
+        ASSERT_NE(RegisterClassExA(&c), 0);
+        window = CreateWindowExA(0, "TestClass", "Test", WS_OVERLAPPEDWINDOW, 50, 50, 600, 500, 0,
+                                 0, instance, nullptr);
+        ASSERT_NE(window, 0u);
+    }
+    void TearDown() override { pt::StopLayer(); }
+
+    // Every message the queue holds now, each translated and dispatched as the
+    // program's loop does (accelerator table first when given).
+    std::vector<MSG> Drain(HACCEL accelerators = 0) {
+        std::vector<MSG> taken;
+        MSG msg;
+        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+            taken.push_back(msg);
+            if (msg.message == WM_QUIT) continue;
+            if (accelerators && TranslateAcceleratorA(window, accelerators, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        return taken;
+    }
+
+    static std::vector<UINT> Messages(const std::vector<MSG>& msgs) {
+        std::vector<UINT> out;
+        for (const MSG& m : msgs) out.push_back(m.message);
+        return out;
+    }
+
+    HINSTANCE instance = 0;
+    HWND window = 0;
+};
+
+TEST_F(Layer, CreationSendsCreateThenSizeOfTheClientBelowTheMenuBar) {
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, (UINT)WM_CREATE);
+    EXPECT_EQ(seen[1].message, (UINT)WM_SIZE);
+    EXPECT_EQ(seen[1].wParam, (WPARAM)SIZE_RESTORED);
+    EXPECT_EQ(seen[1].lParam, MAKELPARAM(600, 500 - 19));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 600);
+    EXPECT_EQ(client.bottom, 481);
+    EXPECT_NE(GetMenu(window), 0u);
+    EXPECT_NE(GetDC(window), 0u);
+}
+
+TEST_F(Layer, CreateFailsWhenCreateAnswersMinusOne) {
+    seen.clear();
+    createResult = -1;
+    HWND failed = CreateWindowExA(0, "TestClass", "Fails", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0,
+                                  0, instance, nullptr);
+    EXPECT_EQ(failed, 0u);
+    ASSERT_EQ(seen.size(), 2u);  // WM_CREATE, then the destruction; never WM_SIZE
+    EXPECT_EQ(seen[1].message, (UINT)WM_DESTROY);
+}
+
+TEST_F(Layer, PostedMessagesComeBeforeInputAndPaintComesLast) {
+    seen.clear();
+    InvalidateRect(window, nullptr, FALSE);
+    ASSERT_TRUE(pt::PushKeyEvent(window, "A", true, 0, "a"));
+    PostMessageA(window, WM_USER, 1, 0);
+    PostMessageA(window, WM_USER + 1, 2, 0);
+    InvalidateRect(window, nullptr, FALSE);  // still one paint
+    std::vector<MSG> taken = Drain();
+    EXPECT_EQ(Messages(taken), (std::vector<UINT>{WM_USER, WM_USER + 1, WM_KEYDOWN, WM_CHAR,
+                                                   WM_PAINT}));
+    EXPECT_TRUE(Drain().empty()) << "the paint was validated by DefWindowProcA";
+}
+
+TEST_F(Layer, PeekWithoutRemoveLeavesTheMessageAndQuitCarriesTheExitCode) {
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Layer, WaitMessageReturnsAtOnceWhileAMessageIsWaiting) {
+    PostMessageA(window, WM_USER, 0, 0);
+    EXPECT_TRUE(WaitMessage());  // would block in SDL if it did not look at the queue
+    InvalidateRect(window, nullptr, FALSE);
+    Drain();
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_TRUE(WaitMessage());
+}
+
+// GetAsyncKeyState after a sequence of key events and queries.
+struct KeyStateCase {
+    const char* name;
+    std::vector<bool> events;   // key down (true) / up (false), in order
+    std::vector<int> results;   // the following queries, in order
+};
+
+class KeyState : public Layer, public ::testing::WithParamInterface<KeyStateCase> {};
+
+TEST_P(KeyState, BitFifteenWhileDownBitZeroWhenPressedSinceTheLastQuery) {
+    const KeyStateCase& c = GetParam();
+    for (bool down : c.events) ASSERT_TRUE(pt::PushKeyEvent(window, "Q", down, 0));
+    Drain();
+    for (size_t i = 0; i < c.results.size(); ++i)
+        EXPECT_EQ((unsigned short)GetAsyncKeyState('Q'), c.results[i]) << "query " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyState,
+    ::testing::Values(KeyStateCase{"never", {}, {0x0000}},
+                      KeyStateCase{"held", {true}, {0x8001, 0x8000, 0x8000}},
+                      KeyStateCase{"tapped", {true, false}, {0x0001, 0x0000}},
+                      KeyStateCase{"autorepeat", {true, true}, {0x8001, 0x8000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Layer, KeyStateCoversModifierSidesAndMouseButtons) {
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Left Shift", true, pt::kShift));
+    ASSERT_TRUE(pt::PushMouseEvent(window, pt::MouseAction::Press, 10, 100, 3));
+    Drain();
+    EXPECT_EQ((unsigned short)GetAsyncKeyState(VK_SHIFT), 0x8001);
+    EXPECT_EQ((unsigned short)GetAsyncKeyState(VK_LSHIFT), 0x8001);
+    EXPECT_EQ((unsigned short)GetAsyncKeyState(VK_RSHIFT), 0x0000);
+    EXPECT_EQ((unsigned short)GetAsyncKeyState(VK_RBUTTON), 0x8001);
+    EXPECT_EQ((unsigned short)GetAsyncKeyState(VK_LBUTTON), 0x0000);
+}
+
+TEST_F(Layer, FocusLossReleasesEveryKey) {
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Up", true, 0));
+    ASSERT_TRUE(pt::PushWindowEvent(window, pt::WindowAction::FocusLost));
+    std::vector<MSG> taken = Drain();
+    EXPECT_EQ(GetAsyncKeyState(VK_UP), 0);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].message, (UINT)WM_ACTIVATEAPP);
+    EXPECT_EQ(taken[1].wParam, 0u);
+}
+
+// A key press through TranslateMessage: the key message and the character after it.
+struct CharacterCase {
+    const char* name;
+    const char* key;
+    unsigned modifiers;
+    const char* layoutText;  // what SDL's text event says; null when it sends none
+    UINT keyMessage;
+    UINT charMessage;        // 0: no character
+    WPARAM character;
+};
+
+class Characters : public Layer, public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(Characters, KeyDownGivesTheLayoutsCharacterOrTheControlCode) {
+    const CharacterCase& c = GetParam();
+    ASSERT_TRUE(pt::PushKeyEvent(window, c.key, true, c.modifiers, c.layoutText));
+    std::vector<MSG> taken = Drain();
+    ASSERT_GE(taken.size(), 1u);
+    EXPECT_EQ(taken[0].message, c.keyMessage);
+    if (!c.charMessage) {
+        EXPECT_EQ(taken.size(), 1u);
+        return;
+    }
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].message, c.charMessage);
+    EXPECT_EQ(taken[1].wParam, c.character);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Characters,
+    ::testing::Values(
+        CharacterCase{"Letter", "O", 0, "o", WM_KEYDOWN, WM_CHAR, 'o'},
+        CharacterCase{"ShiftedLetter", "O", pt::kShift, "O", WM_KEYDOWN, WM_CHAR, 'O'},
+        CharacterCase{"LetterWithoutLayoutText", "T", 0, nullptr, WM_KEYDOWN, WM_CHAR, 't'},
+        CharacterCase{"CtrlO", "O", pt::kControl, nullptr, WM_KEYDOWN, WM_CHAR, 0x0F},
+        CharacterCase{"CtrlA", "A", pt::kControl, nullptr, WM_KEYDOWN, WM_CHAR, 0x01},
+        CharacterCase{"ShiftSlashFromTheLayout", "/", pt::kShift, "?", WM_KEYDOWN, WM_CHAR, '?'},
+        CharacterCase{"ShiftSlashWithoutLayoutText", "/", pt::kShift, nullptr, WM_KEYDOWN,
+                      WM_CHAR, '?'},
+        CharacterCase{"AltSlash", "/", pt::kAlt, "/", WM_SYSKEYDOWN, WM_SYSCHAR, '/'},
+        CharacterCase{"Escape", "Escape", 0, nullptr, WM_KEYDOWN, WM_CHAR, 0x1B},
+        CharacterCase{"Space", "Space", 0, " ", WM_KEYDOWN, WM_CHAR, ' '},
+        CharacterCase{"ArrowGivesNone", "Left", 0, nullptr, WM_KEYDOWN, 0, 0},
+        CharacterCase{"CtrlDigitGivesNone", "1", pt::kControl, nullptr, WM_KEYDOWN, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Layer, KeyMessagesCarryVirtualKeysAndTheTransitionBits) {
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Escape", true, 0));
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Escape", true, 0, nullptr, true));
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Escape", false, 0));
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Insert", true, 0));
+    std::vector<MSG> keys;
+    for (const MSG& m : Drain())
+        if (m.message != WM_CHAR) keys.push_back(m);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].wParam, (WPARAM)VK_ESCAPE);
+    EXPECT_EQ(keys[0].lParam >> 30, 0);           // first press: was up
+    EXPECT_EQ((keys[1].lParam >> 30) & 3, 1);     // repeat: was down
+    EXPECT_EQ(keys[2].message, (UINT)WM_KEYUP);
+    EXPECT_EQ((keys[2].lParam >> 30) & 3, 3);     // release: was down, going up
+    EXPECT_EQ(keys[3].wParam, (WPARAM)VK_INSERT);
+}
+
+// The program's accelerator table 109, on a key press run through the loop's pass.
+struct AcceleratorCase {
+    const char* name;
+    const char* key;
+    unsigned modifiers;
+    const char* layoutText;
+    WORD command;  // 0: no WM_COMMAND
+};
+
+class Accelerators : public Layer, public ::testing::WithParamInterface<AcceleratorCase> {};
+
+TEST_P(Accelerators, MatchSendsTheCommandToTheWindow) {
+    const AcceleratorCase& c = GetParam();
+    HACCEL table = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BUMP));
+    ASSERT_NE(table, 0u);
+    seen.clear();
+    ASSERT_TRUE(pt::PushKeyEvent(window, c.key, true, c.modifiers, c.layoutText));
+    Drain(table);
+    std::vector<Seen> commands;
+    for (const Seen& s : seen)
+        if (s.message == WM_COMMAND) commands.push_back(s);
+    if (!c.command) {
+        EXPECT_TRUE(commands.empty());
+        return;
+    }
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(c.command, 1));
+    EXPECT_EQ(commands[0].lParam, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table109, Accelerators,
+    ::testing::Values(
+        AcceleratorCase{"AltSlash", "/", pt::kAlt, "/", IDM_ABOUT},
+        AcceleratorCase{"AltQuestionMark", "/", pt::kAlt | pt::kShift, "?", IDM_ABOUT},
+        AcceleratorCase{"AltQuestionMarkWithoutLayoutText", "/", pt::kAlt | pt::kShift, nullptr,
+                        IDM_ABOUT},
+        AcceleratorCase{"Escape", "Escape", 0, nullptr, ID_FILE_FULLSCREEN},
+        AcceleratorCase{"SlashWithoutAltNoMatch", "/", 0, "/", 0},
+        AcceleratorCase{"ShiftEscapeNoMatch", "Escape", pt::kShift, nullptr, 0},
+        AcceleratorCase{"CtrlEscapeNoMatch", "Escape", pt::kControl, nullptr, 0},
+        AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::kAlt, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Mouse input at window coordinates (the bar is the top 19 pixels of 600 x 500).
+struct MouseCase {
+    const char* name;
+    pt::MouseAction action;
+    int button;
+    int x, y;
+    UINT message;  // 0: nothing reaches the window
+    int clientX, clientY;
+};
+
+class Mouse : public Layer, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(Mouse, ClientCoordinatesBelowTheMenuBarAndNothingOutside) {
+    const MouseCase& c = GetParam();
+    ASSERT_TRUE(pt::PushMouseEvent(window, c.action, c.x, c.y, c.button));
+    std::vector<MSG> taken = Drain();
+    if (!c.message) {
+        EXPECT_TRUE(taken.empty());
+        return;
+    }
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].message, c.message);
+    EXPECT_EQ(LOWORD(taken[0].lParam), c.clientX);
+    EXPECT_EQ(HIWORD(taken[0].lParam), c.clientY);
+    if (c.message == WM_LBUTTONDOWN) {
+        EXPECT_EQ(taken[0].wParam & MK_LBUTTON, (WPARAM)MK_LBUTTON);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Mouse,
+    ::testing::Values(
+        MouseCase{"LeftPress", pt::MouseAction::Press, 1, 10, 24, WM_LBUTTONDOWN, 10, 5},
+        MouseCase{"LeftRelease", pt::MouseAction::Release, 1, 599, 499, WM_LBUTTONUP, 599, 480},
+        MouseCase{"RightPress", pt::MouseAction::Press, 3, 0, 19, WM_RBUTTONDOWN, 0, 0},
+        MouseCase{"Move", pt::MouseAction::Move, 0, 300, 250, WM_MOUSEMOVE, 300, 231},
+        MouseCase{"MoveOverTheMenuBar", pt::MouseAction::Move, 0, 300, 18, 0, 0, 0},
+        MouseCase{"PressOverTheMenuBar", pt::MouseAction::Press, 1, 300, 0, 0, 0, 0},
+        MouseCase{"ReleaseOutsideTheWindow", pt::MouseAction::Release, 1, 700, 250, 0, 0, 0},
+        MouseCase{"MoveLeftOfTheWindow", pt::MouseAction::Move, 0, -1, 250, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Window events from SDL, as messages.
+struct WindowEventCase {
+    const char* name;
+    pt::WindowAction action;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class WindowEvents : public Layer, public ::testing::WithParamInterface<WindowEventCase> {};
+
+TEST_P(WindowEvents, BecomeTheirMessages) {
+    const WindowEventCase& c = GetParam();
+    ASSERT_TRUE(pt::PushWindowEvent(window, c.action));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, window);
+    EXPECT_EQ(msg.message, c.message);
+    EXPECT_EQ(msg.wParam, c.wParam);
+    EXPECT_EQ(msg.lParam, c.lParam);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowEvents,
+    ::testing::Values(
+        WindowEventCase{"CloseRequest", pt::WindowAction::Close, WM_CLOSE, 0, 0},
+        WindowEventCase{"QuitGoesToTheMainWindowAsClose", pt::WindowAction::Quit, WM_CLOSE, 0, 0},
+        WindowEventCase{"FocusGained", pt::WindowAction::FocusGained, WM_ACTIVATEAPP, 1, 0},
+        WindowEventCase{"FocusLost", pt::WindowAction::FocusLost, WM_ACTIVATEAPP, 0, 0},
+        WindowEventCase{"Minimised", pt::WindowAction::Minimize, WM_SIZE, SIZE_MINIMIZED, 0},
+        WindowEventCase{"Exposed", pt::WindowAction::Exposed, WM_PAINT, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Layer, RestoreAfterMinimiseSendsTheClientSize) {
+    ASSERT_TRUE(pt::PushWindowEvent(window, pt::WindowAction::Minimize));
+    ASSERT_TRUE(pt::PushWindowEvent(window, pt::WindowAction::Restore));
+    std::vector<MSG> taken = Drain();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].message, (UINT)WM_SIZE);
+    EXPECT_EQ(taken[1].wParam, (WPARAM)SIZE_RESTORED);
+    EXPECT_EQ(taken[1].lParam, MAKELPARAM(600, 481));
+}
+
+TEST_F(Layer, CloseThroughDefWindowProcDestroysTheWindowBeforeReturning) {
+    seen.clear();
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, (UINT)WM_CLOSE);
+    EXPECT_EQ(seen[1].message, (UINT)WM_DESTROY);
+    EXPECT_EQ(GetDC(window), 0u);
+    EXPECT_TRUE(UnregisterClassA("TestClass", instance));
+}
+
+TEST_F(Layer, UnregisterFailsWhileAWindowOfTheClassLives) {
+    EXPECT_FALSE(UnregisterClassA("TestClass", instance));
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_TRUE(UnregisterClassA("testclass", instance));  // names are case-insensitive
+    EXPECT_FALSE(UnregisterClassA("TestClass", instance));
+}
+
+}  // namespace
