@@ -3,14 +3,31 @@
 #include "app/state.h"
 
 // Each step runs only while its handle is set and clears it, so a second run in
-// a row logs only "Restoring..".
+// a row logs only "Restoring..". At the end of the program the close handshake
+// has already destroyed the window (hMainWnd is 0); at a display-mode switch
+// the window still exists and goes here.
 void ReleaseWindowAndContext() {
     appLog.LogPrintf("Restoring..\n");
 
-    // The current context and hRC (gl/wgl) come here.
+    if (wglGetCurrentContext()) {
+        wglMakeCurrent(0, 0);
+        appLog.LogPrintf("Releasing HGLRC.\n");
+    }
+
+    if (hRC) {
+        wglDeleteContext(hRC);
+        appLog.LogPrintf("HGLRC Deleted: %u\n", hRC);
+        hRC = 0;
+    }
 
     if (hDC) {
-        // The palette step (hOldPalette back into hDC, hPalette deleted) comes here.
+        if (hOldPalette) {
+            SelectPalette(hDC, hOldPalette, FALSE);
+            DeleteObject(hPalette);
+            hPalette = 0;
+            hOldPalette = 0;
+            appLog.LogPrintf("Palette unselected and deleted.\n");
+        }
         ReleaseDC(hMainWnd, hDC);
         appLog.LogPrintf("HDC Released: %u\n", hDC);
         hDC = 0;
