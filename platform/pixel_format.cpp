@@ -14,12 +14,6 @@
 //  [~] PFD_SUPPORT_GDI, PFD_GENERIC_FORMAT, PFD_GENERIC_ACCELERATED: never reported.
 //  [~] overlay and underlay planes: none; iLayerType is always PFD_MAIN_PLANE.
 //  [x] colormaps: a palette realised on a colour-index visual becomes the window's colormap.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <GL/glx.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -27,6 +21,13 @@
 
 #include "platform/platform_local.h"
 #include "platform/testing.h"
+
+// X11 last: its macros (Expose, None, Success, ...) would clash with the layer's own names.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <GL/glx.h>
 
 namespace {
 
