@@ -1,0 +1,206 @@
+// image_textures_test.cpp -- texture upload, resampling and the emboss
+// textures on a real Mesa context through the layer.
+//
+// LoadEmbossTextures reads fixed names from the working directory and the log
+// appends to "Bump.wri" there, so each test works in a folder of its own (the
+// tests of this file run in parallel in one scratch folder).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_image.h"
+#include "image/emboss_textures.h"
+#include "tests/gl/gl_fixture.h"
+#include "tests/unit/image_test_util.h"
+#include "tools/common/bmp_writer.h"
+
+namespace {
+
+const std::string kAssets = std::string(RELIEVO_SOURCE_DIR) + "/assets/";
+
+class ImageTextures : public gl_test::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        const std::string dir = testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(dir.c_str(), 0755);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        unlink("Bump.wri");
+        unlink("basetex.bmp");
+        unlink("bump.bmp");
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(".."), 0);
+        GlTest::TearDown();
+    }
+
+    static void CopyAsset(const char* name) {
+        ASSERT_TRUE(bmp::WriteBytes(name, image_test::ReadFile(kAssets + name)));
+    }
+    static GLint Level0(unsigned int texture, GLenum what) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint value = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, what, &value);
+        return value;
+    }
+    static std::vector<uint8_t> Texels(unsigned int texture) {
+        const GLint w = Level0(texture, GL_TEXTURE_WIDTH), h = Level0(texture, GL_TEXTURE_HEIGHT);
+        std::vector<uint8_t> texels(size_t(w) * h * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        return texels;
+    }
+    static GLint Integer(GLenum what) {
+        GLint value = -1;
+        glGetIntegerv(what, &value);
+        return value;
+    }
+    static GLint TexEnvMode() {
+        GLint mode = -1;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        return mode;
+    }
+    static std::string LogText() {
+        const std::vector<uint8_t> bytes = image_test::ReadFile("Bump.wri");
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // The two lines, one after the other, the time in seconds to two places.
+    static void ExpectLogLines() {
+        const std::string log = LogText();
+        EXPECT_TRUE(std::regex_match(
+            log, std::regex("Loading Textures\\.\\.\\.\n"
+                            "Time to load textures: [0-9]+\\.[0-9][0-9] sec\\.\n")))
+            << log;
+    }
+};
+
+TEST_F(ImageTextures, EmbossTexturesFromOurPictures) {
+    CopyAsset("basetex.bmp");
+    CopyAsset("bump.bmp");
+    LoadEmbossTextures();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // What the textures were made from: the pictures as converted (256 x 256
+    // needs no resampling).
+    BitmapImage base, bump;
+    ASSERT_EQ(base.Decode("basetex.bmp"), 1);
+    ASSERT_EQ(bump.Decode("bump.bmp"), 1);
+    const size_t texels = size_t(256) * 256 * 3;
+
+    // The state the last upload leaves (read before the queries rebind).
+    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(TEX_HEIGHT_INV));
+    EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(TexEnvMode(), GL_DECAL);
+
+    for (unsigned int name : {TEX_BASE, TEX_HEIGHT, TEX_HEIGHT_INV}) {
+        EXPECT_TRUE(glIsTexture(name)) << name;
+        EXPECT_EQ(Level0(name, GL_TEXTURE_WIDTH), 256) << name;
+        EXPECT_EQ(Level0(name, GL_TEXTURE_HEIGHT), 256) << name;
+        GLint minFilter = 0, wrapT = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+        EXPECT_EQ(minFilter, GL_LINEAR) << name;
+        EXPECT_EQ(wrapT, GL_REPEAT) << name;
+    }
+    const std::vector<uint8_t> colour = Texels(TEX_BASE);
+    const std::vector<uint8_t> height = Texels(TEX_HEIGHT);
+    const std::vector<uint8_t> inverse = Texels(TEX_HEIGHT_INV);
+    ASSERT_EQ(height.size(), texels);
+    ASSERT_EQ(inverse.size(), texels);
+    EXPECT_TRUE(colour == std::vector<uint8_t>(base.rgb, base.rgb + texels));
+    int wrongSum = 0, wrongHeight = 0;
+    for (size_t i = 0; i < texels; ++i) {
+        if (height[i] + inverse[i] != 128) ++wrongSum;
+        if (height[i] != HeightTexel(bump.rgb[i])) ++wrongHeight;
+    }
+    EXPECT_EQ(wrongSum, 0) << "texels of 20 and 21 that do not add up to 128";
+    EXPECT_EQ(wrongHeight, 0);
+    ExpectLogLines();
+}
+
+TEST_F(ImageTextures, BumpMapAbsentStillGivesBothLogLines_ErrorPath) {
+    CopyAsset("basetex.bmp");
+    LoadEmbossTextures();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 256);
+    EXPECT_EQ(Level0(TEX_HEIGHT, GL_TEXTURE_WIDTH), 0);
+    EXPECT_EQ(Level0(TEX_HEIGHT_INV, GL_TEXTURE_HEIGHT), 0);
+    ExpectLogLines();
+}
+
+TEST_F(ImageTextures, BothPicturesAbsentStillGivesBothLogLines_ErrorPath) {
+    LoadEmbossTextures();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 0);
+    ExpectLogLines();
+}
+
+// Left half red, right half blue; rows of 3 x width bytes are no multiple of
+// 4 for odd widths, so a wrong row alignment shears the halves.
+bmp::File Halves(int32_t width, int32_t height) {
+    bmp::File file;
+    file.info = bmp::InfoHeader(width, height, 24);
+    const int32_t stride = bmp::RowStride(width, 24);
+    file.pixels.assign(size_t(stride) * height, 0);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = &file.pixels[size_t(y) * stride + 3 * x];
+            if (x < width / 2) p[2] = 255;  // red
+            else p[0] = 255;                // blue
+        }
+    }
+    return file;
+}
+
+TEST_F(ImageTextures, LoadTextureResamplesToPowersOfTwo) {
+    const struct {
+        int32_t width, height, textureWidth, textureHeight;
+    } cases[] = {{300, 200, 256, 256}, {301, 201, 256, 256}, {3, 5, 2, 4}, {100, 40, 128, 32}};
+    unsigned int name = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_TRUE(bmp::Write("halves.bmp", Halves(c.width, c.height)));
+        BitmapImage image;
+        ASSERT_EQ(image.LoadTexture("halves.bmp", name), 1);
+        image_test::ExpectEmpty(image);
+        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(name));
+        EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), 1);
+        EXPECT_EQ(TexEnvMode(), GL_MODULATE);
+        ASSERT_EQ(Level0(name, GL_TEXTURE_WIDTH), c.textureWidth);
+        ASSERT_EQ(Level0(name, GL_TEXTURE_HEIGHT), c.textureHeight);
+        // Away from the seam (a column or two of blended texels) every row
+        // keeps its pure halves.
+        const std::vector<uint8_t> texels = Texels(name);
+        const int32_t w = c.textureWidth, margin = w / 8 + 1;
+        int wrong = 0;
+        for (int32_t y = 0; y < c.textureHeight; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint8_t* p = &texels[(size_t(y) * w + x) * 3];
+                if (x < w / 2 - margin && !(p[0] == 255 && p[1] == 0 && p[2] == 0)) ++wrong;
+                if (x >= w / 2 + margin && !(p[0] == 0 && p[1] == 0 && p[2] == 255)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        ++name;
+    }
+}
+
+TEST_F(ImageTextures, FailedLoadTextureMakesNoGlCall_ErrorPath) {
+    glBindTexture(GL_TEXTURE_2D, 5);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    ASSERT_TRUE(bmp::WriteBytes("broken.bmp", {'B', 'M', 0, 0}));
+    BitmapImage image;
+    EXPECT_EQ(image.LoadTexture("broken.bmp", 99), 0);
+    EXPECT_EQ(image.LoadTexture("no such file.bmp", 99), 0);
+    image_test::ExpectEmpty(image);
+    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 5);
+    EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), 8);
+    EXPECT_EQ(TexEnvMode(), GL_REPLACE);
+    EXPECT_FALSE(glIsTexture(99));
+}
+
+}  // namespace
