@@ -2,6 +2,7 @@
 // window, the message loop, release.
 #include "app/app.h"
 #include "app/state.h"
+#include "image/emboss_textures.h"
 #include "res/resource.h"
 
 namespace {
@@ -66,7 +67,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
     // The eye: viewFrame.SetPosition(Vector3(0, 0, 10)) (view/).
     // Multitexture detection: IsExtensionSupported("GL_ARB_multitexture"), then
     // "EXT_texture_env_combine"; then LoadMultitextureEntryPoints() (gl/).
-    // Textures: LoadEmbossTextures() (image/).
+    LoadEmbossTextures();
     return 1;
 }
 
