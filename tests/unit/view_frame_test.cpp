@@ -13,14 +13,14 @@ const Vector3 kOrigin(0.0f, 0.0f, 0.0f);
 TEST(ViewFrameState, ConstructionThenStartPosition) {
     ViewFrame frame;
     EXPECT_EQ(frame.flags, 0);
-    ExpectVectorNear(frame.target, kOrigin, 0.0f);
-    ExpectMatrixNear(frame.matrix, Identity(), 0.0f);
+    ExpectVectorNear(frame.target, kOrigin, kExact);
+    ExpectMatrixNear(frame.matrix, Identity(), kExact);
 
     frame.SetPosition(Vector3(0.0f, 0.0f, 10.0f));
     Matrix4 expected = Identity();
     expected.m[14] = -10.0f;
-    ExpectMatrixNear(frame.matrix, expected, 0.0f);  // exact: products with 0 and 1
-    ExpectVectorNear(frame.EyePosition(), Vector3(0.0f, 0.0f, 10.0f), 0.0f);
+    ExpectMatrixNear(frame.matrix, expected, kExact);
+    ExpectVectorNear(frame.EyePosition(), Vector3(0.0f, 0.0f, 10.0f), kExact);
     EXPECT_EQ(frame.flags, 0);
 }
 
@@ -30,7 +30,7 @@ TEST(ViewFrameState, LookAtOriginKeepsMatrixAndRemembersTarget) {
     const Matrix4 before = frame.matrix;
     frame.LookAt(kOrigin);
     ExpectMatrixNear(frame.matrix, before, kRounding);
-    ExpectVectorNear(frame.target, kOrigin, 0.0f);
+    ExpectVectorNear(frame.target, kOrigin, kExact);
     EXPECT_EQ(frame.flags, VF_TARGET);
     frame.SetOrbit(1);
     EXPECT_EQ(frame.flags, VF_TARGET | VF_ORBIT);
@@ -105,7 +105,7 @@ TEST_P(ViewFrameSetOrbit, FlagsOnly) {
     const Matrix4 before = frame.matrix;
     frame.SetOrbit(GetParam().on);
     EXPECT_EQ(frame.flags, GetParam().expectedFlags);
-    ExpectMatrixNear(frame.matrix, before, 0.0f);
+    ExpectMatrixNear(frame.matrix, before, kExact);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +163,7 @@ TEST(ViewFrameState, ResetOrientationLevelsViewWhereEyeStands) {
     expected.m[12] = -eye.x;
     expected.m[13] = -eye.y;
     expected.m[14] = -eye.z;
-    ExpectMatrixNear(frame.matrix, expected, 0.0f);
+    ExpectMatrixNear(frame.matrix, expected, kExact);
     EXPECT_EQ(frame.flags, VF_OVERVIEW);
 }
 
@@ -173,7 +173,7 @@ TEST(ViewFrameState, ResetPositionFreeZeroesTranslationOnly) {
     Matrix4 expected = frame.matrix;
     expected.m[12] = expected.m[13] = expected.m[14] = 0.0f;
     frame.ResetPosition();
-    ExpectMatrixNear(frame.matrix, expected, 0.0f);
+    ExpectMatrixNear(frame.matrix, expected, kExact);
     EXPECT_EQ(frame.flags, 0);
 }
 
@@ -181,7 +181,7 @@ TEST(ViewFrameState, ResetPositionOrbitingOriginLeavesIdentity) {
     ViewFrame frame = FrameOrbiting();
     frame.Yaw(1.0f);
     frame.ResetPosition();
-    ExpectMatrixNear(frame.matrix, Identity(), 0.0f);
+    ExpectMatrixNear(frame.matrix, Identity(), kExact);
     EXPECT_EQ(frame.flags, VF_TARGET | VF_ORBIT);
 }
 
@@ -202,8 +202,8 @@ TEST(ViewFrameState, ResetKeepsTargetAndThenTKeyHasNoEffect) {
     frame.flags |= VF_OVERVIEW;
     frame.Reset();
     EXPECT_EQ(frame.flags, 0);
-    ExpectMatrixNear(frame.matrix, Identity(), 0.0f);
-    ExpectVectorNear(frame.target, Vector3(1.0f, 2.0f, 3.0f), 0.0f);
+    ExpectMatrixNear(frame.matrix, Identity(), kExact);
+    ExpectVectorNear(frame.target, Vector3(1.0f, 2.0f, 3.0f), kExact);
 
     const ViewFrame before = frame;
     PressT(frame);
@@ -218,7 +218,7 @@ TEST(ViewFrameState, TKeyStartsThenStopsOrbit) {
     const Matrix4 before = frame.matrix;
     PressT(frame);  // the look-at is ignored while orbiting
     EXPECT_EQ(frame.flags, VF_TARGET);
-    ExpectMatrixNear(frame.matrix, before, 0.0f);
+    ExpectMatrixNear(frame.matrix, before, kExact);
 }
 
 TEST(ViewFrameCompose, IdentityLeavesMatrix) {
@@ -227,7 +227,7 @@ TEST(ViewFrameCompose, IdentityLeavesMatrix) {
     frame.Pitch(-0.2f);
     const Matrix4 before = frame.matrix;
     frame.Compose(Identity());
-    ExpectMatrixNear(frame.matrix, before, 0.0f);  // products with 0 and 1 are exact
+    ExpectMatrixNear(frame.matrix, before, kExact);
 }
 
 TEST(ViewFrameCompose, TranslationMovesEyeAlongItsOwnBackwardAxis) {

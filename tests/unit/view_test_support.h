@@ -10,6 +10,8 @@
 
 #include "view/view_frame.h"
 
+// Values copied, or built only from products with 0 and 1: no rounding.
+constexpr float kExact = 0.0f;
 // Float rounding of a few operations on values up to about 10 (one ulp at 10
 // is 9.5e-7), including sin/cos of the angle.
 constexpr float kRounding = 1e-5f;
@@ -48,13 +50,14 @@ inline ViewFrame FrameAtStart() {
     return frame;
 }
 
-// The same, with the origin remembered as the target (and orbiting).
+// The same, with the origin remembered as the target.
 inline ViewFrame FrameWithTarget() {
     ViewFrame frame = FrameAtStart();
     frame.LookAt(Vector3(0.0f, 0.0f, 0.0f));
     return frame;
 }
 
+// The same, orbiting the origin.
 inline ViewFrame FrameOrbiting() {
     ViewFrame frame = FrameWithTarget();
     frame.SetOrbit(1);
