@@ -64,7 +64,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
         SetWindowPos(hMainWnd, HWND_TOPMOST, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW);
 
     // Lights and render state: InitLights(), then InitRenderStates() (render/).
-    // The eye: viewFrame.SetPosition(Vector3(0, 0, 10)) (view/).
+    viewFrame.SetPosition(Vector3(0, 0, 10));  // the eye, looking along -z at the plane
     // Multitexture detection: IsExtensionSupported("GL_ARB_multitexture"), then
     // "EXT_texture_env_combine"; then LoadMultitextureEntryPoints() (gl/).
     LoadEmbossTextures();
