@@ -171,13 +171,14 @@ TEST_F(ImageTextures, LoadTextureResamplesToPowersOfTwo) {
         EXPECT_EQ(TexEnvMode(), GL_MODULATE);
         ASSERT_EQ(Level0(name, GL_TEXTURE_WIDTH), c.textureWidth);
         ASSERT_EQ(Level0(name, GL_TEXTURE_HEIGHT), c.textureHeight);
-        // Away from the seam (a column or two of blended texels) every row
-        // keeps its pure halves.
+        // Away from the seam, and from the outer columns (the scaler treats
+        // the picture as tiling, so enlarging blends them with the opposite
+        // edge), every row keeps its pure halves.
         const std::vector<uint8_t> texels = Texels(name);
         const int32_t w = c.textureWidth, margin = w / 8 + 1;
         int wrong = 0;
         for (int32_t y = 0; y < c.textureHeight; ++y) {
-            for (int32_t x = 0; x < w; ++x) {
+            for (int32_t x = 1; x < w - 1; ++x) {
                 const uint8_t* p = &texels[(size_t(y) * w + x) * 3];
                 if (x < w / 2 - margin && !(p[0] == 255 && p[1] == 0 && p[2] == 0)) ++wrong;
                 if (x >= w / 2 + margin && !(p[0] == 0 && p[1] == 0 && p[2] == 255)) ++wrong;
