@@ -380,6 +380,13 @@ TEST_F(Layer, CloseThroughDefWindowProcDestroysTheWindowBeforeReturning) {
     EXPECT_TRUE(UnregisterClassA("TestClass", instance));
 }
 
+TEST_F(Layer, AltF4ClosesThroughDefWindowProc) {
+    ASSERT_TRUE(pt::PushKeyEvent(window, "F4", true, pt::kAlt));
+    std::vector<MSG> taken = Drain();
+    EXPECT_EQ(Messages(taken), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE}));
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(Layer, UnregisterFailsWhileAWindowOfTheClassLives) {
     EXPECT_FALSE(UnregisterClassA("TestClass", instance));
     EXPECT_TRUE(DestroyWindow(window));
