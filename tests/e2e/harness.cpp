@@ -50,6 +50,10 @@ void EndChild(pid_t pid) {
     }
 }
 
+// Windows come and go while the harness looks at them (the program makes and
+// drops helper windows): a request on a window that is gone just fails.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 std::string WindowTitle(Display* display, Window window) {
     Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -78,7 +82,8 @@ bool Geometry(Display* display, Window window, TopWindow* out) {
     if (!XGetWindowAttributes(display, window, &attributes)) return false;
     Window child;
     int x = 0, y = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return false;
     out->id = window;
     out->x = x;
     out->y = y;
@@ -213,6 +218,7 @@ bool XServer::Start(int width, int height, int depth) {
         return false;
     }
     name_ = ":" + number;
+    XSetErrorHandler(IgnoreXError);
     display_ = XOpenDisplay(name_.c_str());
     if (!display_) {
         error_ = "cannot open display " + name_;

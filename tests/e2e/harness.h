@@ -89,6 +89,9 @@ public:
     // Makes the directory, copies assets/*.bmp into it when they exist, starts the binary.
     bool Start();
     const std::string& Directory() const { return directory_; }
+    // A path beside the run directory for the test's own files (screenshots);
+    // kept with the run when the test fails.
+    std::string FilePath(const std::string& name) const { return root_ + "/" + name; }
 
     // Waits until a mapped top-level window whose title starts with prefix exists.
     TopWindow WaitForWindow(const std::string& titlePrefix, int timeoutMs = kDefaultTimeoutMs);

@@ -18,6 +18,19 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     EXPECT_EQ(window.width, 600);
     EXPECT_EQ(window.height, 500);
 
+    e2e::Image shot = relievo.Screenshot(window);
+    EXPECT_EQ(shot.width, 600);
+    EXPECT_EQ(shot.height, 500);
+    const std::string png = relievo.FilePath("startup.png");
+    ASSERT_TRUE(shot.WritePng(png));
+    // Signature, IHDR, one IDAT of stored blocks (5 bytes a block of at most
+    // 65535) around the zlib header and checksum, IEND.
+    const size_t raw = 500 * (600 * 3 + 1);
+    const size_t blocks = (raw + 65534) / 65535;
+    const std::string file = e2e::ReadFile(png);
+    EXPECT_EQ(file.size(), 8 + 25 + (12 + 2 + 5 * blocks + raw + 4) + 12);
+    EXPECT_EQ(file.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+
     relievo.Close(window);
     EXPECT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
 
