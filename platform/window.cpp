@@ -64,7 +64,9 @@ WindowClass* FindClass(LPCSTR name) {
     return nullptr;
 }
 
-// The SDL window's flags for the record's style.
+// The SDL window's flags for the record's style. A full-screen popup
+// (WS_POPUP | WS_MAXIMIZE) will add SDL_WINDOW_FULLSCREEN here, in the display
+// mode ChangeDisplaySettingsA chose.
 Uint32 SdlWindowFlags(const Window& window) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= window.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;

@@ -367,6 +367,26 @@ TopWindow Program::Refresh(const TopWindow& window) const {
     return now;
 }
 
+bool Program::IconSize(const TopWindow& window, int* width, int* height) const {
+    Display* display = server_.display();
+    Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window.id, icon, 0, 2, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success || !data)
+        return false;
+    bool found = format == 32 && count == 2;
+    if (found) {
+        const long* values = (const long*)data;  // 32-bit items travel as longs
+        *width = (int)values[0];
+        *height = (int)values[1];
+    }
+    XFree(data);
+    return found;
+}
+
 void Program::Close(const TopWindow& window) {
     Display* display = server_.display();
     XEvent event = {};

@@ -98,6 +98,9 @@ public:
     // The window's title and geometry now.
     TopWindow Refresh(const TopWindow& window) const;
 
+    // The size of the window's icon (_NET_WM_ICON, its first image); false when it has none.
+    bool IconSize(const TopWindow& window, int* width, int* height) const;
+
     // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
     void Close(const TopWindow& window);
     // Gives the window the keyboard focus, as a window manager would on a click.

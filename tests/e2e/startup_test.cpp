@@ -18,6 +18,11 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     EXPECT_EQ(window.width, 600);
     EXPECT_EQ(window.height, 500);
 
+    int iconWidth = 0, iconHeight = 0;
+    ASSERT_TRUE(relievo.IconSize(window, &iconWidth, &iconHeight)) << "icon 107 is the window's icon";
+    EXPECT_EQ(iconWidth, 32);
+    EXPECT_EQ(iconHeight, 32);
+
     e2e::Image shot = relievo.Screenshot(window);
     EXPECT_EQ(shot.width, 600);
     EXPECT_EQ(shot.height, 500);
