@@ -424,11 +424,12 @@ void TranslateEvent(const SDL_Event& event) {
     }
     switch (event.type) {
     case SDL_KEYDOWN: {
-        // The layout's character arrives as SDL_TEXTINPUT right behind its key.
+        // The layout's character arrives as SDL_TEXTINPUT right behind its key;
+        // a key without one (Ctrl+O) must not take the next key's text.
         uint32_t character = 0;
         SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
-            next.text.windowID == event.key.windowID) {
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT && next.text.windowID == event.key.windowID) {
             uint32_t c = SingleCodePoint(next.text.text);
             if (c) {
                 SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);

@@ -223,6 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
         CharacterCase{"CtrlDigitGivesNone", "1", pt::kControl, nullptr, WM_KEYDOWN, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Layer, AKeyWithoutTextLeavesTheNextKeysTextToIt) {
+    // Layout text "x" on the B key shows whose text it is (a US table would give 'b').
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Left", true, 0));
+    ASSERT_TRUE(pt::PushKeyEvent(window, "B", true, 0, "x"));
+    std::vector<MSG> taken = Drain();
+    EXPECT_EQ(Messages(taken), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR}));
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2].wParam, (WPARAM)'x');
+}
+
 TEST_F(Layer, KeyMessagesCarryVirtualKeysAndTheTransitionBits) {
     ASSERT_TRUE(pt::PushKeyEvent(window, "Escape", true, 0));
     ASSERT_TRUE(pt::PushKeyEvent(window, "Escape", true, 0, nullptr, true));
