@@ -1,6 +1,7 @@
 // main_window.cpp -- MainWindowProc: the main window's messages.
 #include "app/app.h"
 #include "app/state.h"
+#include "gl/pixel_format.h"
 
 namespace {
 
@@ -9,8 +10,7 @@ LRESULT OnCreate(HWND window) {
     appLog.LogPrintf("WM_CREATE\n");
     hDC = GetDC(window);
     appLog.LogPrintf("HDC %u retrieved\n", hDC);
-    // SetupPFD() comes here (gl/): 0 when it succeeds, else -1.
-    return 0;
+    return SetupPFD() ? 0 : -1;
 }
 
 // The close box (or the window manager's close request): the program ends.

@@ -2,6 +2,7 @@
 // window, the message loop, release.
 #include "app/app.h"
 #include "app/state.h"
+#include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "res/resource.h"
 
@@ -65,8 +66,17 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
 
     // Lights and render state: InitLights(), then InitRenderStates() (render/).
     viewFrame.SetPosition(Vector3(0, 0, 10));  // the eye, looking along -z at the plane
-    // Multitexture detection: IsExtensionSupported("GL_ARB_multitexture"), then
-    // "EXT_texture_env_combine"; then LoadMultitextureEntryPoints() (gl/).
+    // Multitexture: both extensions select the two-unit renderer, also after the
+    // user turned it off before a display-mode switch; the combine test is asked
+    // only when the first one passed. The entry points belong to this context.
+    if (IsExtensionSupported("GL_ARB_multitexture") &&
+        IsExtensionSupported("EXT_texture_env_combine")) {
+        multitextureAvailable = 1;
+        useMultitexture = 1;
+    } else {
+        multitextureAvailable = 0;
+    }
+    LoadMultitextureEntryPoints();
     LoadEmbossTextures();
     return 1;
 }
