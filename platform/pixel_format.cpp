@@ -409,7 +409,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* /*descripto
     if (window->pixelFormat) return window->pixelFormat == format;  // fixed for the window's life
     if (!(f->pfd.dwFlags & PFD_DRAW_TO_WINDOW)) return FALSE;
     // The X visual is chosen when the on-screen window is made, and cannot change afterwards.
-    if (window->sdl) return FALSE;
+    if (window->realized) return FALSE;
 
     SetAttributes(f->pfd);
     char visualId[32] = "";

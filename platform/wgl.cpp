@@ -6,7 +6,8 @@
 //      (0, 0)) releases; a failure leaves no context current.
 //  [x] wglDeleteContext: the overlay lets go of its objects first; deleting the current context
 //      leaves none current.
-//  [x] wglGetCurrentContext, wglGetCurrentDC: from SDL's current context and window.
+//  [x] wglGetCurrentContext, wglGetCurrentDC: the last wglMakeCurrent that succeeded; they stay
+//      when the window goes (SDL then leaves no GL context current), until released or deleted.
 //  [x] wglGetProcAddress: SDL_GL_GetProcAddress; null without a current context.
 //  [x] SwapBuffers: the overlay, then the swap, with a context of the window current.
 //  [~] shared display lists (wglShareLists), layer planes, other threads: none.
@@ -26,16 +27,14 @@ struct Context {
 };
 
 std::vector<Context> contexts;
+// What the program made current. SDL lets go of a context whose window is destroyed, but the
+// program still holds it as current until it releases it.
+HGLRC currentContext = 0;
+HDC currentDC = 0;
 
 Context* FindContext(HGLRC handle) {
     for (Context& context : contexts)
         if (handle && context.handle == handle) return &context;
-    return nullptr;
-}
-
-Context* FindContextBySdl(SDL_GLContext sdl) {
-    for (Context& context : contexts)
-        if (sdl && context.sdl == sdl) return &context;
     return nullptr;
 }
 
@@ -52,7 +51,11 @@ private:
     SDL_GLContext context_;
 };
 
-void ReleaseCurrent() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); }
+void ReleaseCurrent() {
+    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    currentContext = 0;
+    currentDC = 0;
+}
 
 }  // namespace
 
@@ -95,6 +98,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
         ReleaseCurrent();
         return FALSE;
     }
+    currentContext = handle;
+    currentDC = dc;
     return TRUE;
 }
 
@@ -113,6 +118,10 @@ BOOL wglDeleteContext(HGLRC handle) {
         platform::OverlayContextDeleted(handle);
     }
     SDL_GL_DeleteContext(context->sdl);  // when it is current, SDL leaves none current
+    if (currentContext == handle) {
+        currentContext = 0;
+        currentDC = 0;
+    }
     for (auto it = contexts.begin(); it != contexts.end(); ++it) {
         if (it->handle == handle) {
             contexts.erase(it);
@@ -122,17 +131,9 @@ BOOL wglDeleteContext(HGLRC handle) {
     return TRUE;
 }
 
-HGLRC wglGetCurrentContext(void) {
-    const Context* context = FindContextBySdl(SDL_GL_GetCurrentContext());
-    return context ? context->handle : 0;
-}
+HGLRC wglGetCurrentContext(void) { return currentContext; }
 
-HDC wglGetCurrentDC(void) {
-    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
-    if (!wglGetCurrentContext() || !sdl) return 0;
-    const platform::Window* window = platform::FindWindowBySdlId(SDL_GetWindowID(sdl));
-    return window ? window->dc : 0;
-}
+HDC wglGetCurrentDC(void) { return currentDC; }
 
 PROC wglGetProcAddress(LPCSTR name) {
     if (!name || !wglGetCurrentContext()) return nullptr;

@@ -127,6 +127,18 @@ TEST_F(ContextTest, NewContextLeavesTheCurrentOneCurrent) {
     EXPECT_EQ(wglGetCurrentDC(), 0u);
 }
 
+TEST_F(ContextTest, ContextStaysCurrentAfterItsWindowIsDestroyedUntilReleased) {
+    GlWindow other;
+    ASSERT_TRUE(other.Open(16, 16));
+    ASSERT_TRUE(DestroyWindow(other.window));
+    EXPECT_EQ(wglGetCurrentContext(), other.context) << "the release at exit relies on it";
+    EXPECT_EQ(wglGetCurrentDC(), other.dc);
+    EXPECT_TRUE(wglMakeCurrent(0, 0));
+    EXPECT_EQ(wglGetCurrentContext(), 0u);
+    EXPECT_TRUE(wglDeleteContext(other.context));
+    other.context = 0;
+}
+
 TEST_F(ContextTest, MakeCurrentErrorPathsLeaveNoContextCurrent) {
     PIXELFORMATDESCRIPTOR withStencil = gl_test::WindowRequest();
     withStencil.cStencilBits = 8;
