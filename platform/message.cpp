@@ -115,6 +115,7 @@ using namespace platform;
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
+    ReapParkedWindows(false);
     bool remove = (removeFlags & PM_REMOVE) != 0;
     if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
     if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;

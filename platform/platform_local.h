@@ -80,6 +80,9 @@ int MenuBarHeight(const Window& window);
 // The client area's size: the outer size less the menu bar.
 int ClientWidth(const Window& window);
 int ClientHeight(const Window& window);
+// Destroys the SDL windows kept for a context that was current on them when
+// their window was destroyed, once it no longer is (all of them when all).
+void ReapParkedWindows(bool all);
 // The oldest window still alive, which receives WM_CLOSE on SDL_QUIT; null when none.
 Window* MainWindow();
 // Every window alive, oldest first.

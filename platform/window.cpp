@@ -13,7 +13,9 @@
 //      SDL window icon; WS_THICKFRAME makes it resizable
 //  [x] ShowWindow (hide, show, minimise, maximise, restore), SetWindowPos (move,
 //      size, topmost, show/hide; WM_SIZE sent when the size changed)
-//  [x] DestroyWindow: WM_DESTROY sent before the SDL window and the menu go
+//  [x] DestroyWindow: WM_DESTROY sent before the SDL window and the menu go; a GL
+//      context current on it stays current (its SDL window waits, hidden, until
+//      the context is let go)
 //  [x] DefWindowProcA: WM_CLOSE destroys, WM_PAINT validates, Alt+F4 closes
 //  [x] InvalidateRect / ValidateRect: one pending WM_PAINT per window, whole window
 //  [x] GetDC / ReleaseDC: the window's own DC (CS_OWNDC for every class)
@@ -103,12 +105,28 @@ void SendSize(Window& window, WPARAM kind) {
     SendMessageA(window.handle, WM_SIZE, kind, size);
 }
 
+// SDL windows of destroyed windows whose GL context was still current. SDL
+// would release the context with its window; the program expects it to stay
+// current (wglGetCurrentContext) until it lets go, so the SDL window waits,
+// hidden, and goes at the next reap once no context is current on it.
+std::vector<SDL_Window*> parked;
+
+void DestroySdlWindow(SDL_Window* sdl) {
+    if (!sdl) return;
+    if (SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == sdl) {
+        SDL_HideWindow(sdl);
+        parked.push_back(sdl);
+        return;
+    }
+    SDL_DestroyWindow(sdl);
+}
+
 // Removes the record and what hangs on it, without messages.
 void DiscardWindow(HWND handle) {
     auto it = windows.find(handle);
     if (it == windows.end()) return;
     Window& window = *it->second;
-    if (window.sdl) SDL_DestroyWindow(window.sdl);
+    DestroySdlWindow(window.sdl);
     if (window.menu) DestroyMenuTree(window.menu);
     windows.erase(it);
 }
@@ -172,8 +190,22 @@ bool RealizeWindow(Window& window) {
     return true;
 }
 
+void ReapParkedWindows(bool all) {
+    for (auto it = parked.begin(); it != parked.end();) {
+        bool current = SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == *it;
+        if (current && !all) {
+            ++it;
+            continue;
+        }
+        if (current) SDL_GL_MakeCurrent(*it, nullptr);
+        SDL_DestroyWindow(*it);
+        it = parked.erase(it);
+    }
+}
+
 void ResetWindows() {
     while (!windows.empty()) DiscardWindow(windows.begin()->first);
+    ReapParkedWindows(true);
     classes.clear();
     lastHeadlessId = 0;
 }
@@ -215,6 +247,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND, HMENU menu, HINSTANCE instance,
                      LPVOID) {
+    ReapParkedWindows(false);
     WindowClass* c = FindClass(className);
     if (!c) return 0;
     auto record = std::make_unique<Window>();
