@@ -48,6 +48,9 @@ bool StartLayer(bool headlessLayer) {
 
 void StopLayer() {
     if (!started) return;
+    ResetContexts();  // while their windows are still there
+    ResetPalettes();
+    ResetPixelFormats();
     ResetWindows();
     ResetMenus();
     ResetMessages();

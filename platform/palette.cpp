@@ -52,6 +52,15 @@ HPALETTE SelectedPalette(const platform::Window& window) {
 
 }  // namespace
 
+namespace platform {
+
+void ResetPalettes() {
+    palettes.clear();
+    stockPalette = 0;
+}
+
+}  // namespace platform
+
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
     if (!palette || palette->palNumEntries == 0) return 0;
     HPALETTE handle = platform::NewHandle();

@@ -310,6 +310,17 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR& pfd) {
 
 namespace platform {
 
+void ResetPixelFormats() {
+    displayFormats.clear();
+    displayListed = false;
+    if (xDisplay) {
+        for (const auto& installed : colormaps) XFreeColormap(xDisplay, installed.second);
+        XCloseDisplay(xDisplay);  // the next start may be on another display
+    }
+    colormaps.clear();
+    xDisplay = nullptr;
+}
+
 void ApplyPixelFormatAttributes(int format) {
     if (const Format* f = FindFormat(format)) SetAttributes(f->pfd);
 }

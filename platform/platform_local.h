@@ -39,6 +39,10 @@ void ResetMessages();
 void ResetInput();
 void ResetMenus();
 void ResetResources();
+// Contexts (deleted), palettes, and the format list (read again at the next use).
+void ResetContexts();
+void ResetPalettes();
+void ResetPixelFormats();
 
 struct Window {
     HWND handle = 0;

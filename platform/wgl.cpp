@@ -59,6 +59,15 @@ void ReleaseCurrent() {
 
 }  // namespace
 
+namespace platform {
+
+void ResetContexts() {
+    while (!contexts.empty()) wglDeleteContext(contexts.back().handle);
+    ReleaseCurrent();
+}
+
+}  // namespace platform
+
 HGLRC wglCreateContext(HDC dc) {
     platform::Window* window = platform::FindWindowByDC(dc);
     if (!window || !window->sdl || !window->pixelFormat) return 0;
