@@ -4,15 +4,9 @@
 #include "app/state.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
+#include "render/frame.h"
+#include "render/render_state.h"
 #include "res/resource.h"
-
-namespace {
-
-// Stands in for IdleStep (render/frame.h) until frames are drawn: the loop
-// always blocks until the next message.
-int IdleWithoutFrames() { return 1; }
-
-}  // namespace
 
 void RegisterMainWindowClass(HINSTANCE instance, int fullscreen) {
     appLog.LogPrintf("Registering Window class..\n");
@@ -64,7 +58,8 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
     if (fullscreen)
         SetWindowPos(hMainWnd, HWND_TOPMOST, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW);
 
-    // Lights and render state: InitLights(), then InitRenderStates() (render/).
+    InitLights();
+    InitRenderStates();
     viewFrame.SetPosition(Vector3(0, 0, 10));  // the eye, looking along -z at the plane
     // Multitexture: both extensions select the two-unit renderer, also after the
     // user turned it off before a display-mode switch; the combine test is asked
@@ -106,7 +101,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
             if (hMainWnd && TranslateAcceleratorA(hMainWnd, accelerators, &msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-        } else if (IdleWithoutFrames()) {  // becomes IdleStep() (render/frame.h)
+        } else if (IdleStep()) {  // a frame while active; otherwise sleep
             WaitMessage();
         }
     }

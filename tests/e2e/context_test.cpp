@@ -130,11 +130,14 @@ TEST(ContextLog, FormatSectionDriverReportExtensionTestsAndReleaseDescribeTheRea
     expected.push_back("");
     for (const std::string& line : expected) EXPECT_EQ(lines[++at], line);
 
-    // After the window: the two extension tests, each on its line.
+    // After the window: the light and render state, then the two extension
+    // tests, each on its line.
     at = IndexOf(lines, "Actual Screen Settings: 1280x1024x24bpp.", at);
-    ASSERT_LT(at + 2, lines.size());
-    EXPECT_EQ(lines[at + 1], "OpenGl GL_ARB_multitexture extension supported");
-    EXPECT_EQ(lines[at + 2], "OpenGl EXT_texture_env_combine extension supported");
+    ASSERT_LT(at + 4, lines.size());
+    EXPECT_EQ(lines[at + 1], "Initiating lights parameters");
+    EXPECT_EQ(lines[at + 2], "Setting render states");
+    EXPECT_EQ(lines[at + 3], "OpenGl GL_ARB_multitexture extension supported");
+    EXPECT_EQ(lines[at + 4], "OpenGl EXT_texture_env_combine extension supported");
 
     // The end: the context released and deleted, the device context given back.
     at = IndexOf(lines, "Restoring..", at);

@@ -1,0 +1,44 @@
+// render_gl_support.h -- what the renderer read-back tests share: the scene
+// set up as the program sets it up, read-backs, projected points, and a
+// snapshot of the GL state the renderers touch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "math/vector3.h"
+
+namespace render_gl {
+
+constexpr int WIDTH = 600;
+constexpr int HEIGHT = 500;
+
+// With a context current on a WIDTH x HEIGHT drawable: the light and render
+// state, the projection of the window procedure, the eye at (0, 0, 10), the
+// entry points and the three textures from the assets (copied into the
+// working directory first).
+void SetUpScene();
+
+// Clears, loads the view, puts the light at lightDegrees on its orbit through
+// AnimateLight and runs one renderer in the current bumpMode, without a swap.
+enum Renderer { MULTIPASS, MULTITEXTURE };
+void DrawPlane(Renderer renderer, float lightDegrees);
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // rows bottom-up, as glReadPixels gives them
+    const unsigned char* At(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+Image ReadBack();
+
+// Window coordinates of a world point through the current matrices.
+void Project(const Vector3& world, int* x, int* y);
+
+// The pieces of state either renderer sets or leaves, by name.
+struct StateValue {
+    std::string name;
+    std::vector<double> value;
+};
+std::vector<StateValue> SnapshotRenderState();
+
+}  // namespace render_gl
