@@ -51,8 +51,11 @@ private:
     SDL_GLContext context_;
 };
 
+// SDL's current context only; KeepCurrent puts it back.
+void ReleaseSdlCurrent() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); }
+
 void ReleaseCurrent() {
-    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    ReleaseSdlCurrent();
     currentContext = 0;
     currentDC = 0;
 }
@@ -122,7 +125,7 @@ BOOL wglDeleteContext(HGLRC handle) {
         if (keep.context() != context->sdl) {
             platform::Window* window = platform::FindWindow(context->window);
             if (!window || !window->sdl || SDL_GL_MakeCurrent(window->sdl, context->sdl) != 0)
-                ReleaseCurrent();
+                ReleaseSdlCurrent();
         }
         platform::OverlayContextDeleted(handle);
     }

@@ -133,10 +133,14 @@ TEST_F(ContextTest, ContextStaysCurrentAfterItsWindowIsDestroyedUntilReleased) {
     ASSERT_TRUE(DestroyWindow(other.window));
     EXPECT_EQ(wglGetCurrentContext(), other.context) << "the release at exit relies on it";
     EXPECT_EQ(wglGetCurrentDC(), other.dc);
-    EXPECT_TRUE(wglMakeCurrent(0, 0));
-    EXPECT_EQ(wglGetCurrentContext(), 0u);
+    // Deleting it while another context is current keeps that one current.
+    ASSERT_TRUE(gl_.MakeCurrent());
     EXPECT_TRUE(wglDeleteContext(other.context));
     other.context = 0;
+    EXPECT_EQ(wglGetCurrentContext(), gl_.context);
+    EXPECT_EQ(wglGetCurrentDC(), gl_.dc);
+    EXPECT_TRUE(wglMakeCurrent(0, 0));
+    EXPECT_EQ(wglGetCurrentContext(), 0u);
 }
 
 TEST_F(ContextTest, MakeCurrentErrorPathsLeaveNoContextCurrent) {
