@@ -82,6 +82,7 @@ bool DescribeConfig(Display* display, GLXFBConfig config, bool swapMethodKnown, 
     PIXELFORMATDESCRIPTOR pfd = EmptyDescriptor();
     XVisualInfo* visual = (drawableType & GLX_WINDOW_BIT) ? glXGetVisualFromFBConfig(display, config)
                                                           : nullptr;
+    if (!visual && !(drawableType & GLX_PIXMAP_BIT)) return false;  // a window bit but no visual
     int red = ConfigAttrib(display, config, GLX_RED_SIZE);
     int green = ConfigAttrib(display, config, GLX_GREEN_SIZE);
     int blue = ConfigAttrib(display, config, GLX_BLUE_SIZE);
