@@ -1,7 +1,7 @@
 // image_malformed_test.cpp -- damaged and hostile BMP files are refused
 // cleanly: 0, the object empty, and no allocation beyond a small multiple of
-// what the file really holds. malloc is wrapped here to see the largest
-// request made while a file is read.
+// what the file really holds. malloc is wrapped here (or, under
+// AddressSanitizer, hooked) to see the largest request made while a file is read.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,19 +15,37 @@
 #include "tests/unit/image_test_util.h"
 #include "tools/common/bmp_writer.h"
 
-// glibc's own allocator under the wrappers below.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void* __libc_memalign(size_t alignment, size_t size);
-extern "C" void __libc_free(void* block);
-
 namespace {
 size_t largestRequest = 0;
 void Note(size_t size) {
     if (size > largestRequest) largestRequest = size;
 }
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define IMAGE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IMAGE_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef IMAGE_TEST_ASAN
+// Under AddressSanitizer its allocator owns malloc; its hook sees every request.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, size_t), void (*onFree)(const volatile void*));
+namespace {
+void OnMalloc(const volatile void*, size_t size) { Note(size); }
+void OnFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+}  // namespace
+#else
+// glibc's own allocator under the wrappers below.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
+extern "C" void* __libc_memalign(size_t alignment, size_t size);
+extern "C" void __libc_free(void* block);
 
 extern "C" void* malloc(size_t size) {
     Note(size);
@@ -46,6 +64,7 @@ extern "C" void* aligned_alloc(size_t alignment, size_t size) {
     return __libc_memalign(alignment, size);
 }
 extern "C" void free(void* block) { __libc_free(block); }
+#endif
 
 namespace {
 
