@@ -1,44 +1,189 @@
-// main_window.cpp -- MainWindowProc: the main window's messages.
+// main_window.cpp -- the main window's procedure (creation, size, activation, the
+// close handshake, painting, keys, menu commands and marks, the mouse-look drag) and
+// the About box's procedure.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include "app/app.h"
+#include "app/main_window.h"
 #include "app/state.h"
 #include "gl/pixel_format.h"
+#include "math/angles.h"
+#include "render/frame.h"
+#include "res/resource.h"
 
-namespace {
+// Mouse-look: degrees of turn per pixel of drag.
+constexpr float kDegreesPerPixel = 0.3f;
 
-// The window's own DC, then its pixel format and context; -1 fails the creation.
-LRESULT OnCreate(HWND window) {
+double ProjectionAspect(int width, int height) {
+    // A client area of no height (the window rolled up to its menu bar) would
+    // divide by zero; it is drawn as if one pixel high.
+    return (double)width / (double)(height > 0 ? height : 1);
+}
+
+void DragLook(int x, int y) {
+    if (leftButton == 2) {
+        pendingPitch = pendingPitch + (float)(y - lastMouseY) * kDegreesPerPixel;
+        pendingYaw = pendingYaw + (float)(x - lastMouseX) * kDegreesPerPixel;
+        pendingPitch = WrapAngle(pendingPitch);
+        pendingYaw = WrapAngle(pendingYaw);
+    }
+    lastMouseX = x;
+    lastMouseY = y;
+}
+
+void SetMenuMarks(HMENU menu) {
+    if (!multitextureAvailable)
+        EnableMenuItem(menu, ID_BUMP_MULTITEXTURE, MF_BYCOMMAND | MF_GRAYED);
+    else
+        CheckMenuItem(menu, ID_BUMP_MULTITEXTURE,
+                      MF_BYCOMMAND | (useMultitexture ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, ID_BUMP_ALL, MF_BYCOMMAND | MF_UNCHECKED);
+    CheckMenuItem(menu, ID_BUMP_HEIGHTMAP, MF_BYCOMMAND | MF_UNCHECKED);
+    CheckMenuItem(menu, ID_BUMP_BASETEXTURE, MF_BYCOMMAND | MF_UNCHECKED);
+    CheckMenuItem(menu, (UINT)bumpMode, MF_BYCOMMAND | MF_CHECKED);
+}
+
+// 1 for the eight view characters, which are then handled; 0 for any other.
+int ViewCharacter(char c) {
+    switch (c) {
+    case 'O':
+    case 'o':
+        viewFrame.ResetOrientation();
+        return 1;
+    case 'P':
+    case 'p':
+        viewFrame.ResetPosition();
+        return 1;
+    case 'R':
+    case 'r':
+        viewFrame.Reset();
+        return 1;
+    case 'T':
+    case 't':
+        // Look at the centre and orbit it; in orbit the look-at does nothing
+        // and the orbit stops.
+        viewFrame.LookAt(Vector3(0.0f, 0.0f, 0.0f));
+        viewFrame.SetOrbit((viewFrame.flags & VF_ORBIT) ? 0 : 1);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+static LRESULT OnCreate(HWND window) {
     appLog.LogPrintf("WM_CREATE\n");
     hDC = GetDC(window);
     appLog.LogPrintf("HDC %u retrieved\n", hDC);
     return SetupPFD() ? 0 : -1;
 }
 
-// The close box (or the window manager's close request): the program ends.
-LRESULT OnClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static void OnSize(WPARAM kind, LPARAM size) {
+    appLog.LogPrintf("WM_SIZE, Recalculating Projection Matrix.\n");
+    if (kind == SIZE_MINIMIZED) {
+        isActive = 0;
+        return;
+    }
+    int width = LOWORD(size);
+    int height = HIWORD(size);
+    screenWidth = width;
+    screenHeight = height;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, ProjectionAspect(width, height), 0.1, 30.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+static void OnClose() {
     appLog.LogPrintf("WM_CLOSE\n");
     closeRequested = 1;
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Only a destruction after a close request ends the loop; the display-mode
-// switch destroys the window without one.
-LRESULT OnDestroy() {
-    if (closeRequested) {
-        appLog.LogPrintf("WM_DESTROY\n");
-        hMainWnd = 0;
-        PostQuitMessage(0);
+static void OnDestroy() {
+    // A destruction without a close request is the display-mode switch
+    // rebuilding the window: the program goes on.
+    if (!closeRequested) return;
+    appLog.LogPrintf("WM_DESTROY\n");
+    hMainWnd = 0;
+    PostQuitMessage(0);
+}
+
+static void OnAbout(HWND window) {
+    isActive = 0;
+    DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_ABOUTBOX), window, AboutDialogProc, 0);
+    isActive = 1;
+}
+
+static void OnExit(HWND window) {
+    closeRequested = 1;
+    DestroyWindow(window);  // its WM_DESTROY posts the quit message
+    hMainWnd = 0;
+}
+
+static void OnFullscreen() {
+    // ToggleFullscreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+    //                  GetDeviceCaps(hDC, BITSPIXEL));
+    // The display-mode switch is not built yet: until it is, the command does nothing.
+}
+
+static void OnCommand(HWND window, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+    case IDM_ABOUT: OnAbout(window); break;
+    case IDM_EXIT: OnExit(window); break;
+    case ID_FILE_FULLSCREEN: OnFullscreen(); break;
+    case ID_BUMP_HEIGHTMAP: bumpMode = HeightMapOnly; break;
+    case ID_BUMP_BASETEXTURE: bumpMode = BaseTextureOnly; break;
+    case ID_BUMP_ALL: bumpMode = All; break;
+    case ID_BUMP_MULTITEXTURE: useMultitexture = useMultitexture ? 0 : 1; break;
+    default: break;
     }
-    return 0;
 }
 
-}  // namespace
+static void OnButtonDown(LPARAM position) {
+    lastMouseX = LOWORD(position);
+    lastMouseY = HIWORD(position);
+}
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate(window);
-    case WM_CLOSE: return OnClose(window, message, wParam, lParam);
-    case WM_DESTROY: return OnDestroy();
-    case WM_ERASEBKGND: return 0;  // the background is never erased
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SIZE: OnSize(wParam, lParam); return 0;
+    case WM_ACTIVATEAPP: isActive = (int)wParam; return 0;
+    case WM_CLOSE: OnClose(); break;
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_ERASEBKGND: return 0;  // the frames cover everything
+    case WM_PAINT: RenderFrame(); break;
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE) break;
+        viewFrame.flags ^= VF_OVERVIEW;
+        return 0;
+    case WM_CHAR:
+        if (ViewCharacter((char)LOBYTE(wParam))) return 0;
+        break;
+    case WM_COMMAND: OnCommand(window, wParam); break;
+    case WM_INITMENU: SetMenuMarks((HMENU)wParam); break;
+    case WM_MOUSEMOVE: DragLook(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_LBUTTONDOWN:
+        leftButton = 2;
+        OnButtonDown(lParam);
+        break;
+    case WM_LBUTTONUP: leftButton = 1; break;
+    case WM_RBUTTONDOWN: OnButtonDown(lParam); break;
+    default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_WINDOWPOSCHANGED: InvalidateRect(dialog, nullptr, TRUE); return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    default: return FALSE;
     }
 }

@@ -182,6 +182,17 @@ struct MSG {
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 
+// WM_WINDOWPOSCHANGED's lParam points at the window's new place.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+
 // Messages
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001

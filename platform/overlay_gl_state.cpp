@@ -1,0 +1,81 @@
+// overlay_gl_state.cpp -- keeping the program's GL state intact around the overlay.
+//
+//  [x] every server attribute group (glPushAttrib(GL_ALL_ATTRIB_BITS)): enables, the
+//      bound texture and environment of every unit, the active unit, current colour,
+//      viewport, scissor, blend, depth and stencil functions, polygon mode, matrix mode,
+//      read and draw buffers, lighting, fog, pixel transfer
+//  [x] every client group (glPushClientAttrib): arrays, their pointers, the client
+//      active unit, pixel store
+//  [x] the projection, modelview and unit-0 texture matrices, read back and reloaded
+//      exactly (the stacks are left at the depth the program had them)
+//  [~] buffer objects, framebuffer objects: the program uses none, so they stay bound
+//      as they are and the overlay draws from client memory into the window
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "platform/overlay_local.h"
+
+namespace platform {
+
+GlStateGuard::GlStateGuard() {
+    glGetFloatv(GL_PROJECTION_MATRIX, projection_);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview_);
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    textureUnits_ = units > 0 ? units : 1;
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+
+    // Texturing off on every unit but 0, whatever the program's renderer left.
+    for (int unit = textureUnits_ - 1; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_1D);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_3D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glDisable(GL_TEXTURE_GEN_Q);
+    }
+    // Unit 0 is active now; its texture matrix becomes the identity for the overlay.
+    glGetFloatv(GL_TEXTURE_MATRIX, texture_);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glClientActiveTexture(GL_TEXTURE0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    glDisable(GL_FOG);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_COLOR_SUM);
+    for (int plane = 0; plane < 6; ++plane) glDisable(GL_CLIP_PLANE0 + plane);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+GlStateGuard::~GlStateGuard() {
+    // Matrices first, while unit 0 is active; the pops then restore the matrix
+    // mode, the active units and everything else.
+    glActiveTexture(GL_TEXTURE0);
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(texture_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection_);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(modelview_);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// overlay_local.h -- what the overlay's files share: the fonts, the GL state
+// guard, the dialog units, the shortcut texts, and the modal dialog as the
+// overlay sees it. Nothing outside platform/ (and its tests) includes it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform_local.h"
+
+struct ImFont;
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Fonts (overlay.cpp). One atlas serves every window; it is built on the CPU
+// at first use, so layout works before any GL context exists.
+// ---------------------------------------------------------------------------
+
+// ImGui's built-in 13 px font: the menu bar's, whose height kMenuBarHeight assumes.
+ImFont* MenuFont();
+// The dialog font: Liberation Sans with a 10 pt em at 96 dpi (13.33 px), or
+// the built-in font when the file is not installed.
+ImFont* DialogFont();
+
+// ---------------------------------------------------------------------------
+// GL state (overlay_gl_state.cpp)
+// ---------------------------------------------------------------------------
+
+// Saves every piece of GL state the overlay may touch (all server attribute
+// groups, all client groups, the projection, modelview and unit-0 texture
+// matrices) and sets a plain state to draw in: texture unit 0 active for server
+// and client, texturing off on the other units, no texture generation, fog,
+// alpha test, clip planes, logic op or stipple, every colour channel written,
+// default pixel store. The destructor puts everything back.
+class GlStateGuard {
+public:
+    GlStateGuard();
+    ~GlStateGuard();
+    GlStateGuard(const GlStateGuard&) = delete;
+    GlStateGuard& operator=(const GlStateGuard&) = delete;
+
+private:
+    float projection_[16];
+    float modelview_[16];
+    float texture_[16];
+    int textureUnits_;
+};
+
+// ---------------------------------------------------------------------------
+// Dialog units and shortcut texts: pure functions, tested on their own
+// ---------------------------------------------------------------------------
+
+// The dialog font's base units: the average width of the 52 letters as GDI
+// computes it ((extent / 26 + 1) / 2) and the character height, in pixels.
+struct DialogBaseUnits {
+    int averageCharWidth;
+    int charHeight;
+};
+DialogBaseUnits BaseUnitsFromMetrics(int alphabetExtent, float fontHeight);
+// x px = units * averageCharWidth / 4 and y px = units * charHeight / 8,
+// rounded to the nearest pixel (halves away from zero).
+int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base);
+int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base);
+
+// The text shown beside a menu item for an accelerator: "Esc", "Alt+/", "Ctrl+O".
+std::string AcceleratorText(const ACCEL& accel);
+// The text of the table's first entry for the command; empty when it has none.
+std::string AcceleratorTextFor(const ACCEL* entries, int count, UINT command);
+// A menu text as shown: "&" marks the mnemonic and is dropped, "&&" is one "&".
+std::string MenuLabel(const std::string& text);
+
+// ---------------------------------------------------------------------------
+// The modal dialog (dialog.cpp), as the overlay draws and feeds it
+// ---------------------------------------------------------------------------
+
+struct DialogControl {
+    std::string controlClass;  // "STATIC" or "BUTTON"
+    std::string text;
+    int id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect = {};  // pixels, relative to the dialog's client area
+    HICON icon = 0;  // SS_ICON
+};
+
+struct Dialog {
+    HWND handle = 0;
+    HWND owner = 0;
+    DLGPROC proc = nullptr;
+    std::string caption;
+    int x = 0, y = 0;                   // outer top-left, in the owner window's pixels
+    int clientWidth = 0, clientHeight = 0;
+    std::vector<DialogControl> controls;
+    bool ended = false;
+    INT_PTR result = 0;
+    int pendingCommand = 0;  // IDOK or IDCANCEL from the UI, sent after the frame
+    int framesWanted = 0;    // redraws still owed to the UI (hover, press, release)
+    bool placed = false;     // its outer position is known (WM_WINDOWPOSCHANGED sent)
+    // The owner's last frame, drawn under the dialog when the dialog redraws alone.
+    unsigned int snapshot = 0;  // texture name in snapshotContext; 0 when none
+    HGLRC snapshotContext = 0;
+    int snapshotWidth = 0, snapshotHeight = 0;
+    bool haveSnapshot = false;
+    bool redrawing = false;  // the dialog's own redraw, not a frame of the owner
+};
+
+// The modal dialog open over the window, or null.
+Dialog* ActiveDialog(HWND owner);
+// Input for the owner while its dialog is open: every mouse and keyboard event
+// goes to the dialog (true); Enter and Escape become commands.
+bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event);
+// Inside the owner's ImGui frame: the dialog's window and controls.
+void DrawDialog(Dialog& dialog);
+// Called with the GL state guarded and texture unit 0 active, before the
+// frame: keeps the owner's frame as the snapshot, or (for the dialog's own
+// redraw) puts the snapshot back into the frame.
+void PrepareDialogBackground(Dialog& dialog, int drawableWidth, int drawableHeight);
+// The context is going: forget the snapshot made in it.
+void DialogContextDeleted(HGLRC context);
+
+}  // namespace platform
