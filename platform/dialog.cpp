@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "platform/overlay_local.h"
+#include "platform/testing.h"
 
 namespace platform {
 
@@ -393,7 +394,6 @@ void DrawDialog(Dialog& dialog) {
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kButtonHot);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, kButtonPressed);
     ImGui::PushStyleColor(ImGuiCol_Border, kButtonFrame);
-    ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, IM_COL32(0, 0, 0, 0));  // the owner is not dimmed
 
     // A modal popup: the bar behind it takes no clicks while it is open.
     std::string name = WindowName(dialog);
@@ -431,7 +431,7 @@ void DrawDialog(Dialog& dialog) {
     }
     if (!open && !dialog.pendingCommand) dialog.pendingCommand = IDCANCEL;  // the close box
 
-    ImGui::PopStyleColor(9);
+    ImGui::PopStyleColor(8);
     ImGui::PopStyleVar(4);
     ImGui::PopFont();
 }
@@ -482,3 +482,19 @@ BOOL EndDialog(HWND handle, INT_PTR result) {
     dialog->result = result;
     return TRUE;
 }
+
+namespace platform_testing {
+
+HWND ActiveDialogOf(HWND owner) {
+    platform::Dialog* dialog = platform::ActiveDialog(owner);
+    return dialog ? dialog->handle : 0;
+}
+
+BOOL RedrawDialog(HWND owner) {
+    platform::Dialog* dialog = platform::ActiveDialog(owner);
+    if (!dialog) return FALSE;
+    platform::Redraw(*dialog);
+    return TRUE;
+}
+
+}  // namespace platform_testing

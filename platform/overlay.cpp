@@ -181,6 +181,9 @@ void SetStyle(ImGuiStyle& style) {
     style.FrameRounding = 0.0f;
     style.WindowBorderSize = 1.0f;
     style.PopupBorderSize = 1.0f;
+    // A modal dialog leaves its owner as it is (the dimming is drawn after the
+    // dialog's own style is gone, so it is switched off here).
+    style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
     // The bar is the menu font's height plus this padding above and below.
     style.FramePadding.y = (kMenuBarHeight - GetFonts().menu->FontSize) * 0.5f;
 }

@@ -72,4 +72,19 @@ bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button = 
 enum class WindowAction { Close, FocusGained, FocusLost, Minimize, Restore, Exposed, Quit };
 bool PushWindowEvent(HWND window, WindowAction action);
 
+// The overlay (menu bar, popups, modal dialog). Pointer input reaches ImGui from
+// the pointer's real place, so gl tests open popups through this hook instead.
+// Opens the window's top-level popup number index (0 is the first) at the next
+// overlay frame, as a click on its title does (WM_INITMENU included).
+void OpenMenuPopup(HWND window, int index);
+// True while a popup of the window's menu bar is open (as of the last frame).
+BOOL IsMenuPopupOpen(HWND window);
+// Draws the overlay into the dc's back buffer without swapping, as SwapBuffers
+// does before its swap. FALSE when the dc's window has no context current.
+BOOL DrawOverlay(HDC dc);
+// The modal dialog open over the window (0 when none), and its own redraw: the
+// owner's last frame, the bar and the dialog, then the swap.
+HWND ActiveDialogOf(HWND owner);
+BOOL RedrawDialog(HWND owner);
+
 }  // namespace platform_testing

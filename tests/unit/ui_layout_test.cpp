@@ -23,7 +23,7 @@ TEST(DialogUnits, ConvertWithRoundingToTheNearestPixel) {
         int x, y;  // pixels across (units * 8 / 4) and down (units * 15 / 8)
     };
     const Case cases[] = {
-        {163, 326, 159},  // 159.375
+        {163, 326, 306},  // 305.625
         {85, 170, 159},   // 159.375
         {22, 44, 41},     // 41.25
         {17, 34, 32},     // 31.875

@@ -61,6 +61,8 @@ const DragCase kDragCases[] = {
     {"ButtonUpTurnsNothing", 1, 5.0f, 6.0f, 100, 100, 300, 200, 5.0f, 6.0f},
 };
 
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
 class Drag : public WindowProc, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(Drag, MoveTurnsByPointThreeDegreesAPixel) {
@@ -119,6 +121,8 @@ const MarkCase kMarkCases[] = {
     {"UnavailableGrays", 0, 0, ID_BUMP_HEIGHTMAP, ID_BUMP_HEIGHTMAP, false, true},
     {"UnknownCommandChangesNothing", 1, 1, 40000, ID_BUMP_ALL, true, false},
 };
+
+void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
 
 class Marks : public WindowProc, public ::testing::WithParamInterface<MarkCase> {};
 

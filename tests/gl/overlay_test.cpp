@@ -1,0 +1,515 @@
+// overlay_test.cpp -- the overlay on a real Mesa context: after the bar, an open popup
+// or the modal dialog has drawn, every piece of GL state the program had is still
+// there and the pixels below the bar are the frame's own; each context has its own
+// font texture; the dialog's keys, paints and blocked input; the projection of a
+// client area with no height.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "app/state.h"
+#include "res/resource.h"
+#include "tests/gl/gl_fixture.h"
+
+#include <GL/glext.h>
+
+namespace {
+
+namespace pt = platform_testing;
+
+// ---------------------------------------------------------------------------
+// The GL state the program may have at a swap, read back by name
+// ---------------------------------------------------------------------------
+
+struct StateEntry {
+    std::string name;
+    std::vector<double> values;
+};
+using GlState = std::vector<StateEntry>;
+
+class StateReader {
+public:
+    GlState state;
+
+    void Integers(const std::string& name, GLenum pname, int count = 1) {
+        GLint v[16] = {};
+        glGetIntegerv(pname, v);
+        Add(name, v, count);
+    }
+    void Floats(const std::string& name, GLenum pname, int count) {
+        GLfloat v[16] = {};
+        glGetFloatv(pname, v);
+        Add(name, v, count);
+    }
+    void Enabled(const std::string& name, GLenum cap) { Add(name, &cap, 0, glIsEnabled(cap)); }
+    void Pointer(const std::string& name, GLenum pname) {
+        void* p = nullptr;
+        glGetPointerv(pname, &p);
+        state.push_back({name, {(double)(uintptr_t)p}});  // user-space pointers fit a double
+    }
+
+private:
+    template <typename T>
+    void Add(const std::string& name, const T* v, int count, int single = -1) {
+        StateEntry entry{name, {}};
+        if (single >= 0) entry.values.push_back(single);
+        for (int i = 0; i < count; ++i) entry.values.push_back((double)v[i]);
+        state.push_back(entry);
+    }
+};
+
+GlState ReadState() {
+    StateReader r;
+    GLint units = 1, active = GL_TEXTURE0, clientActive = GL_TEXTURE0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActive);
+    r.state.push_back({"active texture unit", {(double)active}});
+    r.state.push_back({"client active texture unit", {(double)clientActive}});
+    for (int unit = 0; unit < units; ++unit) {
+        const std::string u = "unit " + std::to_string(unit) + " ";
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glClientActiveTexture(GL_TEXTURE0 + unit);
+        for (auto [cap, name] : {std::pair{GL_TEXTURE_1D, "1D"}, {GL_TEXTURE_2D, "2D"},
+                                 {GL_TEXTURE_3D, "3D"}, {GL_TEXTURE_CUBE_MAP, "cube"},
+                                 {GL_TEXTURE_GEN_S, "gen S"}, {GL_TEXTURE_GEN_T, "gen T"}})
+            r.Enabled(u + name + " enabled", cap);
+        r.Integers(u + "bound 2D texture", GL_TEXTURE_BINDING_2D);
+        GLint mode = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        r.state.push_back({u + "environment mode", {(double)mode}});
+        r.Floats(u + "texture matrix", GL_TEXTURE_MATRIX, 16);
+        r.Floats(u + "current texture coordinates", GL_CURRENT_TEXTURE_COORDS, 4);
+        r.Enabled(u + "texture coordinate array", GL_TEXTURE_COORD_ARRAY);
+        r.Pointer(u + "texture coordinate pointer", GL_TEXTURE_COORD_ARRAY_POINTER);
+        r.Integers(u + "texture coordinate size", GL_TEXTURE_COORD_ARRAY_SIZE);
+    }
+    glActiveTexture(active);
+    glClientActiveTexture(clientActive);
+
+    for (auto [cap, name] :
+         {std::pair{GL_LIGHTING, "lighting"}, {GL_LIGHT0, "light 0"}, {GL_DEPTH_TEST, "depth test"},
+          {GL_CULL_FACE, "cull face"}, {GL_BLEND, "blend"}, {GL_SCISSOR_TEST, "scissor test"},
+          {GL_STENCIL_TEST, "stencil test"}, {GL_ALPHA_TEST, "alpha test"}, {GL_FOG, "fog"},
+          {GL_COLOR_MATERIAL, "colour material"}, {GL_NORMALIZE, "normalize"},
+          {GL_POLYGON_OFFSET_FILL, "polygon offset"}, {GL_COLOR_LOGIC_OP, "logic op"},
+          {GL_CLIP_PLANE0, "clip plane 0"}, {GL_DITHER, "dither"}})
+        r.Enabled(name, cap);
+    r.Floats("current colour", GL_CURRENT_COLOR, 4);
+    r.Floats("current normal", GL_CURRENT_NORMAL, 3);
+    r.Integers("matrix mode", GL_MATRIX_MODE);
+    r.Floats("modelview matrix", GL_MODELVIEW_MATRIX, 16);
+    r.Floats("projection matrix", GL_PROJECTION_MATRIX, 16);
+    r.Integers("modelview stack depth", GL_MODELVIEW_STACK_DEPTH);
+    r.Integers("projection stack depth", GL_PROJECTION_STACK_DEPTH);
+    r.Integers("viewport", GL_VIEWPORT, 4);
+    r.Integers("scissor box", GL_SCISSOR_BOX, 4);
+    r.Integers("blend source", GL_BLEND_SRC);
+    r.Integers("blend destination", GL_BLEND_DST);
+    r.Integers("depth function", GL_DEPTH_FUNC);
+    r.Integers("depth mask", GL_DEPTH_WRITEMASK);
+    r.Integers("colour mask", GL_COLOR_WRITEMASK, 4);
+    r.Integers("polygon mode", GL_POLYGON_MODE, 2);
+    r.Integers("shade model", GL_SHADE_MODEL);
+    r.Integers("cull face mode", GL_CULL_FACE_MODE);
+    r.Integers("alpha function", GL_ALPHA_TEST_FUNC);
+    r.Floats("clear colour", GL_COLOR_CLEAR_VALUE, 4);
+    for (auto [cap, name] : {std::pair{GL_VERTEX_ARRAY, "vertex"}, {GL_NORMAL_ARRAY, "normal"},
+                             {GL_COLOR_ARRAY, "colour"}})
+        r.Enabled(std::string(name) + " array", cap);
+    r.Pointer("vertex pointer", GL_VERTEX_ARRAY_POINTER);
+    r.Pointer("normal pointer", GL_NORMAL_ARRAY_POINTER);
+    r.Pointer("colour pointer", GL_COLOR_ARRAY_POINTER);
+    r.Integers("vertex size", GL_VERTEX_ARRAY_SIZE);
+    r.Integers("vertex stride", GL_VERTEX_ARRAY_STRIDE);
+    r.Integers("unpack alignment", GL_UNPACK_ALIGNMENT);
+    r.Integers("unpack row length", GL_UNPACK_ROW_LENGTH);
+    r.Integers("pack alignment", GL_PACK_ALIGNMENT);
+    r.Integers("read buffer", GL_READ_BUFFER);
+    r.Integers("draw buffer", GL_DRAW_BUFFER);
+    r.Integers("error", GL_NO_ERROR);  // placeholder row, replaced below
+    r.state.back() = {"error flag", {(double)glGetError()}};
+    return r.state;
+}
+
+::testing::AssertionResult SameState(const GlState& before, const GlState& after) {
+    if (before.size() != after.size()) return ::testing::AssertionFailure() << "row counts differ";
+    std::ostringstream differences;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].values == after[i].values) continue;
+        differences << "\n  " << before[i].name << ":";
+        for (double v : before[i].values) differences << " " << v;
+        differences << "  ->";
+        for (double v : after[i].values) differences << " " << v;
+    }
+    if (differences.str().empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "changed by the overlay:" << differences.str();
+}
+
+// ---------------------------------------------------------------------------
+// A window of a class with the program's menu, and a context on it
+// ---------------------------------------------------------------------------
+
+struct MenuWindow {
+    HWND window = 0;
+    HDC dc = 0;
+    HGLRC context = 0;
+    int initMenus = 0;
+    WPARAM initMenuParam = 0;
+    int paints = 0;
+    int input = 0;   // key, character and mouse messages that reached the window
+    int closes = 0;
+    std::function<void()> onUser;  // run on WM_USER
+
+    bool Open(int width, int height);
+    void Close() {
+        if (context) {
+            if (wglGetCurrentContext() == context) wglMakeCurrent(0, 0);
+            wglDeleteContext(context);
+        }
+        if (window) DestroyWindow(window);
+        window = 0;
+        dc = 0;
+        context = 0;
+    }
+    ~MenuWindow() { Close(); }
+};
+
+MenuWindow* creating = nullptr;
+std::map<HWND, MenuWindow*> menuWindows;
+
+LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        HDC dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR request = gl_test::WindowRequest(), pfd;
+        int format = ChoosePixelFormat(dc, &request);
+        if (!format || !DescribePixelFormat(dc, format, sizeof pfd, &pfd) ||
+            !SetPixelFormat(dc, format, &pfd))
+            return -1;
+        creating->dc = dc;
+        menuWindows[window] = creating;
+        return 0;
+    }
+    auto it = menuWindows.find(window);
+    MenuWindow* self = it == menuWindows.end() ? nullptr : it->second;
+    if (self) {
+        switch (message) {
+        case WM_INITMENU:
+            ++self->initMenus;
+            self->initMenuParam = wParam;
+            break;
+        case WM_PAINT: ++self->paints; break;
+        case WM_USER:
+            if (self->onUser) self->onUser();
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: ++self->input; break;
+        case WM_CLOSE: ++self->closes; return 0;  // kept open
+        case WM_DESTROY: menuWindows.erase(window); break;
+        default: break;
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool MenuWindow::Open(int width, int height) {
+    if (!pt::StartLayer()) return false;
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = MenuWindowProc;
+    windowClass.hInstance = pt::ModuleInstance();
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDC_BUMP);
+    windowClass.lpszClassName = "RelievoOverlayTest";
+    RegisterClassExA(&windowClass);  // 0 once it is registered
+    creating = this;
+    window = CreateWindowExA(0, "RelievoOverlayTest", "overlay test", WS_OVERLAPPEDWINDOW, 0, 0,
+                             width, height, 0, 0, pt::ModuleInstance(), nullptr);
+    creating = nullptr;
+    if (!window) return false;
+    context = wglCreateContext(dc);
+    return context && wglMakeCurrent(dc, context);
+}
+
+// ---------------------------------------------------------------------------
+// A program-like state and frame
+// ---------------------------------------------------------------------------
+
+constexpr int kWidth = 400, kHeight = 300;
+constexpr int kBar = 19;  // the layer's menu bar height (ImGui's 13 px font and padding)
+constexpr int kClientHeight = kHeight - kBar;
+
+const GLfloat kVertices[] = {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.9f, 0.0f};
+const GLfloat kTexCoords[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 1.0f};
+const GLfloat kNormals[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+
+// What the program's renderers can leave behind at a swap, and more.
+void SetBusyState() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 19);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(2.0f, 3.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 21);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glClientActiveTexture(GL_TEXTURE1);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, kTexCoords);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, kVertices);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, kNormals);
+
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_FOG);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.0f);
+    glPolygonMode(GL_BACK, GL_LINE);
+    glShadeModel(GL_FLAT);
+    glScissor(1, 2, 30, 40);
+    glViewport(0, 0, kWidth, kClientHeight);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.1f, -0.2f, -0.5f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 1.0, -1.0, 1.0, -2.0, 2.0);
+}
+
+// A frame drawn through that state; it ends with the same current colour each time.
+void DrawScene() {
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBegin(GL_TRIANGLES);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glVertex2f(-0.5f, 1.0f);
+    glVertex2f(-1.0f, 0.5f);
+    glEnd();
+    glColor4f(0.25f, 0.5f, 0.75f, 0.125f);
+}
+
+// Rows 0 .. rows-1 from the bottom: the client area lies below the bar.
+std::vector<gl_test::Rgba> Rows(int first, int count) {
+    return gl_test::ReadPixels(0, first, kWidth, count);
+}
+
+class Overlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w_.Open(kWidth, kHeight)) << "the gl tests need an X server (xvfb-run)";
+        SetBusyState();
+    }
+    void TearDown() override { w_.Close(); }
+
+    MenuWindow w_;
+};
+
+TEST_F(Overlay, BarLeavesEveryStateAndThePixelsBelowItAsTheyWere) {
+    DrawScene();
+    const std::vector<gl_test::Rgba> without = Rows(0, kHeight);
+    const GlState before = ReadState();
+
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_TRUE(SameState(before, ReadState()));
+    const std::vector<gl_test::Rgba> with = Rows(0, kHeight);
+
+    const size_t client = (size_t)kWidth * kClientHeight;
+    EXPECT_TRUE(std::equal(without.begin(), without.begin() + client, with.begin()))
+        << "the overlay drew below the bar";
+    EXPECT_FALSE(std::equal(without.begin() + client, without.end(), with.begin() + client))
+        << "no bar was drawn";
+    EXPECT_EQ(w_.initMenus, 0);  // no popup, no WM_INITMENU
+}
+
+TEST_F(Overlay, OpenPopupSendsInitMenuOnceAndLeavesEveryState) {
+    DrawScene();
+    const GlState before = ReadState();
+    pt::OpenMenuPopup(w_.window, 1);  // "Bump"
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawScene();
+        ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    }
+    EXPECT_TRUE(pt::IsMenuPopupOpen(w_.window));
+    EXPECT_EQ(w_.initMenus, 1);  // once on entering the bar, not every frame
+    EXPECT_EQ(w_.initMenuParam, (WPARAM)GetMenu(w_.window));
+    EXPECT_TRUE(SameState(before, ReadState()));
+}
+
+TEST(OverlayContexts, EachContextDrawsTheBarWithItsOwnFontTexture) {
+    MenuWindow a, b;
+    ASSERT_TRUE(a.Open(kWidth, kHeight));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(pt::DrawOverlay(a.dc));
+    const std::vector<gl_test::Rgba> barA = Rows(kClientHeight, kBar);
+
+    ASSERT_TRUE(b.Open(kWidth, kHeight));  // now current
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(pt::DrawOverlay(b.dc));
+    EXPECT_EQ(Rows(kClientHeight, kBar), barA) << "the second context's bar lacks its text";
+    b.Close();  // its objects go with it
+
+    ASSERT_TRUE(wglMakeCurrent(a.dc, a.context));
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(pt::DrawOverlay(a.dc));
+    EXPECT_EQ(Rows(kClientHeight, kBar), barA);
+}
+
+// ---------------------------------------------------------------------------
+// The modal dialog
+// ---------------------------------------------------------------------------
+
+struct DialogRecord {
+    HWND handle = 0;
+    int initDialogs = 0;
+    bool placed = false;
+    int commands = 0;
+};
+DialogRecord dialogRecord;
+
+INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        dialogRecord.handle = dialog;
+        ++dialogRecord.initDialogs;
+        return TRUE;
+    case WM_WINDOWPOSCHANGED: {
+        const WINDOWPOS* position = (const WINDOWPOS*)lParam;
+        dialogRecord.placed = position && position->hwnd == dialog && position->cx > 0;
+        return TRUE;
+    }
+    case WM_COMMAND: ++dialogRecord.commands; return FALSE;
+    default: return FALSE;
+    }
+}
+
+TEST_F(Overlay, DialogOverTheFrameAndItsOwnRedrawLeaveEveryState) {
+    dialogRecord = DialogRecord();
+    GlState before, afterFrame, afterRedraw;
+    gl_test::Rgba face{}, outside{}, sceneOutside{};
+    w_.onUser = [&] {
+        ASSERT_EQ(pt::ActiveDialogOf(w_.window), dialogRecord.handle);
+        DrawScene();
+        sceneOutside = gl_test::ReadPixel(kWidth - 5, 5);
+        before = ReadState();
+        for (int frame = 0; frame < 2; ++frame) {  // a new popup shows from its second frame
+            DrawScene();
+            ASSERT_TRUE(pt::DrawOverlay(w_.dc));  // a frame of the owner, the dialog on it
+        }
+        afterFrame = ReadState();
+        // Left of the note box, below the button: the dialog's face.
+        face = gl_test::ReadPixel(48, kHeight - 1 - 190);
+        outside = gl_test::ReadPixel(kWidth - 5, 5);
+        ASSERT_TRUE(pt::RedrawDialog(w_.window));  // the dialog alone, over the snapshot
+        afterRedraw = ReadState();
+        EndDialog(dialogRecord.handle, 7);
+    };
+    PostMessageA(w_.window, WM_USER, 0, 0);
+    EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(IDD_ABOUTBOX), w_.window,
+                              RecordingDialogProc, 0),
+              7);
+    EXPECT_EQ(dialogRecord.initDialogs, 1);
+    EXPECT_TRUE(dialogRecord.placed);
+    EXPECT_TRUE(SameState(before, afterFrame));
+    EXPECT_TRUE(SameState(before, afterRedraw));
+    EXPECT_EQ(face, (gl_test::Rgba{240, 240, 240, 255}));
+    EXPECT_EQ(outside, sceneOutside);  // the dialog covers only its own place
+    EXPECT_EQ(pt::ActiveDialogOf(w_.window), 0u);
+}
+
+struct DialogKeyCase {
+    const char* key;  // SDL's key name
+    unsigned modifiers;
+    INT_PTR result;
+};
+void PrintTo(const DialogKeyCase& c, std::ostream* out) { *out << c.key; }
+
+class DialogKeys : public Overlay, public ::testing::WithParamInterface<DialogKeyCase> {};
+
+TEST_P(DialogKeys, KeyEndsTheAboutBoxAndNoInputReachesTheOwner) {
+    const DialogKeyCase& c = GetParam();
+    w_.onUser = [&] {
+        // The owner's close box and keys go nowhere while its dialog is open.
+        pt::PushWindowEvent(w_.window, pt::WindowAction::Close);
+        pt::PushMouseEvent(w_.window, pt::MouseAction::Move, 100, 200);
+        pt::PushKeyEvent(w_.window, "O", true, 0, "o");
+        pt::PushKeyEvent(w_.window, "O", false, 0);
+        pt::PushKeyEvent(w_.window, c.key, true, c.modifiers);
+        pt::PushKeyEvent(w_.window, c.key, false, c.modifiers);
+    };
+    PostMessageA(w_.window, WM_USER, 0, 0);
+    EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(IDD_ABOUTBOX), w_.window,
+                              AboutDialogProc, 0),
+              c.result);
+    EXPECT_EQ(w_.input, 0);
+    EXPECT_EQ(w_.closes, 0);
+    EXPECT_GE(w_.paints, 1);  // the owner still painted while its dialog was open
+    EXPECT_TRUE(IsWindow(w_.window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
+                         ::testing::Values(DialogKeyCase{"Return", 0, IDOK},
+                                           DialogKeyCase{"Keypad Enter", 0, IDOK},
+                                           DialogKeyCase{"Space", 0, IDOK},
+                                           DialogKeyCase{"Escape", 0, IDCANCEL},
+                                           DialogKeyCase{"F4", pt::kAlt, IDCANCEL}),
+                         [](const auto& info) {
+                             std::string name = info.param.key;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+TEST_F(Overlay, DialogBoxErrorPathsReturnMinusOne) {
+    EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(999), w_.window,
+                              AboutDialogProc, 0),
+              -1);  // no such template
+    EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(IDD_ABOUTBOX), 0xFFFF0,
+                              AboutDialogProc, 0),
+              -1);  // no such owner
+    EXPECT_FALSE(EndDialog(0xFFFF1, 1));
+}
+
+// ---------------------------------------------------------------------------
+// The projection of WM_SIZE
+// ---------------------------------------------------------------------------
+
+TEST_F(Overlay, SizeToZeroHeightGivesAFiniteProjection) {
+    MainWindowProc(0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 0));
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    for (GLfloat v : projection) EXPECT_TRUE(std::isfinite(v));
+    // cot(30 degrees) / aspect with the aspect of one pixel's height; float rounding.
+    EXPECT_NEAR(projection[0], 1.7320508f / 600.0f, 1e-6f);
+    EXPECT_NEAR(projection[5], 1.7320508f, 1e-5f);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 600);
+    EXPECT_EQ(viewport[3], 0);
+}
+
+}  // namespace
