@@ -1,0 +1,363 @@
+// ui_test.cpp -- the menus, accelerators and About box of the real program, used with
+// real X input: File > Exit ends the program as the close box does (without
+// "WM_CLOSE"), Alt+/ and Alt+? open the About box and its OK button closes it, the Bump
+// menu shows its check on the chosen mode, Escape reaches the Fullscreen command
+// harmlessly, and a window that cannot be created gives the error box and status 0.
+//
+// The screens are read the way a user reads them: the bar's titles are the dark
+// clusters of its text, an open popup is the near-white box below a title, its items
+// are its rows of dark text, and a check mark is dark text at the popup's right edge.
+// Screenshots are saved beside the test (its working directory).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+constexpr int kBar = 19;         // the menu bar's height in pixels
+constexpr int kPollMs = 5000;    // how long a screen may take to change, at most
+constexpr uint32_t kDialogFace = 0xF0F0F0;   // the dialog's face colour
+constexpr uint32_t kDefaultFrame = 0x0078D7;  // the default button's accent frame
+
+int Luminance(uint32_t rgb) {
+    return (int)(((rgb >> 16) & 0xFF) * 30 + ((rgb >> 8) & 0xFF) * 59 + (rgb & 0xFF) * 11) / 100;
+}
+bool Dark(uint32_t rgb) { return Luminance(rgb) < 100; }  // text, not gray text or lines
+bool White(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) >= 240 && ((rgb >> 8) & 0xFF) >= 240 && (rgb & 0xFF) >= 240;
+}
+
+struct Span {
+    int first, last;  // inclusive
+    int Middle() const { return (first + last) / 2; }
+};
+
+// Runs of indices where the predicate holds, joined across gaps shorter than minGap.
+std::vector<Span> Runs(int begin, int end, int minGap, const std::function<bool(int)>& on) {
+    std::vector<Span> runs;
+    for (int i = begin; i < end; ++i) {
+        if (!on(i)) continue;
+        if (!runs.empty() && i - runs.back().last < minGap) runs.back().last = i;
+        else runs.push_back({i, i});
+    }
+    return runs;
+}
+
+// The bar's titles ("File", "Bump", "Help") as columns of dark text.
+std::vector<Span> Titles(const e2e::Image& shot) {
+    return Runs(0, shot.width, 10, [&](int x) {  // letters stand up to 6 px apart, titles 19
+        for (int y = 3; y < kBar - 3; ++y)
+            if (Dark(shot.Pixel(x, y))) return true;
+        return false;
+    });
+}
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // the white inside, right and bottom exclusive
+    bool Valid() const { return right - left > 40 && bottom - top > 20; }
+};
+
+// The open popup under a title: the white area around a point just below the bar.
+Box Popup(const e2e::Image& shot, int x) {
+    Box box;
+    const int y = kBar + 3;  // in the popup's top padding, above its first item
+    if (x < 0 || x >= shot.width || !White(shot.Pixel(x, y))) return box;
+    box.left = x;
+    while (box.left > 0 && White(shot.Pixel(box.left - 1, y))) --box.left;
+    box.right = x;
+    while (box.right < shot.width && White(shot.Pixel(box.right, y))) ++box.right;
+    box.top = kBar;
+    box.bottom = y;
+    const int column = box.left + 2;  // in the left padding, beside the items
+    while (box.bottom < shot.height && White(shot.Pixel(column, box.bottom))) ++box.bottom;
+    return box;
+}
+
+// The popup's items, as rows of dark text.
+std::vector<Span> Items(const e2e::Image& shot, const Box& box) {
+    return Runs(box.top, box.bottom, 3, [&](int y) {
+        for (int x = box.left; x < box.right; ++x)
+            if (Dark(shot.Pixel(x, y))) return true;
+        return false;
+    });
+}
+
+// A check mark: dark pixels in the item's row within the popup's rightmost columns,
+// where the marks stand (past every label, inside the popup's right padding).
+bool Checked(const e2e::Image& shot, const Box& box, const Span& item) {
+    for (int y = item.first; y <= item.last; ++y)
+        for (int x = box.right - 24; x < box.right - 4; ++x)
+            if (Dark(shot.Pixel(x, y))) return true;
+    return false;
+}
+
+int Count(const e2e::Image& shot, uint32_t rgb) {
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) n += shot.Pixel(x, y) == rgb;
+    return n;
+}
+
+// The bounding box of the pixels of the colour.
+Box Extent(const e2e::Image& shot, uint32_t rgb) {
+    Box box{shot.width, shot.height, 0, 0};
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.Pixel(x, y) != rgb) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Screenshots until the condition holds or the time is up; the last one.
+e2e::Image WaitForScreen(e2e::Program& relievo, const e2e::TopWindow& window,
+                         const std::function<bool(const e2e::Image&)>& done) {
+    auto start = std::chrono::steady_clock::now();
+    e2e::Image shot = relievo.Screenshot(window);
+    while (!done(shot) && std::chrono::steady_clock::now() - start <
+                              std::chrono::milliseconds(kPollMs)) {
+        Sleep(30);
+        shot = relievo.Screenshot(window);
+    }
+    return shot;
+}
+
+// The program started and showing its bar with three titles.
+struct Running {
+    e2e::XServer x;
+    e2e::Program relievo{x};
+    e2e::TopWindow window;
+    std::vector<Span> titles;
+
+    ::testing::AssertionResult Start() {
+        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
+        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
+        window = relievo.WaitForWindow("Relievo");
+        if (!window)
+            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        e2e::Image shot = WaitForScreen(relievo, window,
+                                        [](const e2e::Image& s) { return Titles(s).size() == 3; });
+        titles = Titles(shot);
+        if (titles.size() != 3)
+            return ::testing::AssertionFailure() << titles.size() << " menu titles on the bar";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Clicks the title and waits for its popup; an invalid box when none opened.
+    Box OpenPopup(int title, e2e::Image* shot = nullptr) {
+        relievo.Click(window, titles[title].Middle(), kBar / 2);
+        const int x = titles[title].first;
+        e2e::Image s = WaitForScreen(relievo, window, [&](const e2e::Image& i) {
+            Box box = Popup(i, x);
+            return box.Valid() && !Items(i, box).empty();
+        });
+        if (shot) *shot = s;
+        return Popup(s, x);
+    }
+};
+
+std::vector<std::string> LinesFrom(const std::string& log, const std::string& first) {
+    std::vector<std::string> lines = e2e::SplitLines(log), tail;
+    bool on = false;
+    for (std::string line : lines) {
+        on = on || line == first;
+        if (!on) continue;
+        for (char& c : line)
+            if (c >= '0' && c <= '9') c = '#';  // handle values may differ between runs
+        tail.push_back(line);
+    }
+    return tail;
+}
+
+bool Contains(const std::string& log, const std::string& line) {
+    for (const std::string& l : e2e::SplitLines(log))
+        if (l == line) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Menus, FileExitWithTheMouseEndsLikeTheCloseBoxWithoutWmClose) {
+    Running closed;
+    ASSERT_TRUE(closed.Start());
+    closed.relievo.Close(closed.window);
+    ASSERT_EQ(closed.relievo.WaitForExit(), 0);
+    const std::vector<std::string> expected = LinesFrom(closed.relievo.ReadLog(), "WM_DESTROY");
+    ASSERT_FALSE(expected.empty());
+
+    Running exited;
+    ASSERT_TRUE(exited.Start());
+    e2e::Image shot;
+    Box file = exited.OpenPopup(0, &shot);
+    ASSERT_TRUE(file.Valid()) << "File did not open";
+    std::vector<Span> items = Items(shot, file);
+    ASSERT_EQ(items.size(), 2u) << "File shows Fullscreen and Exit";
+    exited.relievo.Click(exited.window, file.left + 20, items[1].Middle());
+    EXPECT_EQ(exited.relievo.WaitForExit(), 0) << exited.relievo.ReadStandardError();
+    const std::string log = exited.relievo.ReadLog();
+    EXPECT_FALSE(Contains(log, "WM_CLOSE"));
+    EXPECT_EQ(LinesFrom(log, "WM_DESTROY"), expected);
+}
+
+TEST(Menus, BumpShowsItsCheckOnTheChosenModeAfterEachChoice) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    const char* names[] = {"heightmap", "basetexture", "all"};
+    // First as the program starts (All), then after each choice.
+    for (int choice : {-1, 0, 1, 2, 0}) {
+        if (choice >= 0) {
+            e2e::Image shot;
+            Box bump = run.OpenPopup(1, &shot);
+            ASSERT_TRUE(bump.Valid());
+            std::vector<Span> items = Items(shot, bump);
+            ASSERT_GE(items.size(), 3u);
+            run.relievo.Click(run.window, bump.left + 20, items[choice].Middle());
+            WaitForScreen(run.relievo, run.window,
+                          [&](const e2e::Image& s) { return !Popup(s, bump.left + 2).Valid(); });
+        }
+        e2e::Image shot;
+        Box bump = run.OpenPopup(1, &shot);
+        ASSERT_TRUE(bump.Valid()) << "Bump did not open";
+        const int shown = choice < 0 ? 2 : choice;
+        shot.WritePng(std::string("bump_") + names[shown] + ".png");
+        std::vector<Span> items = Items(shot, bump);
+        // Three modes, then Use Multitexture (gray text, not counted, where the driver lacks it).
+        ASSERT_GE(items.size(), 3u);
+        ASSERT_LE(items.size(), 4u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Checked(shot, bump, items[i]), i == shown)
+                << "item " << i << " after choosing " << names[shown];
+        run.relievo.Key("Escape");  // closes the popup, nothing else
+        WaitForScreen(run.relievo, run.window,
+                      [&](const e2e::Image& s) { return !Popup(s, bump.left + 2).Valid(); });
+    }
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkClosesIt) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_LT(Count(run.relievo.Screenshot(run.window), kDialogFace), 100);
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> modifiers;
+    };
+    for (const Case& c : {Case{"slash", {e2e::kAlt}}, Case{"question", {e2e::kAlt, e2e::kShift}}}) {
+        run.relievo.MoveTo(run.window, 300, 400);
+        run.relievo.Key("slash", c.modifiers);
+        e2e::Image shot = WaitForScreen(run.relievo, run.window, [](const e2e::Image& s) {
+            return Count(s, kDialogFace) > 20000 && Count(s, kDefaultFrame) > 100;
+        });
+        shot.WritePng(std::string("about_") + c.name + ".png");
+        ASSERT_GT(Count(shot, kDialogFace), 20000) << "no About box after Alt+" << c.name;
+        Box ok = Extent(shot, kDefaultFrame);
+        ASSERT_GT(ok.right - ok.left, 20) << "no OK button";
+        run.relievo.Click(run.window, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        shot = WaitForScreen(run.relievo, run.window,
+                             [](const e2e::Image& s) { return Count(s, kDialogFace) < 100; });
+        EXPECT_LT(Count(shot, kDialogFace), 100) << "OK did not close the About box";
+    }
+    run.relievo.Close(run.window);  // the program runs on as before
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+TEST(Accelerators, EscapeReachesTheFullscreenCommandAndDoesNoHarm) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    run.relievo.MoveTo(run.window, 300, 300);
+    run.relievo.Key("Escape");
+    Sleep(500);
+    ASSERT_TRUE(run.relievo.Running());
+    e2e::TopWindow now = run.relievo.WaitForWindow("Relievo");
+    ASSERT_TRUE(now);
+    if (!Contains(run.relievo.ReadLog(), "Changing Display Mode..")) {
+        // Until the display-mode switch is built the command changes nothing.
+        EXPECT_EQ(now.x, run.window.x);
+        EXPECT_EQ(now.width, run.window.width);
+        EXPECT_EQ(now.height, run.window.height);
+    }
+    // Still answering: a menu opens, and a close request ends it normally.
+    run.window = now;
+    EXPECT_TRUE(run.OpenPopup(2).Valid());
+    run.relievo.Key("Escape");
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                  {"WM_CLOSE", "WM_DESTROY", "Application terminated."}));
+}
+
+// Xvfb with its GLX extension switched off: a wrapper named Xvfb, first on the PATH
+// while the server starts, runs the real one with "-extension GLX".
+class XvfbWithoutGlx {
+public:
+    XvfbWithoutGlx() {
+        char name[] = "/tmp/relievo-noglx-XXXXXX";
+        if (!mkdtemp(name)) return;
+        dir_ = name;
+        const char* path = std::getenv("PATH");
+        path_ = path ? path : "/usr/bin:/bin";
+        std::string real;
+        size_t begin = 0;
+        while (begin <= path_.size() && real.empty()) {
+            size_t end = path_.find(':', begin);
+            if (end == std::string::npos) end = path_.size();
+            std::string candidate = path_.substr(begin, end - begin) + "/Xvfb";
+            if (access(candidate.c_str(), X_OK) == 0) real = candidate;
+            begin = end + 1;
+        }
+        if (real.empty()) return;
+        std::ofstream script(dir_ + "/Xvfb");
+        script << "#!/bin/sh\nexec " << real << " -extension GLX \"$@\"\n";
+        script.close();
+        std::filesystem::permissions(dir_ + "/Xvfb", std::filesystem::perms::owner_all);
+    }
+    ~XvfbWithoutGlx() {
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+    bool Start(e2e::XServer& x) {
+        if (dir_.empty()) return false;
+        setenv("PATH", (dir_ + ":" + path_).c_str(), 1);
+        bool started = x.Start();
+        setenv("PATH", path_.c_str(), 1);
+        return started;
+    }
+
+private:
+    std::string dir_, path_;
+};
+
+TEST(CreationFailure, NoPixelFormatGivesTheErrorBoxItsLogLineAndStatusZero) {
+    e2e::XServer x;
+    XvfbWithoutGlx noGlx;
+    ASSERT_TRUE(noGlx.Start(x)) << x.Error();
+    e2e::Program relievo(x);
+    ASSERT_TRUE(relievo.Start());
+    e2e::TopWindow box = relievo.WaitForWindow("Error");
+    ASSERT_TRUE(box) << "no error box; standard error:\n" << relievo.ReadStandardError();
+    EXPECT_FALSE(relievo.WaitForWindow("Relievo", 200)) << "a main window exists";
+    relievo.Screenshot(box).WritePng("error_box.png");
+    relievo.MoveTo(box, box.width / 2, box.height / 2);
+    relievo.Focus(box);
+    relievo.Key("Return");
+    EXPECT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
+    const std::string log = relievo.ReadLog();
+    EXPECT_TRUE(e2e::LinesInOrder(log, {"Creating Main Window..", "WM_CREATE",
+                                        "Error creating Main Window."}));
+    EXPECT_FALSE(Contains(log, "Application terminated."));
+}
+
+}  // namespace
