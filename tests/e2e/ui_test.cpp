@@ -239,6 +239,9 @@ TEST(Menus, BumpShowsItsCheckOnTheChosenModeAfterEachChoice) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Checked(shot, bump, items[i]), i == shown)
                 << "item " << i << " after choosing " << names[shown];
+        if (items.size() == 4) {  // the driver has both extensions: on at every start
+            EXPECT_TRUE(Checked(shot, bump, items[3])) << "Use Multitexture";
+        }
         run.relievo.Key("Escape");  // closes the popup, nothing else
         WaitForScreen(run.relievo, run.window,
                       [&](const e2e::Image& s) { return !Popup(s, bump.left + 2).Valid(); });
