@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/overlay_local.h"
 #include "platform/testing.h"
@@ -136,6 +137,7 @@ struct OverlayWindow {
     int openRequest = -1;     // top-level item whose popup the next frame opens
     bool closeRequest = false;
     unsigned uiButtons = 0;   // mouse buttons whose press went to the UI
+    std::set<SDL_Keycode> uiKeys;  // keys whose press went to the UI
     int mouseY = -1;          // last pointer row seen, for the wheel
 };
 
@@ -317,7 +319,7 @@ bool AcceleratorWantsAltKey(const Window& window, SDL_Keycode key) {
 
 // Keys while the bar is idle: Alt+mnemonic opens its popup.
 bool HandleIdleKey(const Window& window, OverlayWindow& overlay, const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYDOWN || !(key.keysym.mod & KMOD_ALT) || (key.keysym.mod & KMOD_CTRL))
+    if (!(key.keysym.mod & KMOD_ALT) || (key.keysym.mod & KMOD_CTRL))
         return false;
     SDL_Keycode code = key.keysym.sym;
     if (code < 'a' || code > 'z' || AcceleratorWantsAltKey(window, code)) return false;
@@ -327,6 +329,11 @@ bool HandleIdleKey(const Window& window, OverlayWindow& overlay, const SDL_Keybo
         if ((menu->items[i].flags & MF_POPUP) && Enabled(menu->items[i]) &&
             Mnemonic(menu->items[i].text) == (char)code) {
             overlay.openRequest = (int)i;
+            // The key's character, if the layout gave one, goes with it.
+            SDL_Event text;
+            if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
+                text.text.windowID == key.windowID)
+                SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
             return true;
         }
     }
@@ -336,7 +343,6 @@ bool HandleIdleKey(const Window& window, OverlayWindow& overlay, const SDL_Keybo
 // Keys while a popup is open: all go to the menu. Escape closes it; a mnemonic
 // letter chooses an item.
 void HandleMenuKey(const Window& window, OverlayWindow& overlay, const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYDOWN) return;
     SDL_Keycode code = key.keysym.sym;
     if (code == SDLK_ESCAPE) {
         overlay.closeRequest = true;
@@ -378,13 +384,16 @@ bool MenuTakesEvent(Window& window, OverlayWindow& overlay, const SDL_Event& eve
     }
     case SDL_MOUSEWHEEL:
         return overlay.menuActive || (overlay.mouseY >= 0 && overlay.mouseY < bar);
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        bool take = overlay.menuActive;
+        if (take) HandleMenuKey(window, overlay, event.key);
+        else take = HandleIdleKey(window, overlay, event.key);
+        if (take) overlay.uiKeys.insert(event.key.keysym.sym);
+        return take;
+    }
     case SDL_KEYUP:
-        if (overlay.menuActive) {
-            HandleMenuKey(window, overlay, event.key);
-            return true;
-        }
-        return HandleIdleKey(window, overlay, event.key);
+        // A release goes where its press went.
+        return overlay.uiKeys.erase(event.key.keysym.sym) > 0 || overlay.menuActive;
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
         return overlay.menuActive;

@@ -359,6 +359,47 @@ TEST_F(Overlay, OpenPopupSendsInitMenuOnceAndLeavesEveryState) {
     EXPECT_TRUE(SameState(before, ReadState()));
 }
 
+// Every message waiting for the window, taken from the queue.
+std::vector<MSG> TakeMessages(HWND window) {
+    std::vector<MSG> taken;
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        if (msg.hwnd == window) taken.push_back(msg);
+    return taken;
+}
+
+void PressKey(HWND window, const char* key, unsigned modifiers, const char* text) {
+    pt::PushKeyEvent(window, key, true, modifiers, text);
+    pt::PushKeyEvent(window, key, false, modifiers);
+}
+
+TEST_F(Overlay, AltMnemonicOpensItsPopupALetterChoosesAndEscapeClosesWithoutReachingTheWindow) {
+    PressKey(w_.window, "B", pt::kAlt, "b");  // "&Bump"
+    EXPECT_TRUE(TakeMessages(w_.window).empty()) << "the menu's keys reached the window";
+    for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    ASSERT_TRUE(pt::IsMenuPopupOpen(w_.window));
+    EXPECT_EQ(w_.initMenus, 1);
+
+    PressKey(w_.window, "M", 0, "m");  // "Only Height&Map"
+    std::vector<MSG> taken = TakeMessages(w_.window);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].message, (UINT)WM_COMMAND);
+    EXPECT_EQ(LOWORD(taken[0].wParam), ID_BUMP_HEIGHTMAP);
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_FALSE(pt::IsMenuPopupOpen(w_.window));
+
+    pt::OpenMenuPopup(w_.window, 0);
+    for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    ASSERT_TRUE(pt::IsMenuPopupOpen(w_.window));
+    PressKey(w_.window, "Escape", 0, nullptr);  // the menu's, not the Fullscreen accelerator's
+    EXPECT_TRUE(TakeMessages(w_.window).empty());
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_FALSE(pt::IsMenuPopupOpen(w_.window));
+
+    PressKey(w_.window, "O", 0, "o");  // with the menus closed, keys are the window's again
+    EXPECT_FALSE(TakeMessages(w_.window).empty());
+}
+
 TEST(OverlayContexts, EachContextDrawsTheBarWithItsOwnFontTexture) {
     MenuWindow a, b;
     ASSERT_TRUE(a.Open(kWidth, kHeight));
