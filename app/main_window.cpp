@@ -141,9 +141,22 @@ static void OnCommand(HWND window, WPARAM wParam) {
     }
 }
 
+// The space bar toggles the overview, auto-repeats included; 1 when it was the space bar.
+static int OnKeyDown(WPARAM key) {
+    if (key != VK_SPACE) return 0;
+    viewFrame.flags ^= VF_OVERVIEW;
+    return 1;
+}
+
+// A press remembers where the drag (left) or the roll (right) starts.
 static void OnButtonDown(LPARAM position) {
     lastMouseX = LOWORD(position);
     lastMouseY = HIWORD(position);
+}
+
+static void OnLeftButtonDown(LPARAM position) {
+    leftButton = 2;
+    OnButtonDown(position);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,20 +168,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_ERASEBKGND: return 0;  // the frames cover everything
     case WM_PAINT: RenderFrame(); break;
-    case WM_KEYDOWN:
-        if (wParam != VK_SPACE) break;
-        viewFrame.flags ^= VF_OVERVIEW;
-        return 0;
-    case WM_CHAR:
-        if (ViewCharacter((char)LOBYTE(wParam))) return 0;
-        break;
+    case WM_KEYDOWN: if (OnKeyDown(wParam)) return 0; break;
+    case WM_CHAR: if (ViewCharacter((char)LOBYTE(wParam))) return 0; break;
     case WM_COMMAND: OnCommand(window, wParam); break;
     case WM_INITMENU: SetMenuMarks((HMENU)wParam); break;
     case WM_MOUSEMOVE: DragLook(LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_LBUTTONDOWN:
-        leftButton = 2;
-        OnButtonDown(lParam);
-        break;
+    case WM_LBUTTONDOWN: OnLeftButtonDown(lParam); break;
     case WM_LBUTTONUP: leftButton = 1; break;
     case WM_RBUTTONDOWN: OnButtonDown(lParam); break;
     default: break;

@@ -250,15 +250,40 @@ TEST(Menus, BumpShowsItsCheckOnTheChosenModeAfterEachChoice) {
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }
 
-TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkClosesIt) {
+bool Same(const e2e::Image& a, const e2e::Image& b) { return a.rgb == b.rgb; }
+
+// The caption's close box: the dark cross at the right end of the caption bar, above
+// the dialog's face.
+Box CloseBox(const e2e::Image& shot) {
+    Box face = Extent(shot, kDialogFace);
+    Box cross{shot.width, shot.height, 0, 0};
+    for (int y = std::max(0, face.top - 22); y < face.top; ++y)
+        for (int x = std::max(0, face.right - 30); x < face.right; ++x) {
+            if (!Dark(shot.Pixel(x, y))) continue;
+            cross.left = std::min(cross.left, x);
+            cross.top = std::min(cross.top, y);
+            cross.right = std::max(cross.right, x + 1);
+            cross.bottom = std::max(cross.bottom, y + 1);
+        }
+    return cross;
+}
+
+TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCloseIt) {
     Running run;
     ASSERT_TRUE(run.Start());
-    EXPECT_LT(Count(run.relievo.Screenshot(run.window), kDialogFace), 100);
+    run.relievo.MoveTo(run.window, 300, 400);
+    e2e::Image first = run.relievo.Screenshot(run.window);
+    EXPECT_LT(Count(first, kDialogFace), 100);
+    Sleep(300);
+    EXPECT_FALSE(Same(first, run.relievo.Screenshot(run.window))) << "the light stands still";
     struct Case {
         const char* name;
         std::initializer_list<const char*> modifiers;
+        bool closeBox;  // close with the caption's close box instead of OK
     };
-    for (const Case& c : {Case{"slash", {e2e::kAlt}}, Case{"question", {e2e::kAlt, e2e::kShift}}}) {
+    for (const Case& c : {Case{"slash", {e2e::kAlt}, false},
+                          Case{"question", {e2e::kAlt, e2e::kShift}, false},
+                          Case{"slash_closebox", {e2e::kAlt}, true}}) {
         run.relievo.MoveTo(run.window, 300, 400);
         run.relievo.Key("slash", c.modifiers);
         e2e::Image shot = WaitForScreen(run.relievo, run.window, [](const e2e::Image& s) {
@@ -266,12 +291,17 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkClosesIt) {
         });
         shot.WritePng(std::string("about_") + c.name + ".png");
         ASSERT_GT(Count(shot, kDialogFace), 20000) << "no About box after Alt+" << c.name;
-        Box ok = Extent(shot, kDefaultFrame);
-        ASSERT_GT(ok.right - ok.left, 20) << "no OK button";
-        run.relievo.Click(run.window, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        // The loop draws no frames while the box is open: the light stands still.
+        Sleep(300);
+        EXPECT_TRUE(Same(shot, run.relievo.Screenshot(run.window))) << "frames ran under the box";
+
+        Box target = c.closeBox ? CloseBox(shot) : Extent(shot, kDefaultFrame);
+        ASSERT_GT(target.right - target.left, 4) << (c.closeBox ? "no close box" : "no OK button");
+        run.relievo.Click(run.window, (target.left + target.right) / 2,
+                          (target.top + target.bottom) / 2);
         shot = WaitForScreen(run.relievo, run.window,
                              [](const e2e::Image& s) { return Count(s, kDialogFace) < 100; });
-        EXPECT_LT(Count(shot, kDialogFace), 100) << "OK did not close the About box";
+        EXPECT_LT(Count(shot, kDialogFace), 100) << c.name << " did not close the About box";
     }
     run.relievo.Close(run.window);  // the program runs on as before
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
