@@ -139,6 +139,21 @@ struct OverlayWindow {
     unsigned uiButtons = 0;   // mouse buttons whose press went to the UI
     std::set<SDL_Keycode> uiKeys;  // keys whose press went to the UI
     int mouseY = -1;          // last pointer row seen, for the wheel
+
+    OverlayWindow() = default;
+    OverlayWindow(const OverlayWindow&) = delete;
+    OverlayWindow& operator=(const OverlayWindow&) = delete;
+    // The backends let go (the font textures are ours: nothing is deleted in GL),
+    // then the context goes; the one current before stays current.
+    ~OverlayWindow() {
+        if (!context) return;
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(context);
+        ImGui_ImplOpenGL2_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(context);
+        ImGui::SetCurrentContext(previous == context ? nullptr : previous);
+    }
 };
 
 std::map<HWND, std::unique_ptr<OverlayWindow>> overlays;
@@ -156,14 +171,6 @@ private:
     ImGuiContext* previous_;
 };
 
-void DestroyOverlay(OverlayWindow& overlay) {
-    UseContext use(overlay.context);
-    ImGui_ImplOpenGL2_Shutdown();  // the font textures are ours: it deletes nothing
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext(overlay.context);
-    ImGui::SetCurrentContext(nullptr);
-}
-
 // Windows that are gone take their UI with them.
 void CollectOverlays() {
     for (auto it = overlays.begin(); it != overlays.end();) {
@@ -171,7 +178,6 @@ void CollectOverlays() {
             ++it;
             continue;
         }
-        DestroyOverlay(*it->second);
         it = overlays.erase(it);
     }
 }
