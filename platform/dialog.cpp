@@ -320,7 +320,10 @@ bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event) {
 void PrepareDialogBackground(Dialog& dialog, int width, int height) {
     if (width <= 0 || height <= 0) return;
     HGLRC context = wglGetCurrentContext();
-    bool capture = !dialog.redrawing || !dialog.haveSnapshot;
+    // A redraw takes the frame as it stands when there is no snapshot of this
+    // size yet (before the owner's first paint, or after a resize).
+    bool capture = !dialog.redrawing || !dialog.haveSnapshot ||
+                   width != dialog.snapshotWidth || height != dialog.snapshotHeight;
     if (capture) {
         // The frame in the back buffer: the owner's own drawing (or, for a
         // redraw before the owner painted, what the driver kept there).
