@@ -4,6 +4,7 @@
 #   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
+#   make screenshots  draw the README's pictures (tools/screenshots/pictures/) under Xvfb
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
@@ -11,7 +12,7 @@ TEST_JOBS  ?= 4
 CMAKE_ARGS ?=
 XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: all deps configure build run test clean fuzz assets
+.PHONY: all deps configure build run test clean fuzz assets screenshots
 
 all: build
 
@@ -51,3 +52,9 @@ fuzz: deps
 	mkdir -p $(FUZZ_BUILD)/corpus fuzz/findings
 	$(FUZZ_BUILD)/bin/bitmap_image_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) \
 	  -malloc_limit_mb=64 -max_len=8192 -artifact_prefix=fuzz/findings/ $(FUZZ_BUILD)/corpus fuzz/corpus/bitmap_image
+
+# The real frame in a hidden window, in a scratch folder that holds the pictures it reads.
+screenshots: build
+	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots tools/screenshots/pictures
+	cp assets/*.bmp $(BUILD)/screenshots/
+	cd $(BUILD)/screenshots && $(XVFB) ../bin/relievo_screenshots $(CURDIR)/tools/screenshots/pictures
