@@ -63,6 +63,7 @@ private:
 };
 
 GlState ReadState() {
+    const GLenum error = glGetError();  // what the drawing before left, not the reading
     StateReader r;
     GLint units = 1, active = GL_TEXTURE0, clientActive = GL_TEXTURE0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
@@ -131,8 +132,7 @@ GlState ReadState() {
     r.Integers("pack alignment", GL_PACK_ALIGNMENT);
     r.Integers("read buffer", GL_READ_BUFFER);
     r.Integers("draw buffer", GL_DRAW_BUFFER);
-    r.Integers("error", GL_NO_ERROR);  // placeholder row, replaced below
-    r.state.back() = {"error flag", {(double)glGetError()}};
+    r.state.push_back({"error flag", {(double)error}});
     return r.state;
 }
 
@@ -321,6 +321,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(w_.Open(kWidth, kHeight)) << "the gl tests need an X server (xvfb-run)";
         SetBusyState();
+        ASSERT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     }
     void TearDown() override { w_.Close(); }
 
