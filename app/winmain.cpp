@@ -106,8 +106,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         }
     }
 
-    // Release
+    // Release; a program that ends in full screen gives the desktop its own mode back
     ReleaseWindowAndContext();
+    if (isFullscreen) ChangeDisplaySettingsA(nullptr, 0);
     appLog.LogPrintf("Application terminated.\n");
     return (int)msg.wParam;
 }

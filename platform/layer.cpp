@@ -51,6 +51,7 @@ void StopLayer() {
     ResetContexts();  // while their windows are still there
     ResetPalettes();
     ResetPixelFormats();
+    ResetDisplay();
     ResetWindows();
     ResetMenus();
     ResetMessages();

@@ -43,6 +43,7 @@ void ResetResources();
 void ResetContexts();
 void ResetPalettes();
 void ResetPixelFormats();
+void ResetDisplay();  // forgets the chosen display mode
 
 struct Window {
     HWND handle = 0;
@@ -67,9 +68,14 @@ struct Window {
     bool minimized = false;
     bool paintPending = false;
     bool destroying = false;
-    // A full-screen popup (WS_POPUP with WS_MAXIMIZE) takes the display mode
-    // chosen by ChangeDisplaySettingsA; RealizeWindow decides it from style.
+    // A full-screen popup (IsFullScreenPopup) covers the screen without a menu bar and
+    // is realised in the display mode chosen by ChangeDisplaySettingsA.
 };
+
+// WS_POPUP with WS_MAXIMIZE: the window that covers the whole screen.
+inline bool IsFullScreenPopup(DWORD style) {
+    return (style & WS_POPUP) && (style & WS_MAXIMIZE);
+}
 
 // window.cpp
 Window* FindWindow(HWND handle);
@@ -156,6 +162,15 @@ bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor);
 // Installs the entries as the window's colormap when its format is on a colour-index X visual;
 // the number of entries installed, 0 on any other visual.
 UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count);
+
+// display.cpp
+// Whether ChangeDisplaySettingsA has chosen a mode for full-screen popups (not before the
+// first change, nor after a restore).
+bool HasChosenDisplayMode();
+// Gives a just-made full-screen SDL window the chosen mode; false when SDL refuses it.
+bool ApplyChosenDisplayMode(SDL_Window* sdl);
+// The size a full-screen popup covers: the chosen mode's, else the desktop's.
+void FullScreenSize(int* width, int* height);
 
 // overlay.cpp -- the menu bar, open popup and modal dialog, drawn with ImGui.
 // Gives the event to the UI first; true when the UI took it.

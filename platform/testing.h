@@ -35,6 +35,23 @@ void SetPixelFormatFails(bool fail);
 int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
                           const PIXELFORMATDESCRIPTOR* request);
 
+// Display modes: a scripted display in place of SDL's. EnumDisplaySettingsA lists the given
+// records' width, height, bits per pixel and refresh rate, index by index; ChangeDisplaySettingsA
+// records each call and answers a change to a mode with changeResult (a restore succeeds). The
+// windows are not touched. nullptr restores SDL's display and forgets the calls.
+void SetScriptedDisplay(const DEVMODEA* modes, int count, LONG changeResult);
+struct DisplayChange {
+    bool restore;  // called with no mode
+    DEVMODEA mode; // the record given, when there was one
+    DWORD flags;
+};
+// The calls to ChangeDisplaySettingsA since the display was scripted, oldest first.
+int DisplayChangeCount();
+bool GetDisplayChange(int index, DisplayChange* change);
+// True while the window's on-screen window is a full-screen window in a display mode of its
+// own (the popup made after a successful ChangeDisplaySettingsA).
+bool IsFullScreenWindow(HWND window);
+
 // The millisecond source under timeGetTime's 32-bit truncation: a scripted
 // 64-bit tick count in place of SDL's. nullptr restores it.
 typedef uint64_t (*TickSourceHook)(void);

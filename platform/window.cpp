@@ -12,7 +12,8 @@
 //  [x] hidden until ShowWindow unless WS_VISIBLE; icon 107 of the class as the
 //      SDL window icon; WS_THICKFRAME makes it resizable
 //  [x] ShowWindow (hide, show, minimise, maximise, restore), SetWindowPos (move,
-//      size, topmost, show/hide; WM_SIZE sent when the size changed)
+//      size, topmost (raised above the others), show/hide; WM_SIZE sent when the size
+//      changed)
 //  [x] DestroyWindow: WM_DESTROY sent before the SDL window and the menu go; a GL
 //      context current on it stays current (its SDL window waits, hidden, until
 //      the context is let go)
@@ -21,11 +22,15 @@
 //  [x] GetDC / ReleaseDC: the window's own DC (CS_OWNDC for every class)
 //  [ ] CREATESTRUCT: WM_CREATE's lParam is 0
 //  [ ] child windows, WM_MOVE, WM_NCCREATE and the other non-client messages
-//  [ ] full-screen popups (WS_POPUP | WS_MAXIMIZE) in a chosen display mode
+//  [x] full-screen popups (WS_POPUP | WS_MAXIMIZE): no menu bar, at 0, 0 with the size of
+//      the screen (the display mode ChangeDisplaySettingsA chose, else the desktop's); with
+//      a chosen mode, an SDL full-screen window in that mode; without, a borderless window
+//      over the desktop
 #include <SDL.h>
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -66,9 +71,8 @@ WindowClass* FindClass(LPCSTR name) {
     return nullptr;
 }
 
-// The SDL window's flags for the record's style. A full-screen popup
-// (WS_POPUP | WS_MAXIMIZE) will add SDL_WINDOW_FULLSCREEN here, in the display
-// mode ChangeDisplaySettingsA chose.
+// The SDL window's flags for the record's style. A full-screen popup is a real
+// full-screen window once ChangeDisplaySettingsA has chosen its mode.
 Uint32 SdlWindowFlags(const Window& window) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= window.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -76,6 +80,7 @@ Uint32 SdlWindowFlags(const Window& window) {
     if ((window.style & WS_POPUP) && !(window.style & WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
     if (window.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (window.minimized) flags |= SDL_WINDOW_MINIMIZED;
+    if (IsFullScreenPopup(window.style) && HasChosenDisplayMode()) flags |= SDL_WINDOW_FULLSCREEN;
     return flags;
 }
 
@@ -186,6 +191,12 @@ bool RealizeWindow(Window& window) {
     if (!window.sdl) return false;
     window.sdlId = SDL_GetWindowID(window.sdl);
     window.realized = true;
+    if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) &&
+        !ApplyChosenDisplayMode(window.sdl)) {
+        // The window still covers the screen, borderless, in the desktop's mode.
+        fprintf(stderr, "SDL_SetWindowDisplayMode: %s\n", SDL_GetError());
+        SDL_SetWindowFullscreen(window.sdl, 0);
+    }
     SetSdlIcon(window);
     return true;
 }
@@ -266,7 +277,20 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window.height = height == CW_USEDEFAULT ? 480 : height;
     window.icon = c->icon;
     window.visible = (style & WS_VISIBLE) != 0;
-    window.menu = menu ? menu : (c->menuId ? LoadMenuA(c->instance, MAKEINTRESOURCEA(c->menuId)) : 0);
+    if (IsFullScreenPopup(style)) {
+        // Covers the whole screen, whatever was asked, and shows no menu bar.
+        int screenWidth = 0, screenHeight = 0;
+        FullScreenSize(&screenWidth, &screenHeight);
+        window.x = 0;
+        window.y = 0;
+        if (screenWidth > 0 && screenHeight > 0) {
+            window.width = screenWidth;
+            window.height = screenHeight;
+        }
+    } else {
+        window.menu =
+            menu ? menu : (c->menuId ? LoadMenuA(c->instance, MAKEINTRESOURCEA(c->menuId)) : 0);
+    }
     HWND handle = window.handle;
     windows[handle] = std::move(record);
 
@@ -326,10 +350,14 @@ BOOL ShowWindow(HWND handle, int command) {
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* window = FindWindow(handle);
     if (!window) return FALSE;
+    bool raise = false;
     if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         bool topmost = insertAfter == HWND_TOPMOST;
         window->exStyle = topmost ? (window->exStyle | WS_EX_TOPMOST) : (window->exStyle & ~WS_EX_TOPMOST);
         if (window->sdl) SDL_SetWindowAlwaysOnTop(window->sdl, topmost ? SDL_TRUE : SDL_FALSE);
+        // Without a window manager to keep it above the others, a topmost window is
+        // raised here, once it is shown.
+        raise = topmost;
     }
     if (!(flags & SWP_NOMOVE)) {
         window->x = x;
@@ -345,6 +373,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(handle, SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(handle, SW_HIDE);
+    if (raise && window->sdl && window->visible) SDL_RaiseWindow(window->sdl);
     if (resized && IsWindow(handle)) SendSize(*FindWindow(handle), SIZE_RESTORED);
     return TRUE;
 }

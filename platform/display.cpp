@@ -1,0 +1,177 @@
+// display.cpp -- display modes: the list, the change to a full-screen mode and the restore.
+//
+//  [x] EnumDisplaySettingsA(NULL, i): SDL's display mode i of display 0 (width, height,
+//      bits per pixel of its pixel format, refresh rate); FALSE past the last mode
+//  [x] ChangeDisplaySettingsA(mode, 0): the fields named in dmFields must match a mode of
+//      SDL's list (else DISP_CHANGE_BADMODE; the fields left out count as the desktop's),
+//      and SDL must offer it as the closest mode to itself (else DISP_CHANGE_FAILED); it
+//      becomes the mode of the next full-screen popup (WS_POPUP | WS_MAXIMIZE), which is a
+//      real SDL full-screen window in it
+//  [x] ChangeDisplaySettingsA(NULL, 0): the desktop mode again; a full-screen window still
+//      shown leaves full screen (SDL puts the desktop mode back)
+//  [x] a scripted display for tests (testing.h): a list of modes and the changes' result
+//  [ ] other display devices, ENUM_CURRENT_SETTINGS, CDS_TEST and CDS_UPDATEREGISTRY: a
+//      device name gives FALSE; the flags are not looked at
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/platform_local.h"
+#include "platform/testing.h"
+
+namespace {
+
+// The mode ChangeDisplaySettingsA chose, until the restore.
+bool modeChosen = false;
+SDL_DisplayMode chosenMode;
+
+// A test's display in place of SDL's.
+struct ScriptedDisplay {
+    bool active = false;
+    std::vector<DEVMODEA> modes;
+    LONG changeResult = DISP_CHANGE_SUCCESSFUL;
+    std::vector<platform_testing::DisplayChange> changes;
+};
+ScriptedDisplay scripted;
+
+bool HaveVideo() { return !platform::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO); }
+
+void FillRecord(int width, int height, int bitsPerPixel, int refresh, DEVMODEA* mode) {
+    mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    mode->dmBitsPerPel = (DWORD)bitsPerPixel;
+    mode->dmPelsWidth = (DWORD)width;
+    mode->dmPelsHeight = (DWORD)height;
+    mode->dmDisplayFrequency = (DWORD)refresh;
+}
+
+// The record's fields that dmFields names against one of SDL's modes; a field left out
+// must be the desktop's.
+bool Matches(const DEVMODEA& wanted, const SDL_DisplayMode& mode, const SDL_DisplayMode& desktop) {
+    auto field = [&](DWORD flag, DWORD value, int own) {
+        return (wanted.dmFields & flag) ? value == (DWORD)own : true;
+    };
+    int desktopBits = (int)SDL_BITSPERPIXEL(desktop.format);
+    int bits = (int)SDL_BITSPERPIXEL(mode.format);
+    return field(DM_PELSWIDTH, wanted.dmPelsWidth, mode.w) &&
+           field(DM_PELSHEIGHT, wanted.dmPelsHeight, mode.h) &&
+           field(DM_BITSPERPEL, wanted.dmBitsPerPel, bits) &&
+           field(DM_DISPLAYFREQUENCY, wanted.dmDisplayFrequency, mode.refresh_rate) &&
+           ((wanted.dmFields & DM_PELSWIDTH) || mode.w == desktop.w) &&
+           ((wanted.dmFields & DM_PELSHEIGHT) || mode.h == desktop.h) &&
+           ((wanted.dmFields & DM_BITSPERPEL) || bits == desktopBits);
+}
+
+LONG ChangeToMode(const DEVMODEA& wanted) {
+    if (!HaveVideo()) return DISP_CHANGE_FAILED;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return DISP_CHANGE_FAILED;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || !Matches(wanted, mode, desktop)) continue;
+        // SDL switches a full-screen window to the closest mode it offers: that must be
+        // this one, or the window would come up in another.
+        SDL_DisplayMode closest;
+        if (!SDL_GetClosestDisplayMode(0, &mode, &closest) || closest.w != mode.w ||
+            closest.h != mode.h || SDL_BITSPERPIXEL(closest.format) != SDL_BITSPERPIXEL(mode.format))
+            return DISP_CHANGE_FAILED;
+        chosenMode = closest;
+        modeChosen = true;
+        // A full-screen popup already up takes the new mode at once.
+        for (platform::Window* window : platform::AllWindows())
+            if (window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) &&
+                SDL_SetWindowDisplayMode(window->sdl, &chosenMode) != 0)
+                return DISP_CHANGE_FAILED;
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    return DISP_CHANGE_BADMODE;
+}
+
+LONG RestoreDesktop() {
+    modeChosen = false;
+    if (!HaveVideo()) return DISP_CHANGE_SUCCESSFUL;
+    for (platform::Window* window : platform::AllWindows())
+        if (window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN))
+            SDL_SetWindowFullscreen(window->sdl, 0);  // SDL puts the desktop mode back
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool HasChosenDisplayMode() { return modeChosen; }
+
+bool ApplyChosenDisplayMode(SDL_Window* sdl) {
+    return modeChosen && SDL_SetWindowDisplayMode(sdl, &chosenMode) == 0;
+}
+
+void FullScreenSize(int* width, int* height) {
+    SDL_DisplayMode mode = chosenMode;
+    if (modeChosen || (HaveVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)) {
+        *width = mode.w;
+        *height = mode.h;
+        return;
+    }
+    *width = GetSystemMetrics(SM_CXSCREEN);
+    *height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+void ResetDisplay() { modeChosen = false; }
+
+}  // namespace platform
+
+BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeIndex, DEVMODEA* mode) {
+    if (deviceName || !mode) return FALSE;
+    if (scripted.active) {
+        if (modeIndex >= scripted.modes.size()) return FALSE;
+        const DEVMODEA& given = scripted.modes[modeIndex];
+        FillRecord((int)given.dmPelsWidth, (int)given.dmPelsHeight, (int)given.dmBitsPerPel,
+                   (int)given.dmDisplayFrequency, mode);
+        return TRUE;
+    }
+    if (!HaveVideo() || modeIndex >= (DWORD)SDL_GetNumDisplayModes(0)) return FALSE;
+    SDL_DisplayMode sdl;
+    if (SDL_GetDisplayMode(0, (int)modeIndex, &sdl) != 0) return FALSE;
+    FillRecord(sdl.w, sdl.h, (int)SDL_BITSPERPIXEL(sdl.format), sdl.refresh_rate, mode);
+    return TRUE;
+}
+
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
+    if (scripted.active) {
+        platform_testing::DisplayChange change = {};
+        change.restore = mode == nullptr;
+        if (mode) change.mode = *mode;
+        change.flags = flags;
+        scripted.changes.push_back(change);
+        return mode ? scripted.changeResult : DISP_CHANGE_SUCCESSFUL;
+    }
+    if (!mode) return RestoreDesktop();
+    if (mode->dmSize != sizeof(DEVMODEA)) return DISP_CHANGE_BADMODE;
+    return ChangeToMode(*mode);
+}
+
+namespace platform_testing {
+
+void SetScriptedDisplay(const DEVMODEA* modes, int count, LONG changeResult) {
+    scripted = ScriptedDisplay();
+    if (!modes) return;
+    scripted.active = true;
+    scripted.modes.assign(modes, modes + count);
+    scripted.changeResult = changeResult;
+}
+
+bool IsFullScreenWindow(HWND handle) {
+    platform::Window* window = platform::FindWindow(handle);
+    return window && window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN);
+}
+
+int DisplayChangeCount() { return (int)scripted.changes.size(); }
+
+bool GetDisplayChange(int index, DisplayChange* change) {
+    if (index < 0 || index >= (int)scripted.changes.size()) return false;
+    *change = scripted.changes[(size_t)index];
+    return true;
+}
+
+}  // namespace platform_testing
