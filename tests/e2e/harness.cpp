@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/XRes.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -327,6 +329,11 @@ bool Program::Start() {
         if (chdir(directory_.c_str()) != 0) _exit(126);
         setenv("DISPLAY", server_.Name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+#ifdef RELIEVO_E2E_KEEP_LIBRARIES
+        setenv("LD_PRELOAD", RELIEVO_E2E_KEEP_LIBRARIES, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+        setenv("LSAN_OPTIONS", "suppressions=" RELIEVO_E2E_SUPPRESSIONS, 0);
+#endif
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o >= 0) dup2(o, 1);
@@ -491,6 +498,42 @@ Image Program::Screenshot(const TopWindow& window) const {
     return image;
 }
 
+bool Program::CursorVisible() const {
+    XSync(server_.display(), False);
+    XFixesCursorImage* cursor = XFixesGetCursorImage(server_.display());
+    if (!cursor) return false;
+    bool visible = false;
+    for (int i = 0; i < cursor->width * cursor->height && !visible; ++i)
+        visible = (cursor->pixels[i] >> 24) != 0;  // ARGB, one pixel a long
+    XFree(cursor);
+    return visible;
+}
+
+int Program::ResourceCount(const TopWindow& window, const char* type) const {
+    Display* display = server_.display();
+    XSync(display, False);
+    int clients = 0;
+    XResClient* list = nullptr;
+    if (!XResQueryClients(display, &clients, &list)) return -1;
+    XID base = 0;
+    bool found = false;
+    for (int i = 0; i < clients && !found; ++i) {
+        found = (window.id & ~list[i].resource_mask) == list[i].resource_base;
+        if (found) base = list[i].resource_base;
+    }
+    XFree(list);
+    if (!found) return -1;
+    int types = 0;
+    XResType* counts = nullptr;
+    if (!XResQueryClientResources(display, base, &types, &counts)) return -1;
+    Atom wanted = XInternAtom(display, type, False);
+    int count = 0;
+    for (int i = 0; i < types; ++i)
+        if (counts[i].resource_type == wanted) count = (int)counts[i].count;
+    XFree(counts);
+    return count;
+}
+
 bool Program::Running() {
     if (pid_ <= 0) return false;
     int status;
@@ -521,6 +564,83 @@ int Program::WaitForExit(int timeoutMs) {
 std::string Program::ReadLog() const { return ReadFile(directory_ + "/Bump.wri"); }
 
 std::string Program::ReadStandardError() const { return ReadFile(root_ + "/stderr.txt"); }
+
+// ---------------------------------------------------------------------------
+// WindowWatch
+// ---------------------------------------------------------------------------
+
+WindowWatch::WindowWatch(XServer& server) {
+    display_ = XOpenDisplay(server.Name().c_str());
+    if (!display_) return;
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+WindowWatch::~WindowWatch() {
+    if (display_) XCloseDisplay(display_);
+}
+
+WindowWatch::Watched* WindowWatch::Find(unsigned long id) {
+    for (Watched& window : windows_)
+        if (window.id == id) return &window;
+    return nullptr;
+}
+
+void WindowWatch::NoteTitle(Watched& window) {
+    std::string title = WindowTitle(display_, window.id);
+    if (!title.empty() && (window.titles.empty() || window.titles.back() != title))
+        window.titles.push_back(title);
+}
+
+void WindowWatch::Poll() {
+    if (!display_) return;
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Watched* window = nullptr;
+        switch (event.type) {
+        case CreateNotify:
+            if (event.xcreatewindow.parent != DefaultRootWindow(display_)) break;
+            // From here on every change of its title is an event; the title it was
+            // given at its creation is read at once.
+            XSelectInput(display_, event.xcreatewindow.window, PropertyChangeMask);
+            windows_.push_back({event.xcreatewindow.window, false, false, {}});
+            NoteTitle(windows_.back());
+            break;
+        case MapNotify:
+            if ((window = Find(event.xmap.window))) window->mapped = true;
+            break;
+        case UnmapNotify:
+            if ((window = Find(event.xunmap.window))) window->mapped = false;
+            break;
+        case DestroyNotify:
+            if ((window = Find(event.xdestroywindow.window))) window->destroyed = true;
+            break;
+        case PropertyNotify:
+            if ((window = Find(event.xproperty.window)) && !window->destroyed) NoteTitle(*window);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+unsigned long WindowWatch::WaitForMapped(unsigned long except, int timeoutMs) {
+    auto start = Clock::now();
+    while (!Expired(start, timeoutMs)) {
+        Poll();
+        for (const Watched& window : windows_)
+            if (window.mapped && !window.destroyed && window.id != except) return window.id;
+        SleepMs(1);
+    }
+    return 0;
+}
+
+std::vector<std::string> WindowWatch::Titles(unsigned long window) const {
+    for (const Watched& watched : windows_)
+        if (watched.id == window) return watched.titles;
+    return {};
+}
 
 // ---------------------------------------------------------------------------
 // Files and log lines

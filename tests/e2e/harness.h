@@ -129,6 +129,15 @@ public:
     int WaitForExit(int timeoutMs = kDefaultTimeoutMs);
     bool Running();
 
+    // The process id while it runs (0 once it has ended), for reading /proc.
+    pid_t Pid() const { return pid_; }
+    // Whether the pointer shows a cursor with any visible pixel now (XFixes): false over
+    // a window of the program while it hides the cursor.
+    bool CursorVisible() const;
+    // The number of X resources of the type ("WINDOW", "GLXContext", "PIXMAP") that the
+    // client owning the window holds on the server now (X-Resource); -1 when unknown.
+    int ResourceCount(const TopWindow& window, const char* type) const;
+
     // Bump.wri and the program's standard error, as they are now.
     std::string ReadLog() const;
     std::string ReadStandardError() const;
@@ -139,6 +148,39 @@ private:
     std::string directory_;  // the program's working directory
     pid_t pid_ = 0;
     int status_ = -1;
+};
+
+// Watches, on a connection of its own, the top-level windows created from the moment it is
+// made: when each is mapped and destroyed, and every title it takes, in order. Titles are
+// only seen while Poll (or WaitForMapped, which polls every millisecond) runs, so wait
+// for an expected window with WaitForMapped.
+class WindowWatch {
+public:
+    explicit WindowWatch(XServer& server);
+    ~WindowWatch();
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+
+    // Takes the events that have arrived.
+    void Poll();
+    // A window created since the watch began, mapped now, other than except; 0 when none
+    // came within the time-out.
+    unsigned long WaitForMapped(unsigned long except = 0, int timeoutMs = kDefaultTimeoutMs);
+    // The titles the window has had, first to last (none that was empty).
+    std::vector<std::string> Titles(unsigned long window) const;
+
+private:
+    struct Watched {
+        unsigned long id;
+        bool mapped;
+        bool destroyed;
+        std::vector<std::string> titles;
+    };
+    Watched* Find(unsigned long id);
+    void NoteTitle(Watched& window);
+
+    Display* display_ = nullptr;
+    std::vector<Watched> windows_;
 };
 
 // Reads a whole file; empty when it cannot be read.

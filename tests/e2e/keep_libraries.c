@@ -1,0 +1,10 @@
+/* keep_libraries.c -- preloaded into the program in sanitizer builds: dlclose does nothing.
+ *
+ * At the end SDL unloads the GL library, and with it Mesa's driver and LLVM. LeakSanitizer
+ * looks for leaks only after that, when those libraries' own variables are unmapped: what
+ * they still pointed at is then reported as leaked, from "<unknown module>". Kept loaded,
+ * their variables are scanned as in any running program. */
+int dlclose(void* handle) {
+    (void)handle;
+    return 0;
+}
