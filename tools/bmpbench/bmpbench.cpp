@@ -111,15 +111,17 @@ void Resample(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
-// Keeps each run's throughput beside the usual console output.
+// Keeps each benchmark's throughput beside the usual console output: the
+// median when repetitions are asked for, else the one run.
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> bytesPerSecond;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end() && !run.error_occurred) {
-                bytesPerSecond[run.benchmark_name()] = it->second;
+                bytesPerSecond[run.run_name.str()] = it->second;
             }
         }
         ConsoleReporter::ReportRuns(runs);
