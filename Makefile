@@ -51,7 +51,8 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) --target bitmap_image_fuzz -j $(JOBS)
 	mkdir -p $(FUZZ_BUILD)/corpus fuzz/findings
 	$(FUZZ_BUILD)/bin/bitmap_image_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) \
-	  -malloc_limit_mb=64 -max_len=8192 -artifact_prefix=fuzz/findings/ $(FUZZ_BUILD)/corpus fuzz/corpus/bitmap_image
+	  -malloc_limit_mb=64 -max_len=8192 -artifact_prefix=fuzz/findings/ $(FUZZ_BUILD)/corpus fuzz/corpus/bitmap_image \
+	  fuzz/corpus/bitmap_image_learned
 
 # The real frame in a hidden window, in a scratch folder that holds the pictures it reads.
 screenshots: build

@@ -1,6 +1,7 @@
 // image_fuzz_smoke_test.cpp -- the fuzz target run over its seed corpus and
-// over every input it once failed on, built with AddressSanitizer and
-// UndefinedBehaviorSanitizer: a short run of the fuzzer's checks in the suite.
+// over what the fuzzer learned (every input it once failed on among them),
+// built with AddressSanitizer and UndefinedBehaviorSanitizer: a short run of
+// the fuzzer's checks in the suite.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -50,12 +51,21 @@ TEST_F(FuzzSmoke, EverySeedLoadsAndPassesTheTarget) {
     }
 }
 
-TEST_F(FuzzSmoke, EveryPastFindingIsRefusedOrLoadedCleanly) {
-    for (const std::string& path : FilesIn(kFuzzDir + "/regressions")) {
+// What the fuzzer kept beyond the seeds (and every input it once failed on):
+// damaged files for the most part, some that still load.
+TEST_F(FuzzSmoke, EveryLearnedInputPassesTheTarget) {
+    const std::vector<std::string> learned = FilesIn(kFuzzDir + "/corpus/bitmap_image_learned");
+    ASSERT_GE(learned.size(), 10u);
+    int loaded = 0;
+    for (const std::string& path : learned) {
         SCOPED_TRACE(path);
         const std::vector<uint8_t> bytes = ReadFile(path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        BitmapImage image;
+        loaded += image.Load(path.c_str());
     }
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(loaded, int(learned.size()));
 }
 
 }  // namespace
