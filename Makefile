@@ -59,3 +59,7 @@ screenshots: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots tools/screenshots/pictures
 	cp assets/*.bmp $(BUILD)/screenshots/
 	cd $(BUILD)/screenshots && $(XVFB) ../bin/relievo_screenshots $(CURDIR)/tools/screenshots/pictures
+
+# The two pictures in assets/, made again by tools/assetgen.
+assets: configure
+	cmake --build $(BUILD) --target assets -j $(JOBS)
