@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -25,7 +26,9 @@ DEVMODEA DesktopRequest() {
     return mode;
 }
 
-// A class with the program's menu, so that a window that shows no menu bar drops it.
+// A class with the program's menu, so that a window that shows no menu bar drops it. The
+// layer stays up for the whole run, as in the other gl tests (stopping it unloads the GL
+// driver, whose memory the leak check at the end could then no longer see).
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,16 +40,21 @@ protected:
         windowClass.hInstance = platform_testing::ModuleInstance();
         windowClass.lpszMenuName = MAKEINTRESOURCEA(IDC_BUMP);
         windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        RegisterClassExA(&windowClass);  // 0 when an earlier test registered it
     }
     void TearDown() override {
         ChangeDisplaySettingsA(nullptr, 0);
-        platform_testing::StopLayer();
+        for (HWND window : made_) DestroyWindow(window);
     }
-    static HWND Popup() {
+    HWND Make(DWORD style, int x, int y, int width, int height) {
+        HWND window = CreateWindowExA(0, kClass, "display test", style, x, y, width, height, 0, 0,
+                                      platform_testing::ModuleInstance(), nullptr);
+        made_.push_back(window);
+        return window;
+    }
+    HWND Popup() {
         // Asked small and off the corner: a full-screen popup covers the screen anyway.
-        return CreateWindowExA(0, kClass, "popup", WS_POPUP | WS_MAXIMIZE, 10, 20, 100, 80, 0, 0,
-                               platform_testing::ModuleInstance(), nullptr);
+        return Make(WS_POPUP | WS_MAXIMIZE, 10, 20, 100, 80);
     }
     static void ExpectCoversTheScreen(HWND window) {
         RECT client;
@@ -55,6 +63,9 @@ protected:
         EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYSCREEN));
         EXPECT_EQ(GetMenu(window), 0u) << "no menu bar";
     }
+
+private:
+    std::vector<HWND> made_;
 };
 
 TEST_F(DisplayTest, ModesAreSdlsListByIndexTheFirstBeingTheDesktopsHere) {
@@ -109,7 +120,7 @@ TEST_F(DisplayTest, PopupAfterAChangeIsFullScreenInTheModeUntilTheRestore) {
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
     EXPECT_FALSE(platform_testing::IsFullScreenWindow(popup));
     ExpectCoversTheScreen(popup);
-    EXPECT_TRUE(DestroyWindow(popup));
+    EXPECT_TRUE(DestroyWindow(popup));  // TearDown's attempt then does nothing
 
     HWND after = Popup();  // after the restore: over the desktop, in its own mode
     ASSERT_NE(after, 0u);
@@ -120,10 +131,8 @@ TEST_F(DisplayTest, PopupAfterAChangeIsFullScreenInTheModeUntilTheRestore) {
 TEST_F(DisplayTest, OnlyAPopupThatIsMaximizedCoversTheScreen) {
     DEVMODEA mode = DesktopRequest();
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, 0), DISP_CHANGE_SUCCESSFUL);
-    HWND windowed = CreateWindowExA(0, kClass, "windowed", WS_OVERLAPPEDWINDOW, 50, 50, 600, 500,
-                                    0, 0, platform_testing::ModuleInstance(), nullptr);
-    HWND popup = CreateWindowExA(0, kClass, "popup", WS_POPUP, 10, 20, 100, 80, 0, 0,
-                                 platform_testing::ModuleInstance(), nullptr);
+    HWND windowed = Make(WS_OVERLAPPEDWINDOW, 50, 50, 600, 500);
+    HWND popup = Make(WS_POPUP, 10, 20, 100, 80);
     ASSERT_NE(windowed, 0u);
     ASSERT_NE(popup, 0u);
     for (HWND window : {windowed, popup}) {
