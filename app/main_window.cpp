@@ -122,10 +122,10 @@ static void OnExit(HWND window) {
     hMainWnd = 0;
 }
 
+// Full screen in the desktop's own size and depth, or back; the result is not looked at.
 static void OnFullscreen() {
-    // ToggleFullscreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-    //                  GetDeviceCaps(hDC, BITSPIXEL));
-    // The display-mode switch is not built yet: until it is, the command does nothing.
+    ToggleFullscreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                     GetDeviceCaps(hDC, BITSPIXEL));
 }
 
 static void OnCommand(HWND window, WPARAM wParam) {

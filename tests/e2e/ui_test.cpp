@@ -1,12 +1,11 @@
 // ui_test.cpp -- the menus, accelerators and About box of the real program, used with
 // real X input: File > Exit ends the program as the close box does (without
 // "WM_CLOSE"), Alt+/ and Alt+? open the About box and its OK button closes it, the Bump
-// menu shows its check on the chosen mode, Escape reaches the Fullscreen command
-// harmlessly, and a window that cannot be created gives the error box and status 0.
+// menu shows its check on the chosen mode, Escape reaches the Fullscreen command and the
+// menus work after going there and back, and a window that cannot be created gives the
+// error box and status 0.
 //
-// The screens are read the way a user reads them: the bar's titles are the dark
-// clusters of its text, an open popup is the near-white box below a title, its items
-// are its rows of dark text, and a check mark is dark text at the popup's right edge.
+// The screens are read the way a user reads them (tests/e2e/menu_screen.h).
 // Screenshots are saved beside the test (its working directory).
 #include <unistd.h>
 
@@ -18,85 +17,14 @@
 #include <thread>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/menu_screen.h"
 
 namespace {
 
-constexpr int kBar = 19;         // the menu bar's height in pixels
-constexpr int kPollMs = 5000;    // how long a screen may take to change, at most
 constexpr uint32_t kDialogFace = 0xF0F0F0;   // the dialog's face colour
 constexpr uint32_t kDefaultFrame = 0x0078D7;  // the default button's accent frame
 
-int Luminance(uint32_t rgb) {
-    return (int)(((rgb >> 16) & 0xFF) * 30 + ((rgb >> 8) & 0xFF) * 59 + (rgb & 0xFF) * 11) / 100;
-}
-bool Dark(uint32_t rgb) { return Luminance(rgb) < 100; }  // text, not gray text or lines
-bool White(uint32_t rgb) {
-    return ((rgb >> 16) & 0xFF) >= 240 && ((rgb >> 8) & 0xFF) >= 240 && (rgb & 0xFF) >= 240;
-}
-
-struct Span {
-    int first, last;  // inclusive
-    int Middle() const { return (first + last) / 2; }
-};
-
-// Runs of indices where the predicate holds, joined across gaps shorter than minGap.
-std::vector<Span> Runs(int begin, int end, int minGap, const std::function<bool(int)>& on) {
-    std::vector<Span> runs;
-    for (int i = begin; i < end; ++i) {
-        if (!on(i)) continue;
-        if (!runs.empty() && i - runs.back().last < minGap) runs.back().last = i;
-        else runs.push_back({i, i});
-    }
-    return runs;
-}
-
-// The bar's titles ("File", "Bump", "Help") as columns of dark text.
-std::vector<Span> Titles(const e2e::Image& shot) {
-    return Runs(0, shot.width, 10, [&](int x) {  // letters stand up to 6 px apart, titles 19
-        for (int y = 3; y < kBar - 3; ++y)
-            if (Dark(shot.Pixel(x, y))) return true;
-        return false;
-    });
-}
-
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;  // the white inside, right and bottom exclusive
-    bool Valid() const { return right - left > 40 && bottom - top > 20; }
-};
-
-// The open popup under a title: the white area around a point just below the bar.
-Box Popup(const e2e::Image& shot, int x) {
-    Box box;
-    const int y = kBar + 3;  // in the popup's top padding, above its first item
-    if (x < 0 || x >= shot.width || !White(shot.Pixel(x, y))) return box;
-    box.left = x;
-    while (box.left > 0 && White(shot.Pixel(box.left - 1, y))) --box.left;
-    box.right = x;
-    while (box.right < shot.width && White(shot.Pixel(box.right, y))) ++box.right;
-    box.top = kBar;
-    box.bottom = y;
-    const int column = box.left + 2;  // in the left padding, beside the items
-    while (box.bottom < shot.height && White(shot.Pixel(column, box.bottom))) ++box.bottom;
-    return box;
-}
-
-// The popup's items, as rows of dark text.
-std::vector<Span> Items(const e2e::Image& shot, const Box& box) {
-    return Runs(box.top, box.bottom, 3, [&](int y) {
-        for (int x = box.left; x < box.right; ++x)
-            if (Dark(shot.Pixel(x, y))) return true;
-        return false;
-    });
-}
-
-// A check mark: dark pixels in the item's row within the popup's rightmost columns,
-// where the marks stand (past every label, inside the popup's right padding).
-bool Checked(const e2e::Image& shot, const Box& box, const Span& item) {
-    for (int y = item.first; y <= item.last; ++y)
-        for (int x = box.right - 24; x < box.right - 4; ++x)
-            if (Dark(shot.Pixel(x, y))) return true;
-    return false;
-}
+using namespace e2e::menus;
 
 int Count(const e2e::Image& shot, uint32_t rgb) {
     int n = 0;
@@ -120,19 +48,6 @@ Box Extent(const e2e::Image& shot, uint32_t rgb) {
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Screenshots until the condition holds or the time is up; the last one.
-e2e::Image WaitForScreen(e2e::Program& relievo, const e2e::TopWindow& window,
-                         const std::function<bool(const e2e::Image&)>& done) {
-    auto start = std::chrono::steady_clock::now();
-    e2e::Image shot = relievo.Screenshot(window);
-    while (!done(shot) && std::chrono::steady_clock::now() - start <
-                              std::chrono::milliseconds(kPollMs)) {
-        Sleep(30);
-        shot = relievo.Screenshot(window);
-    }
-    return shot;
-}
 
 // The program started and showing its bar with three titles.
 struct Running {
@@ -311,17 +226,25 @@ TEST(Accelerators, EscapeReachesTheFullscreenCommandAndDoesNoHarm) {
     Running run;
     ASSERT_TRUE(run.Start());
     run.relievo.MoveTo(run.window, 300, 300);
-    run.relievo.Key("Escape");
-    Sleep(500);
-    ASSERT_TRUE(run.relievo.Running());
-    e2e::TopWindow now = run.relievo.WaitForWindow("Relievo");
-    ASSERT_TRUE(now);
-    if (!Contains(run.relievo.ReadLog(), "Changing Display Mode..")) {
-        // Until the display-mode switch is built the command changes nothing.
-        EXPECT_EQ(now.x, run.window.x);
-        EXPECT_EQ(now.width, run.window.width);
-        EXPECT_EQ(now.height, run.window.height);
+    // The command switches to full screen, which has no menu, and Escape there brings
+    // the windowed window back (tests/e2e/fullscreen_test.cpp has the switch itself).
+    // Each new window is given the keyboard, as a window manager would; SDL takes it
+    // some 200 ms later.
+    e2e::TopWindow now = run.window;
+    for (int width : {1280, run.window.width}) {
+        run.relievo.Key("Escape");
+        for (int i = 0; i < 100 && (!now || now.width != width); ++i) {
+            Sleep(50);
+            now = run.relievo.WaitForWindow("");
+        }
+        ASSERT_EQ(now.width, width) << run.relievo.ReadStandardError();
+        run.relievo.Focus(now);
+        Sleep(800);
     }
+    ASSERT_TRUE(run.relievo.Running());
+    EXPECT_TRUE(Contains(run.relievo.ReadLog(), "Changing Display Mode.."));
+    EXPECT_EQ(now.x, run.window.x);
+    EXPECT_EQ(now.height, run.window.height);
     // Still answering: a menu opens, and a close request ends it normally.
     run.window = now;
     EXPECT_TRUE(run.OpenPopup(2).Valid());

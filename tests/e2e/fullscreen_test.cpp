@@ -1,0 +1,453 @@
+// fullscreen_test.cpp -- the real program switching to full screen and back with real keys:
+// each switch releases the window and its context and builds them again, logged as at
+// start-up, and frames go on; the full-screen window covers the screen without a menu bar
+// and hides the cursor; the windowed one comes back at its place with its menu and the
+// full-screen form of the rate text as its caption; the bump mode, the light and the view's
+// turn carry over while the eye starts again at (0, 0, 10) and the two-unit renderer is
+// chosen again; many switches leave nothing behind; closing in full screen ends the program
+// as usual.
+#include <dirent.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/menu_screen.h"
+
+namespace {
+
+using e2e::menus::kBar;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+// SDL takes a window's keyboard focus 200 ms after it sees X give it (it waits for the
+// focus to settle), and it sees that only once the window is up and drawing; keys before
+// that reach no window.
+constexpr int kFocusSettleMs = 300;
+
+// How far a pixel is from grey: the relief alone (Only HeightMap) is grey, the lit colour
+// texture is not.
+int Colourfulness(uint32_t rgb) {
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return std::abs(r - g) + std::abs(g - b) + std::abs(b - r);
+}
+
+// The mean colourfulness of the middle of the picture, away from the light's marker and the bar.
+double MeanColourfulness(const e2e::Image& shot) {
+    double sum = 0;
+    int n = 0;
+    for (int y = shot.height / 4; y < shot.height * 3 / 4; y += 2)
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; x += 2, ++n)
+            sum += Colourfulness(shot.Pixel(x, y));
+    return n ? sum / n : 0;
+}
+
+// The menu bar: a light face across the top with the three titles on it.
+bool HasMenuBar(const e2e::Image& shot) {
+    using namespace e2e::menus;
+    return Luminance(shot.Pixel(shot.width - 3, kBar / 2)) > 180 && Titles(shot).size() == 3;
+}
+
+bool Yellow(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) < 100;
+}
+
+struct Extent {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+    bool operator==(const Extent& o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+// Where the plane lies in the picture: every pixel that is neither the black background
+// nor the light's yellow marker, below the menu bar when there is one.
+Extent PlaneExtent(const e2e::Image& shot, int top) {
+    Extent e;
+    for (int y = top; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            uint32_t rgb = shot.Pixel(x, y);
+            if (rgb == 0 || Yellow(rgb)) continue;
+            e.left = std::min(e.left, x);
+            e.right = std::max(e.right, x);
+            e.top = std::min(e.top, y);
+            e.bottom = std::max(e.bottom, y);
+        }
+    return e;
+}
+
+// The light's angle on its orbit in degrees [0, 360), from its marker around the plane's
+// centre, in a view straight down the z axis (the start view): -1 when it is not seen.
+double LightAngle(const e2e::Image& shot, int top) {
+    Extent plane = PlaneExtent(shot, top);
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = top; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (Yellow(shot.Pixel(x, y))) sx += x, sy += y, ++n;
+    if (!n || plane.right < 0) return -1;
+    double cx = (plane.left + plane.right) / 2.0, cy = (plane.top + plane.bottom) / 2.0;
+    double degrees = std::atan2(-(sy / n - cy), sx / n - cx) * 180.0 / M_PI;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+int OpenFiles(pid_t pid) {
+    std::string path = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return -1;
+    int n = 0;
+    while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+    closedir(dir);
+    return n;
+}
+
+// VmRSS in KiB.
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(4096, '\n');
+    }
+    return -1;
+}
+
+// The log from the given offset on.
+std::string LogSince(const e2e::Program& relievo, size_t offset) {
+    std::string log = relievo.ReadLog();
+    return offset < log.size() ? log.substr(offset) : std::string();
+}
+
+// What every creation of the main window writes, from the class registration on.
+std::vector<std::string> Creation(const std::string& screen) {
+    return {
+        "Registering Window class..",
+        "Creating Main Window..",
+        "WM_CREATE",
+        "HDC %u retrieved",
+        "SetupPFD() Called:",
+        "---PFD Description---",
+        "Pfd: dwFlags: %i, %s",
+        "---End PFD Description---",
+        "HGLRC created: %u",
+        "HGLRC %u asociated with HDC %u",
+        "---OpenGL Driver Info---",
+        "Vendor: %s",
+        "Renderer: %s",
+        "Version: %s",
+        "Supported Extensions:",
+        "---End OpenGL Driver Info---",
+        "Main Window Created successfully, HWND: %u",
+        "Actual Screen Settings: " + screen + ".",
+        "Initiating lights parameters",
+        "Setting render states",
+        "OpenGl GL_ARB_multitexture extension supported",
+        "OpenGl EXT_texture_env_combine extension supported",
+        "Loading Textures...",
+        "Time to load textures: %f sec.",
+    };
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The handle of the last "Main Window Created successfully" line of the log.
+std::string LastWindowHandle(const std::string& log) {
+    const std::string line = "Main Window Created successfully, HWND: ";
+    size_t at = log.rfind(line);
+    if (at == std::string::npos) return "";
+    at += line.size();
+    return log.substr(at, log.find('\n', at) - at);
+}
+
+e2e::TopWindow Window(unsigned long id) {
+    e2e::TopWindow window;
+    window.id = id;
+    return window;
+}
+
+// The running program, its windowed window found and drawing, a watch on the windows to come.
+struct Session {
+    e2e::XServer x;
+    e2e::Program relievo{x};
+    e2e::TopWindow window;
+    std::unique_ptr<e2e::WindowWatch> watch;
+
+    ::testing::AssertionResult Start() {
+        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
+        watch = std::make_unique<e2e::WindowWatch>(x);
+        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
+        unsigned long id = watch->WaitForMapped();
+        if (!id) return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        window = relievo.Refresh(Window(id));
+        relievo.Focus(window);
+        if (!FramesKeepComing()) return ::testing::AssertionFailure() << "no frames";
+        e2e::SleepMs(kFocusSettleMs);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Presses Escape (or chooses File > Fullscreen from the keyboard) and waits for the
+    // next main window and its frames; an empty window when either does not come.
+    e2e::TopWindow Switch(bool fromTheMenu = false) {
+        if (fromTheMenu) {
+            relievo.Key("f", {e2e::kAlt});
+            e2e::SleepMs(200);
+            relievo.Key("f");
+        } else {
+            relievo.Key("Escape");
+        }
+        unsigned long id = watch->WaitForMapped(window.id);
+        if (!id) return e2e::TopWindow();
+        window = relievo.Refresh(Window(id));
+        relievo.Focus(window);  // as a window manager gives the new window the keyboard
+        if (!FramesKeepComing()) return e2e::TopWindow();
+        e2e::SleepMs(kFocusSettleMs);
+        return window;
+    }
+
+    // Two screenshots a while apart: the light has moved between them.
+    bool FramesKeepComing() {
+        e2e::Image first = relievo.Screenshot(window);
+        for (int i = 0; i < 50; ++i) {
+            e2e::SleepMs(40);
+            if (relievo.Screenshot(window).rgb != first.rgb) return true;
+        }
+        return false;
+    }
+};
+
+TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeepingTheBumpMode) {
+    Session s;
+    ASSERT_TRUE(s.Start());
+    const double colourful = MeanColourfulness(s.relievo.Screenshot(s.window));
+    const std::string firstHandle = LastWindowHandle(s.relievo.ReadLog());
+
+    // Bump > Only HeightMap, from the keyboard: the picture turns grey.
+    s.relievo.Key("b", {e2e::kAlt});
+    e2e::SleepMs(200);
+    s.relievo.Key("m");
+    e2e::SleepMs(300);
+    e2e::Image windowedShot = s.relievo.Screenshot(s.window);
+    const double grey = MeanColourfulness(windowedShot);
+    ASSERT_LT(grey * 3, colourful) << "Only HeightMap shows the relief alone";
+    EXPECT_TRUE(HasMenuBar(windowedShot));
+
+    // To full screen.
+    size_t mark = s.relievo.ReadLog().size();
+    e2e::TopWindow full = s.Switch();
+    ASSERT_TRUE(full) << s.relievo.ReadStandardError();
+    EXPECT_EQ(full.x, 0);
+    EXPECT_EQ(full.y, 0);
+    EXPECT_EQ(full.width, kScreenWidth);
+    EXPECT_EQ(full.height, kScreenHeight);
+    e2e::Image fullShot = s.relievo.Screenshot(full);
+    fullShot.WritePng(s.relievo.FilePath("fullscreen.png"));
+    EXPECT_FALSE(HasMenuBar(fullShot));
+    EXPECT_LT(MeanColourfulness(fullShot) * 3, colourful) << "still Only HeightMap";
+    s.relievo.MoveTo(full, 640, 512);
+    EXPECT_FALSE(s.relievo.CursorVisible());
+
+    std::string log = LogSince(s.relievo, mark);
+    EXPECT_TRUE(e2e::LinesInOrder(log, Concat({"Changing Display Mode..",
+                                               "Attempting Fullscreen 1280x1024x24bpp",
+                                               "Display Change Successfull: 1280x1024x24bpp",
+                                               "Restoring..",
+                                               "Releasing HGLRC.",
+                                               "HGLRC Deleted: %u",
+                                               "HDC Released: %u",
+                                               "Destroying Window: " + firstHandle},
+                                              Creation("1280x1024x24bpp"))));
+    EXPECT_EQ(log.find("WM_DESTROY"), std::string::npos) << "the program goes on";
+
+    // Back to windowed.
+    mark = s.relievo.ReadLog().size();
+    const std::string fullHandle = LastWindowHandle(s.relievo.ReadLog());
+    e2e::TopWindow windowed = s.Switch();
+    ASSERT_TRUE(windowed) << s.relievo.ReadStandardError();
+    EXPECT_EQ(windowed.x, 50);
+    EXPECT_EQ(windowed.y, 50);
+    EXPECT_EQ(windowed.width, 600);
+    EXPECT_EQ(windowed.height, 500);
+    std::vector<std::string> titles = s.watch->Titles(windowed.id);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_TRUE(e2e::MatchLine("%u fps", titles[0])) << "the caption made in full screen: "
+                                                     << titles[0];
+    e2e::Image backShot = s.relievo.Screenshot(windowed);
+    EXPECT_TRUE(HasMenuBar(backShot));
+    EXPECT_LT(MeanColourfulness(backShot) * 3, colourful) << "still Only HeightMap";
+    s.relievo.MoveTo(windowed, 300, 300);
+    EXPECT_TRUE(s.relievo.CursorVisible());
+    log = LogSince(s.relievo, mark);
+    EXPECT_TRUE(e2e::LinesInOrder(log, Concat({"Changing Display Mode..",
+                                               "Switching back to windowed",
+                                               "Restoring..",
+                                               "Releasing HGLRC.",
+                                               "HGLRC Deleted: %u",
+                                               "HDC Released: %u",
+                                               "Destroying Window: " + fullHandle},
+                                              Creation("1280x1024x24bpp"))));
+    // The rate update writes the windowed caption again.
+    for (int i = 0; i < 100 && !e2e::MatchLine("Relievo [%u fps]", windowed.title); ++i) {
+        e2e::SleepMs(30);
+        windowed = s.relievo.Refresh(windowed);
+    }
+    EXPECT_TRUE(e2e::MatchLine("Relievo [%u fps]", windowed.title)) << windowed.title;
+
+    s.relievo.Close(windowed);
+    EXPECT_EQ(s.relievo.WaitForExit(), 0);
+}
+
+// The light goes on from where it was; the eye goes back to (0, 0, 10) while the view's
+// turn carries over.
+TEST(Fullscreen, LightAndViewCarryOverButTheEyeStartsAgainAtItsPlace) {
+    using Clock = std::chrono::steady_clock;
+    Session s;
+    ASSERT_TRUE(s.Start());
+    // Wait for the light to be opposite its starting point, where a light that started
+    // again would show a jump of half an orbit.
+    double before = -1;
+    for (int i = 0; i < 400 && !(before > 170 && before < 190); ++i)
+        before = LightAngle(s.relievo.Screenshot(s.window), kBar);
+    ASSERT_TRUE(before > 170 && before < 190) << before;
+    const Clock::time_point pressed = Clock::now();
+    ASSERT_TRUE(s.Switch());
+    const double after = LightAngle(s.relievo.Screenshot(s.window), 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+    ASSERT_GE(after, 0);
+    // 60 degrees a second at most (frames of more than 0.1 s count as 0.1 s); the marker's
+    // centre is found to within a few pixels of a 4-unit orbit: 10 degrees.
+    const double moved = std::fmod(after - before + 360.0, 360.0);
+    EXPECT_LE(moved, 60.0 * seconds + 10.0) << before << " -> " << after << " in " << seconds;
+
+    ASSERT_TRUE(s.Switch());  // windowed again
+    const Extent start = PlaneExtent(s.relievo.Screenshot(s.window), kBar);
+    s.relievo.Drag(s.window, 200, 300, 300, 300);  // 100 pixels: a turn of 30 degrees
+    e2e::SleepMs(200);
+    const Extent turned = PlaneExtent(s.relievo.Screenshot(s.window), kBar);
+    ASSERT_FALSE(turned == start) << "the drag turned the view";
+    s.relievo.KeyDown("Up");
+    e2e::SleepMs(300);
+    s.relievo.KeyUp("Up");
+    e2e::SleepMs(200);
+    ASSERT_FALSE(PlaneExtent(s.relievo.Screenshot(s.window), kBar) == turned) << "walked";
+
+    ASSERT_TRUE(s.Switch());
+    ASSERT_TRUE(s.Switch());
+    const Extent back = PlaneExtent(s.relievo.Screenshot(s.window), kBar);
+    EXPECT_TRUE(back == turned) << "the turn kept and the eye at (0, 0, 10): " << back.left
+                                << "," << back.top << " " << back.right << "," << back.bottom
+                                << " against " << turned.left << "," << turned.top << " "
+                                << turned.right << "," << turned.bottom;
+    s.relievo.Close(s.window);
+    EXPECT_EQ(s.relievo.WaitForExit(), 0);
+}
+
+// The Bump popup opened from the keyboard: whether each of its four items is checked
+// (the three modes, then Use Multitexture).
+std::vector<bool> BumpChecks(Session& s) {
+    using namespace e2e::menus;
+    std::vector<Span> titles =
+        Titles(WaitForScreen(s.relievo, s.window,
+                             [](const e2e::Image& shot) { return Titles(shot).size() == 3; }));
+    if (titles.size() != 3) return {};
+    s.relievo.Key("b", {e2e::kAlt});
+    const int x = titles[1].first;
+    e2e::Image shot = WaitForScreen(s.relievo, s.window, [&](const e2e::Image& i) {
+        return Popup(i, x).Valid() && Items(i, Popup(i, x)).size() == 4;
+    });
+    Box bump = Popup(shot, x);
+    std::vector<bool> checks;
+    for (const Span& item : Items(shot, bump)) checks.push_back(Checked(shot, bump, item));
+    s.relievo.Key("Escape");  // closes the popup, nothing else
+    WaitForScreen(s.relievo, s.window, [&](const e2e::Image& i) { return !Popup(i, x).Valid(); });
+    return checks;
+}
+
+TEST(Fullscreen, BumpChecksShowTheModeInForceAndMultitextureIsOnAgainAfterEachSwitch) {
+    Session s;
+    ASSERT_TRUE(s.Start());
+    s.relievo.Key("b", {e2e::kAlt});
+    e2e::SleepMs(200);
+    s.relievo.Key("t");  // Only Base Texture
+    e2e::SleepMs(200);
+    s.relievo.Key("b", {e2e::kAlt});
+    e2e::SleepMs(200);
+    s.relievo.Key("u");  // Use Multitexture off
+    e2e::SleepMs(200);
+    ASSERT_EQ(BumpChecks(s), (std::vector<bool>{false, true, false, false}));
+
+    // In by the menu, out by Escape (the full-screen window has no menu).
+    ASSERT_TRUE(s.Switch(true));
+    ASSERT_EQ(s.window.width, kScreenWidth) << "File > Fullscreen";
+    ASSERT_TRUE(s.Switch());
+    ASSERT_EQ(s.window.width, 600);
+    EXPECT_EQ(BumpChecks(s), (std::vector<bool>{false, true, false, true}))
+        << "the mode in force, and the two-unit renderer chosen again";
+    s.relievo.Close(s.window);
+    EXPECT_EQ(s.relievo.WaitForExit(), 0);
+}
+
+TEST(Fullscreen, ClosingInFullScreenEndsTheProgramWithTheUsualLines) {
+    Session s;
+    ASSERT_TRUE(s.Start());
+    e2e::TopWindow full = s.Switch();
+    ASSERT_TRUE(full);
+    ASSERT_EQ(full.width, kScreenWidth);
+    size_t mark = s.relievo.ReadLog().size();
+    s.relievo.Close(full);
+    EXPECT_EQ(s.relievo.WaitForExit(), 0) << s.relievo.ReadStandardError();
+    EXPECT_TRUE(e2e::LinesInOrder(LogSince(s.relievo, mark),
+                                  {"WM_CLOSE", "WM_DESTROY", "Restoring..", "Releasing HGLRC.",
+                                   "HGLRC Deleted: %u", "HDC Released: %u",
+                                   "Application terminated."}));
+    std::vector<std::string> lines = e2e::SplitLines(s.relievo.ReadLog());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Application terminated.");
+}
+
+TEST(Fullscreen, FiftySwitchesLeaveNoFilesContextsWindowsOrMemoryBehind) {
+    // glibc raises its mmap threshold to the size of each large block freed, so whether the
+    // next frame buffer is mapped afresh (and given back) or taken from the heap (and kept)
+    // varies from switch to switch: the resident size then swings by several MiB either way
+    // with no trend. A fixed threshold makes it measure what is kept.
+    setenv("GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=131072", 1);
+    Session s;
+    ASSERT_TRUE(s.Start());
+    unsetenv("GLIBC_TUNABLES");
+    const pid_t pid = s.relievo.Pid();
+    // One round trip first, so that what the first full screen sets up once (the driver's
+    // caches, the font atlas) is in the baseline.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.Switch()) << i;
+    const int files = OpenFiles(pid);
+    const int contexts = s.relievo.ResourceCount(s.window, "GLXContext");
+    const int windows = s.relievo.ResourceCount(s.window, "WINDOW");
+    const long resident = ResidentKiB(pid);
+    ASSERT_GT(files, 0);
+    ASSERT_EQ(contexts, 1);
+    ASSERT_GT(resident, 0);
+
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(s.Switch()) << "switch " << i;
+    EXPECT_EQ(s.window.width, 600) << "an even number of switches ends windowed";
+    EXPECT_EQ(OpenFiles(pid), files);
+    EXPECT_EQ(s.relievo.ResourceCount(s.window, "GLXContext"), contexts);
+    EXPECT_EQ(s.relievo.ResourceCount(s.window, "WINDOW"), windows);
+    const long grown = ResidentKiB(pid) - resident;
+    printf("after 50 switches: %d files, %d GLX contexts, %d X windows, resident %+ld KiB\n",
+           OpenFiles(pid), s.relievo.ResourceCount(s.window, "GLXContext"),
+           s.relievo.ResourceCount(s.window, "WINDOW"), grown);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
+    EXPECT_LE(grown, 2048) << "KiB of resident memory";
+#endif
+
+    s.relievo.Close(s.window);
+    EXPECT_EQ(s.relievo.WaitForExit(), 0);
+}
+
+}  // namespace
