@@ -3,13 +3,15 @@
 // overview, clear-and-swap alone as the floor, the frame with and without the
 // menu bar, and the resident size over 10 000 frames.
 //
-//   relievo_framebench [seconds per case]   timings (default 2 s a case)
+//   relievo_framebench [seconds per case] [frames]
+//                                           timings (default 2 s a case), then the
+//                                           resident size over frames (default 10 000)
 //   relievo_framebench --profile <frames>   only frames in the program's window,
 //                                           for perf or callgrind
 //
 // Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the
 // README shows how). Frames run as in the program's loop: every queued
-// message, then IdleStep. Each case runs three times, interleaved with the
+// message, then IdleStep. Each case runs five times, interleaved with the
 // others, and the median is printed.
 #include <unistd.h>
 
@@ -31,6 +33,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int rounds = 5;  // each case this often, interleaved; the median is shown
 
 enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS };
 
@@ -123,11 +127,12 @@ void CloseMainWindow() {
 
 int main(int argc, char** argv) {
     double seconds = 2.0;
-    long profileFrames = 0;
+    long profileFrames = 0, memoryFrames = 10000;
     if (argc == 3 && std::strcmp(argv[1], "--profile") == 0) {
         profileFrames = std::atol(argv[2]);
-    } else if (argc == 2) {
-        seconds = std::atof(argv[1]);
+    } else {
+        if (argc >= 2) seconds = std::atof(argv[1]);
+        if (argc >= 3) memoryFrames = std::max(1000L, std::atol(argv[2]));
     }
     if (!platform_testing::StartLayer()) return 1;
     const HINSTANCE instance = platform_testing::ModuleInstance();
@@ -163,7 +168,7 @@ int main(int argc, char** argv) {
                                    [](const Case& c) { return c.draw == TWO_UNITS; }),
                     cases.end());
     }
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (Case& c : cases) c.fps.push_back(Measure(c, seconds));
     }
     double threePassAll = 0, twoUnitAll = 0;
@@ -179,37 +184,44 @@ int main(int argc, char** argv) {
     }
     CloseMainWindow();
 
-    // The program's own window, menu bar overlay included, against none.
+    // The program's own window, menu bar overlay included, against the same
+    // client area without it (the window without a menu made as low as the
+    // other one's client area), so that only the overlay differs.
     Case plain = {"two units, All, no menu bar", multitextureAvailable ? TWO_UNITS : THREE_PASSES,
                   All, false, {}};
     Case menu = plain;
     menu.name = "two units, All, with the menu bar";
-    for (int round = 0; round < 3; ++round) {
-        if (!OpenMainWindow(false)) return 1;
-        plain.fps.push_back(Measure(plain, seconds));
-        CloseMainWindow();
+    RECT client = {0, 0, 0, 0};
+    for (int round = 0; round < rounds; ++round) {
         if (!OpenMainWindow(true)) return 1;
+        GetClientRect(hMainWnd, &client);
         menu.fps.push_back(Measure(menu, seconds));
+        CloseMainWindow();
+        if (!OpenMainWindow(false)) return 1;
+        SetWindowPos(hMainWnd, 0, 0, 0, client.right, client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+        PumpMessages();
+        plain.fps.push_back(Measure(plain, seconds));
         CloseMainWindow();
     }
     const double plainFps = Median(plain.fps), menuFps = Median(menu.fps);
-    std::printf("Menu bar overlay (client %s):\n", "600 x 500 without, less the bar with");
+    std::printf("Menu bar overlay, both on a %ld x %ld client area:\n",
+                static_cast<long>(client.right), static_cast<long>(client.bottom));
     PrintRow(plain.name, plainFps);
     PrintRow(menu.name, menuFps);
     std::printf("  the overlay's share of a frame: %.1f %%\n",
                 100.0 * (1000.0 / menuFps - 1000.0 / plainFps) / (1000.0 / menuFps));
 
-    // Memory over 10 000 frames of the program's own window.
+    // Memory over memoryFrames frames of the program's own window.
     if (!OpenMainWindow(true)) return 1;
     Configure(menu);
-    double at1000 = 0, at10000 = 0;
-    for (int frame = 1; frame <= 10000; ++frame) {
+    double at1000 = 0;
+    for (long frame = 1; frame <= memoryFrames; ++frame) {
         Frame(menu);
         if (frame == 1000) at1000 = ResidentMiB();
-        if (frame == 10000) at10000 = ResidentMiB();
     }
+    const double atEnd = ResidentMiB();
     CloseMainWindow();
-    std::printf("Resident size: %.2f MiB at frame 1 000, %.2f MiB at frame 10 000 (%+.2f MiB)\n",
-                at1000, at10000, at10000 - at1000);
+    std::printf("Resident size: %.2f MiB at frame 1000, %.2f MiB at frame %ld (%+.2f MiB)\n",
+                at1000, atEnd, memoryFrames, atEnd - at1000);
     return 0;
 }
