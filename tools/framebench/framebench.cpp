@@ -3,16 +3,17 @@
 // overview, clear-and-swap alone as the floor, the frame with and without the
 // menu bar, and the resident size over 10 000 frames.
 //
-//   relievo_framebench [seconds per case] [frames]
-//                                           timings (default 2 s a case), then the
+//   relievo_framebench [seconds per run] [frames]
+//                                           timings (default 0.5 s a run), then the
 //                                           resident size over frames (default 10 000)
 //   relievo_framebench --profile <frames>   only frames in the program's window,
 //                                           for perf or callgrind
 //
 // Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the
 // README shows how). Frames run as in the program's loop: every queued
-// message, then IdleStep. Each case runs five times, interleaved with the
-// others, and the median is printed.
+// message, then IdleStep. Each case runs nine times, interleaved with the
+// others, and the fastest run is printed.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +35,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int rounds = 5;  // each case this often, interleaved; the median is shown
+// Each case runs this often, interleaved with the others, and the fastest
+// run is shown: on a shared machine the load drifts, and short interleaved
+// runs see the same drift.
+constexpr int rounds = 9;
 
 enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS };
 
@@ -44,7 +48,19 @@ struct Case {
     BumpMode mode;
     bool overview;
     std::vector<double> fps;
+    bool extraOverlay = false;
+    double cpuSeconds = 0;  // processor time of all threads over every run
+    long frames = 0;
 };
+
+// User and system time of the whole process (llvmpipe's threads included):
+// unlike the wall clock, hardly changed by other processes' load.
+double ProcessorSeconds() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 void PumpMessages() {
     MSG msg;
@@ -72,13 +88,15 @@ void Frame(const Case& c) {
     } else {
         IdleStep();
     }
+    if (c.extraOverlay) platform_testing::DrawOverlay(hDC);
 }
 
 // Frames per second over about `seconds`, after a short warm-up.
-double Measure(const Case& c, double seconds) {
+double Measure(Case& c, double seconds) {
     Configure(c);
     for (int i = 0; i < 50; ++i) Frame(c);
     glFinish();
+    const double cpuStart = ProcessorSeconds();
     const Clock::time_point start = Clock::now();
     const Clock::time_point end =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -88,16 +106,22 @@ double Measure(const Case& c, double seconds) {
         frames += 20;
     }
     glFinish();
-    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    c.cpuSeconds += ProcessorSeconds() - cpuStart;
+    c.frames += frames;
+    return frames / elapsed;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+// The fastest run: on a shared machine the others' load only ever slows a
+// run down, so the fastest is the least disturbed.
+double Best(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-void PrintRow(const char* name, double fps) {
-    std::printf("  %-36s %7.0f fps %8.3f ms/frame\n", name, fps, 1000.0 / fps);
+double CpuMs(const Case& c) { return 1000.0 * c.cpuSeconds / c.frames; }
+
+void PrintRow(const Case& c) {
+    const double fps = Best(c.fps);
+    std::printf("  %-34s %6.0f fps %7.3f ms/frame %7.3f ms processor\n", c.name, fps, 1000.0 / fps,
+                CpuMs(c));
 }
 
 double ResidentMiB() {
@@ -126,7 +150,7 @@ void CloseMainWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 2.0;
+    double seconds = 0.5;
     long profileFrames = 0, memoryFrames = 10000;
     if (argc == 3 && std::strcmp(argv[1], "--profile") == 0) {
         profileFrames = std::atol(argv[2]);
@@ -173,8 +197,8 @@ int main(int argc, char** argv) {
     }
     double threePassAll = 0, twoUnitAll = 0;
     for (const Case& c : cases) {
-        const double fps = Median(c.fps);
-        PrintRow(c.name, fps);
+        const double fps = Best(c.fps);
+        PrintRow(c);
         if (c.draw == THREE_PASSES && c.mode == All) threePassAll = fps;
         if (c.draw == TWO_UNITS && c.mode == All && !c.overview) twoUnitAll = fps;
     }
@@ -184,32 +208,29 @@ int main(int argc, char** argv) {
     }
     CloseMainWindow();
 
-    // The program's own window, menu bar overlay included, against the same
-    // client area without it (the window without a menu made as low as the
-    // other one's client area), so that only the overlay differs.
-    Case plain = {"two units, All, no menu bar", multitextureAvailable ? TWO_UNITS : THREE_PASSES,
-                  All, false, {}};
-    Case menu = plain;
-    menu.name = "two units, All, with the menu bar";
-    RECT client = {0, 0, 0, 0};
+    // The overlay's cost, in the program's own window: its frame against the
+    // same frame with the overlay drawn once more (the layer's test hook draws
+    // it as SwapBuffers does, into the back buffer the next frame clears).
+    // Both take turns on the one window, so the difference is the overlay.
+    Case menu = {"two units, All, with the menu bar", multitextureAvailable ? TWO_UNITS : THREE_PASSES,
+                 All, false, {}};
+    Case twice = menu;
+    twice.name = "the same, overlay drawn twice";
+    twice.extraOverlay = true;
+    if (!OpenMainWindow(true)) return 1;
     for (int round = 0; round < rounds; ++round) {
-        if (!OpenMainWindow(true)) return 1;
-        GetClientRect(hMainWnd, &client);
         menu.fps.push_back(Measure(menu, seconds));
-        CloseMainWindow();
-        if (!OpenMainWindow(false)) return 1;
-        SetWindowPos(hMainWnd, 0, 0, 0, client.right, client.bottom, SWP_NOMOVE | SWP_NOZORDER);
-        PumpMessages();
-        plain.fps.push_back(Measure(plain, seconds));
-        CloseMainWindow();
+        twice.fps.push_back(Measure(twice, seconds));
     }
-    const double plainFps = Median(plain.fps), menuFps = Median(menu.fps);
-    std::printf("Menu bar overlay, both on a %ld x %ld client area:\n",
-                static_cast<long>(client.right), static_cast<long>(client.bottom));
-    PrintRow(plain.name, plainFps);
-    PrintRow(menu.name, menuFps);
-    std::printf("  the overlay's share of a frame: %.1f %%\n",
-                100.0 * (1000.0 / menuFps - 1000.0 / plainFps) / (1000.0 / menuFps));
+    const double menuFps = Best(menu.fps), twiceFps = Best(twice.fps);
+    std::printf("Menu bar overlay (the program's window, 600 x 500 with the bar):\n");
+    PrintRow(menu);
+    PrintRow(twice);
+    const double overlayMs = 1000.0 / twiceFps - 1000.0 / menuFps;
+    std::printf("  the overlay: %.3f ms, %.1f %% of a frame; processor %.3f ms, %.1f %%\n",
+                overlayMs, 100.0 * overlayMs / (1000.0 / menuFps), CpuMs(twice) - CpuMs(menu),
+                100.0 * (CpuMs(twice) - CpuMs(menu)) / CpuMs(menu));
+    CloseMainWindow();
 
     // Memory over memoryFrames frames of the program's own window.
     if (!OpenMainWindow(true)) return 1;
