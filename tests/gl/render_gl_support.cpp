@@ -2,7 +2,10 @@
 // the renderer tests.
 #include "tests/gl/render_gl_support.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "app/state.h"
 #include "gl/extensions.h"
@@ -32,9 +35,14 @@ void SetUpScene() {
     viewFrame.Reset();
     viewFrame.SetPosition(Vector3(0.0f, 0.0f, 10.0f));
 
-    for (const char* name : {"basetex.bmp", "bump.bmp"}) {
-        std::filesystem::copy_file(std::string(RELIEVO_SOURCE_DIR) + "/assets/" + name, name,
+    // The tests of this program run in parallel in one scratch folder: each
+    // copy goes in under a name of its own and is then renamed into place,
+    // so that no test reads a picture another one is still writing.
+    for (const std::string name : {"basetex.bmp", "bump.bmp"}) {
+        const std::string part = name + "." + std::to_string(getpid());
+        std::filesystem::copy_file(std::string(RELIEVO_SOURCE_DIR) + "/assets/" + name, part,
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(part, name);
     }
     LoadMultitextureEntryPoints();
     LoadEmbossTextures();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/state.h"
 #include "gl/extensions.h"
@@ -263,6 +264,9 @@ struct ModeCase {
     Renderer renderer;
     BumpMode mode;
 };
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << RendererName(c.renderer) << " " << ModeName(c.mode);
+}
 
 class EachRendererAndMode : public RenderGl, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -375,6 +379,76 @@ INSTANTIATE_TEST_SUITE_P(Directions, RendererSwitch, ::testing::Values(1, 0),
                              return std::string(info.param ? "TwoUnitsToThreePasses" : "ThreePassesToTwoUnits");
                          });
 
+// The keys the frame polls, through the layer's real key table: a held key
+// applies its motion at once (both keys of a pair held together both act and
+// cancel out), a tap between two frames still counts for that one frame, and
+// the right button rolls. Each frame here lasts 50 ms: half a unit, 0.1 rad.
+struct KeyCase {
+    const char* name;
+    std::vector<const char*> held;    // down during the frame
+    std::vector<const char*> tapped;  // down and up again before it
+    bool rightButton;
+    Vector3 eye;
+    float rollSine;  // y of the eye's x axis
+};
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameKeys : public RenderGl, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+};
+
+TEST_P(FrameKeys, MoveTheEyeForTheFrameTheyCountIn) {
+    const KeyCase& c = GetParam();
+    platform_testing::SetClockHook(ScriptedClock);
+    hDC = gl_.dc;
+    clockStarted = false;
+    RenderFrame();  // starts the clock: no time, no motion
+    for (const char* key : c.held) platform_testing::PushKeyEvent(gl_.window, key, true, 0);
+    for (const char* key : c.tapped) {
+        platform_testing::PushKeyEvent(gl_.window, key, true, 0);
+        platform_testing::PushKeyEvent(gl_.window, key, false, 0);
+    }
+    if (c.rightButton) {
+        platform_testing::PushMouseEvent(gl_.window, platform_testing::MouseAction::Press, 300, 250, 3);
+    }
+    Pump();
+    scriptedNow += 50;
+    RenderFrame();
+    // Motions of half a unit from (0, 0, 10) and a roll of 0.1: float rounding only.
+    const Vector3 eye = viewFrame.EyePosition();
+    EXPECT_NEAR(eye.x, c.eye.x, 1e-5f);
+    EXPECT_NEAR(eye.y, c.eye.y, 1e-5f);
+    EXPECT_NEAR(eye.z, c.eye.z, 1e-5f);
+    EXPECT_NEAR(viewFrame.matrix.XAxis().y, c.rollSine, 1e-6f);
+
+    // Everything released: the next frame moves nothing.
+    for (const char* key : c.held) platform_testing::PushKeyEvent(gl_.window, key, false, 0);
+    if (c.rightButton) {
+        platform_testing::PushMouseEvent(gl_.window, platform_testing::MouseAction::Release, 300, 250, 3);
+    }
+    Pump();
+    const Matrix4 before = viewFrame.matrix;
+    scriptedNow += 50;
+    RenderFrame();
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(viewFrame.matrix.m[k], before.m[k]) << k;
+}
+
+const KeyCase keyCases[] = {
+    {"UpWalksForward", {"Up"}, {}, false, Vector3(0, 0, 9.5f), 0},
+    {"UpAndDownBothApply", {"Up", "Down"}, {}, false, Vector3(0, 0, 10), 0},
+    {"LeftAndRightBothApply", {"Left", "Right"}, {}, false, Vector3(0, 0, 10), 0},
+    {"InsertClimbs", {"Insert"}, {}, false, Vector3(0, 0.5f, 10), 0},
+    {"DeleteDescends", {"Delete"}, {}, false, Vector3(0, -0.5f, 10), 0},
+    {"TapBetweenFramesCountsOnce", {}, {"Right"}, false, Vector3(0.5f, 0, 10), 0},
+    {"RightButtonRolls", {}, {}, true, Vector3(0, 0, 10), 0.099833417f},  // sin 0.1
+};
+INSTANTIATE_TEST_SUITE_P(Keys, FrameKeys, ::testing::ValuesIn(keyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The rate text goes into the caption of hMainWnd when windowed, and only
 // into windowTitle in full screen: two frames 1 s apart give 2 fps.
 struct CaptionCase {
@@ -383,6 +457,7 @@ struct CaptionCase {
     const char* caption;
     const char* title;
 };
+void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
 
 class RateCaption : public RenderGl, public ::testing::WithParamInterface<CaptionCase> {};
 

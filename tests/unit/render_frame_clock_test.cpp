@@ -45,6 +45,7 @@ struct StepCase {
     float frameTime;
     float fpsTime;
 };
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class FrameClockStep : public FrameClock, public ::testing::WithParamInterface<StepCase> {};
 
@@ -77,6 +78,7 @@ struct RateCase {
     int fullscreen;
     const char* title;
 };
+void PrintTo(const RateCase& c, std::ostream* out) { *out << c.name; }
 
 class FrameRateText : public FrameClock, public ::testing::WithParamInterface<RateCase> {};
 

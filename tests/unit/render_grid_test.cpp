@@ -14,6 +14,7 @@ struct ShiftCase {
     Vector3 light;
     float dx, dy;
 };
+void PrintTo(const ShiftCase& c, std::ostream* out) { *out << c.name; }
 
 class ShiftTowardLightTest : public ::testing::TestWithParam<ShiftCase> {};
 
