@@ -6,7 +6,6 @@
 
 #include "app/state.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 namespace {
@@ -32,20 +31,6 @@ const struct {
     {PFD_SWAP_COPY, "PFD_SWAP_COPY, "},
     {PFD_SWAP_EXCHANGE, "PFD_SWAP_EXCHANGE, "},
 };
-
-// A double-buffered RGBA window format for OpenGL with at least 16 colour and 16 depth bits.
-PIXELFORMATDESCRIPTOR RequestedPixelFormat() {
-    PIXELFORMATDESCRIPTOR pfd;
-    std::memset(&pfd, 0, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_STEREO_DONTCARE;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 16;
-    pfd.cDepthBits = 16;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
 
 const char* GlString(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
 

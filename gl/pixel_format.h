@@ -3,7 +3,24 @@
 #pragma once
 
 #include "log/log_file.h"
+#include <cstring>
+
 #include "platform/win32.h"
+
+// The format SetupPFD asks for: a double-buffered RGBA window format for
+// OpenGL with at least 16 colour and 16 depth bits.
+inline PIXELFORMATDESCRIPTOR RequestedPixelFormat() {
+    PIXELFORMATDESCRIPTOR pfd;
+    std::memset(&pfd, 0, sizeof pfd);
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_STEREO_DONTCARE;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 16;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
 
 // Sets a double-buffered OpenGL pixel format on hDC, logs its description,
 // creates hRC (and a palette when the format needs one), makes it current and

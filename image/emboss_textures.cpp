@@ -8,7 +8,6 @@
 #include "image/bitmap_image.h"
 #include "image/image_local.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 void LoadEmbossTextures() {

@@ -4,7 +4,6 @@
 
 #include "app/state.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 GridVertex GridVertexAt(int row, int v) {

@@ -9,7 +9,6 @@
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 static void EmitShiftedVertex(const GridVertex& vertex) {

@@ -12,7 +12,6 @@
 #include "math/angles.h"
 #include "render/emboss.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 namespace {

@@ -5,7 +5,6 @@
 #include "app/state.h"
 #include "render/render_state.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 void InitLights() {

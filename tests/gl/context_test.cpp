@@ -78,7 +78,7 @@ TEST_F(ContextTest, DescribePixelFormatErrorPathsGiveZero) {
     EXPECT_EQ(DescribePixelFormat(gl_.dc, 0, sizeof pfd, &pfd), 0);
     EXPECT_EQ(DescribePixelFormat(gl_.dc, count + 1, sizeof pfd, &pfd), 0);
     EXPECT_EQ(DescribePixelFormat(0, 1, sizeof pfd, &pfd), 0);
-    const PIXELFORMATDESCRIPTOR request = gl_test::WindowRequest();
+    const PIXELFORMATDESCRIPTOR request = RequestedPixelFormat();
     EXPECT_EQ(ChoosePixelFormat(0, &request), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ContextTest, ContextStaysCurrentAfterItsWindowIsDestroyedUntilReleased) {
 }
 
 TEST_F(ContextTest, MakeCurrentErrorPathsLeaveNoContextCurrent) {
-    PIXELFORMATDESCRIPTOR withStencil = gl_test::WindowRequest();
+    PIXELFORMATDESCRIPTOR withStencil = RequestedPixelFormat();
     withStencil.cStencilBits = 8;
     GlWindow other;
     ASSERT_TRUE(other.Open(16, 16, &withStencil));

@@ -18,27 +18,13 @@
 #include <ostream>
 #include <vector>
 
+#include "gl/pixel_format.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
-// OpenGL after the platform header, whose APIENTRY it then leaves alone.
 #include <GL/gl.h>
 
 namespace gl_test {
-
-// The program's own request: a double-buffered RGBA window format for OpenGL with at least 16
-// colour and 16 depth bits.
-inline PIXELFORMATDESCRIPTOR WindowRequest() {
-    PIXELFORMATDESCRIPTOR pfd;
-    std::memset(&pfd, 0, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_STEREO_DONTCARE;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 16;
-    pfd.cDepthBits = 16;
-    return pfd;
-}
 
 // Runs inside the window's WM_CREATE, where the pixel format has to be set (the on-screen window
 // takes its surface from it). false fails the creation.
@@ -89,7 +75,7 @@ public:
 
     // The format ChoosePixelFormat picks for request (the program's request when null).
     bool Open(int width, int height, const PIXELFORMATDESCRIPTOR* request = nullptr) {
-        PIXELFORMATDESCRIPTOR asked = request ? *request : WindowRequest();
+        PIXELFORMATDESCRIPTOR asked = request ? *request : RequestedPixelFormat();
         request_ = &asked;
         format_ = 0;
         return OpenWindow(width, height);

@@ -185,7 +185,7 @@ std::map<HWND, MenuWindow*> menuWindows;
 LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         HDC dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR request = gl_test::WindowRequest(), pfd;
+        PIXELFORMATDESCRIPTOR request = RequestedPixelFormat(), pfd;
         int format = ChoosePixelFormat(dc, &request);
         if (!format || !DescribePixelFormat(dc, format, sizeof pfd, &pfd) ||
             !SetPixelFormat(dc, format, &pfd))

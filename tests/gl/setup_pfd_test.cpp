@@ -143,7 +143,7 @@ TEST_F(SetupPfdTest, DisplayFormatIsDescribedAsTheContextHasItAndTheDriverReport
 }
 
 PIXELFORMATDESCRIPTOR PaletteFormat(BYTE pixelType) {
-    PIXELFORMATDESCRIPTOR pfd = gl_test::WindowRequest();
+    PIXELFORMATDESCRIPTOR pfd = RequestedPixelFormat();
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
     pfd.iPixelType = pixelType;
     pfd.cColorBits = 8;  // below the request's 16: nothing fits
