@@ -158,6 +158,7 @@ struct OverlayWindow {
 
 std::map<HWND, std::unique_ptr<OverlayWindow>> overlays;
 bool drawing = false;
+bool shown = true;  // platform_testing::ShowOverlay
 
 // Makes the context current for the scope and puts back the one before.
 class UseContext {
@@ -500,6 +501,7 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
 }
 
 void OverlayDraw(Window& window) {
+    if (!shown) return;   // the frame benchmark's frame without it
     if (drawing) return;  // a message sent from inside the frame must not start another
     HGLRC context = wglGetCurrentContext();
     OverlayWindow* overlay = context ? GetOverlay(window) : nullptr;
@@ -554,6 +556,8 @@ BOOL IsMenuPopupOpen(HWND window) {
     auto it = platform::overlays.find(window);
     return it != platform::overlays.end() && it->second->menuActive;
 }
+
+void ShowOverlay(BOOL show) { platform::shown = show != FALSE; }
 
 BOOL DrawOverlay(HDC dc) {
     platform::Window* window = platform::FindWindowByDC(dc);

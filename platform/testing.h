@@ -99,6 +99,9 @@ BOOL IsMenuPopupOpen(HWND window);
 // Draws the overlay into the dc's back buffer without swapping, as SwapBuffers
 // does before its swap. FALSE when the dc's window has no context current.
 BOOL DrawOverlay(HDC dc);
+// FALSE: SwapBuffers swaps without drawing the overlay (the frame benchmark's
+// frame without it); TRUE, the default, puts it back.
+void ShowOverlay(BOOL shown);
 // The modal dialog open over the window (0 when none), and its own redraw: the
 // owner's last frame, the bar and the dialog, then the swap.
 HWND ActiveDialogOf(HWND owner);

@@ -12,7 +12,8 @@
 // Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the
 // README shows how). Frames run as in the program's loop: every queued
 // message, then IdleStep. Each case runs nine times, interleaved with the
-// others, and the fastest run is printed.
+// others, and the fastest run is printed; the overlay's cases run fifteen
+// times, and its cost is the median of their paired differences.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ using Clock = std::chrono::steady_clock;
 // run is shown: on a shared machine the load drifts, and short interleaved
 // runs see the same drift.
 constexpr int rounds = 9;
+// The overlay's few hundredths of a millisecond need more turns to stand out of
+// the noise of the wall clock.
+constexpr int overlayRounds = 15;
 
 enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS };
 
@@ -49,6 +53,7 @@ struct Case {
     bool overview;
     std::vector<double> fps;
     bool extraOverlay = false;
+    bool overlayOff = false;  // SwapBuffers swaps without drawing the overlay
     double cpuSeconds = 0;  // processor time of all threads over every run
     long frames = 0;
 };
@@ -71,6 +76,7 @@ void PumpMessages() {
 }
 
 void Configure(const Case& c) {
+    platform_testing::ShowOverlay(c.overlayOff ? FALSE : TRUE);
     useMultitexture = c.draw == TWO_UNITS ? 1 : 0;
     bumpMode = c.mode;
     if (c.overview) {
@@ -117,6 +123,27 @@ double Measure(Case& c, double seconds) {
 double Best(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 double CpuMs(const Case& c) { return 1000.0 * c.cpuSeconds / c.frames; }
+
+// The median and quartiles of b's milliseconds a frame less a's, run by run: the
+// two ran one after the other in each round, so a drift of the machine's load
+// between rounds falls out of each difference.
+struct Spread {
+    double median, lower, upper;
+};
+Spread PairedMs(const Case& a, const Case& b) {
+    std::vector<double> d;
+    for (size_t r = 0; r < a.fps.size() && r < b.fps.size(); ++r)
+        d.push_back(1000.0 / b.fps[r] - 1000.0 / a.fps[r]);
+    std::sort(d.begin(), d.end());
+    return {d[d.size() / 2], d[d.size() / 4], d[(3 * d.size()) / 4]};
+}
+
+double MedianMs(const Case& c) {
+    std::vector<double> ms;
+    for (double fps : c.fps) ms.push_back(1000.0 / fps);
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
 
 void PrintRow(const Case& c) {
     const double fps = Best(c.fps);
@@ -209,27 +236,39 @@ int main(int argc, char** argv) {
     CloseMainWindow();
 
     // The overlay's cost, in the program's own window: its frame against the
-    // same frame with the overlay drawn once more (the layer's test hook draws
-    // it as SwapBuffers does, into the back buffer the next frame clears).
-    // Both take turns on the one window, so the difference is the overlay.
+    // same frame with SwapBuffers drawing no overlay, and against the frame with
+    // the overlay drawn once more (the layer's test hook draws it as SwapBuffers
+    // does, into the back buffer the next frame clears). The three take turns on
+    // the one window, so the differences are the overlay's.
     Case menu = {"two units, All, with the menu bar", multitextureAvailable ? TWO_UNITS : THREE_PASSES,
                  All, false, {}};
+    Case bare = menu;
+    bare.name = "the same without the overlay";
+    bare.overlayOff = true;
     Case twice = menu;
     twice.name = "the same, overlay drawn twice";
     twice.extraOverlay = true;
     if (!OpenMainWindow(true)) return 1;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < overlayRounds; ++round) {
+        bare.fps.push_back(Measure(bare, seconds));
         menu.fps.push_back(Measure(menu, seconds));
         twice.fps.push_back(Measure(twice, seconds));
     }
-    const double menuFps = Best(menu.fps), twiceFps = Best(twice.fps);
+    Configure(menu);  // the overlay back on
     std::printf("Menu bar overlay (the program's window, 600 x 500 with the bar):\n");
     PrintRow(menu);
+    PrintRow(bare);
     PrintRow(twice);
-    const double overlayMs = 1000.0 / twiceFps - 1000.0 / menuFps;
-    std::printf("  the overlay: %.3f ms, %.1f %% of a frame; processor %.3f ms, %.1f %%\n",
-                overlayMs, 100.0 * overlayMs / (1000.0 / menuFps), CpuMs(twice) - CpuMs(menu),
-                100.0 * (CpuMs(twice) - CpuMs(menu)) / CpuMs(menu));
+    const double frameMs = MedianMs(menu);
+    const Spread with = PairedMs(bare, menu), again = PairedMs(menu, twice);
+    std::printf("  the overlay, with it against without: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
+                " %.3f ms over %d paired runs); processor %.3f ms, %.1f %%\n",
+                with.median, 100.0 * with.median / frameMs, with.lower, with.upper, overlayRounds,
+                CpuMs(menu) - CpuMs(bare), 100.0 * (CpuMs(menu) - CpuMs(bare)) / CpuMs(menu));
+    std::printf("  the overlay drawn once more: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
+                " %.3f ms); processor %.3f ms, %.1f %%\n",
+                again.median, 100.0 * again.median / frameMs, again.lower, again.upper,
+                CpuMs(twice) - CpuMs(menu), 100.0 * (CpuMs(twice) - CpuMs(menu)) / CpuMs(menu));
     CloseMainWindow();
 
     // Memory over memoryFrames frames of the program's own window.
