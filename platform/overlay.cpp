@@ -17,6 +17,8 @@
 //  [x] one ImGui context per window; one font atlas for all; the font texture made in
 //      each GL context at its first overlay frame and freed with the context
 //  [x] the GL state is saved and restored around every overlay frame (GlStateGuard)
+//  [x] a bar that ImGui would draw exactly as last time is put back from a copy of its
+//      pixels (overlay_bar_image.cpp)
 #include <GL/gl.h>
 #include <SDL.h>
 #include <imgui.h>
@@ -269,13 +271,14 @@ void DrawPopupItems(Window& window, HMENU popup) {
     }
 }
 
-void DrawMenuBar(Window& window, OverlayWindow& overlay) {
-    if (!FindMenu(window.menu)) return;
+// True when the bar was drawn (the window has a menu).
+bool DrawMenuBar(Window& window, OverlayWindow& overlay) {
+    if (!FindMenu(window.menu)) return false;
     if (overlay.closeRequest) {
         ImGui::ClosePopupToLevel(0, false);
         overlay.closeRequest = false;
     }
-    if (!ImGui::BeginMainMenuBar()) return;
+    if (!ImGui::BeginMainMenuBar()) return false;
     int openPopup = -1;
     for (size_t i = 0;; ++i) {
         const Menu* menu = FindMenu(window.menu);  // again: WM_INITMENU may change it
@@ -306,6 +309,7 @@ void DrawMenuBar(Window& window, OverlayWindow& overlay) {
     ImGui::EndMainMenuBar();
     overlay.openPopup = openPopup;
     overlay.menuActive = openPopup >= 0;
+    return true;
 }
 
 // True when an entry of the table is meant for this key with Alt held, so the
@@ -518,10 +522,11 @@ void OverlayDraw(Window& window) {
         UseContext use(overlay->context);
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        DrawMenuBar(window, *overlay);
+        const bool bar = DrawMenuBar(window, *overlay);
         if (Dialog* dialog = ActiveDialog(handle)) DrawDialog(*dialog);
         ImGui::Render();
-        if (width > 0 && height > 0) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        if (width > 0 && height > 0)
+            RenderOverlayLists(context, *ImGui::GetDrawData(), bar, width, height);
     }
     drawing = false;
 }
@@ -534,6 +539,7 @@ void OverlayContextDeleted(HGLRC context) {
         if (wglGetCurrentContext() == context) glDeleteTextures(1, &it->second);
         fontTextures.erase(it);
     }
+    BarImageContextDeleted(context);
     DialogContextDeleted(context);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/platform_local.h"
 
+struct ImDrawData;
 struct ImFont;
 
 namespace platform {
@@ -46,6 +47,19 @@ private:
     float texture_[16];
     int textureUnits_;
 };
+
+// ---------------------------------------------------------------------------
+// The bar's image (overlay_bar_image.cpp)
+// ---------------------------------------------------------------------------
+
+// With the state guarded and unit 0 active, after ImGui::Render: draws the frame's
+// lists, or, when they are the lists that drew the bar the last time in this
+// context and draw nothing else, puts back the copy of the bar they drew then.
+// A frame whose lists draw only the bar leaves its copy for the next one. bar:
+// the lists hold the menu bar (which paints every pixel of its rows).
+void RenderOverlayLists(HGLRC context, ImDrawData& data, bool bar, int width, int height);
+// The context is going: forget the bar's copy made in it.
+void BarImageContextDeleted(HGLRC context);
 
 // ---------------------------------------------------------------------------
 // Dialog units and shortcut texts: pure functions, tested on their own

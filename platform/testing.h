@@ -102,6 +102,9 @@ BOOL DrawOverlay(HDC dc);
 // FALSE: SwapBuffers swaps without drawing the overlay (the frame benchmark's
 // frame without it); TRUE, the default, puts it back.
 void ShowOverlay(BOOL shown);
+// Overlay frames, since the program started, whose unchanged menu bar was put back
+// from the copy of its pixels instead of being drawn by ImGui.
+int OverlayBarCopies();
 // The modal dialog open over the window (0 when none), and its own redraw: the
 // owner's last frame, the bar and the dialog, then the swap.
 HWND ActiveDialogOf(HWND owner);

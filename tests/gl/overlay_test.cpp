@@ -298,8 +298,9 @@ void SetBusyState() {
 }
 
 // A frame drawn through that state; it ends with the same current colour each time.
-void DrawScene() {
-    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+// The clear colour fills the bar's rows too.
+void DrawScene(float clearRed = 0.1f) {
+    glClearColor(clearRed, 0.2f, 0.3f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBegin(GL_TRIANGLES);
@@ -358,6 +359,64 @@ TEST_F(Overlay, OpenPopupSendsInitMenuOnceAndLeavesEveryState) {
     EXPECT_EQ(w_.initMenus, 1);  // once on entering the bar, not every frame
     EXPECT_EQ(w_.initMenuParam, (WPARAM)GetMenu(w_.window));
     EXPECT_TRUE(SameState(before, ReadState()));
+}
+
+// The bar that ImGui drew once is put back from a copy of its pixels while nothing
+// changes it: the same pixels over whatever the frame has under the bar, with every
+// state and the pixels below the bar as they were.
+TEST_F(Overlay, UnchangedBarComesBackFromItsCopyOverAnyFrameLeavingEveryState) {
+    const int copies = pt::OverlayBarCopies();
+    const float clearReds[] = {0.1f, 0.9f, 0.5f};
+    std::vector<gl_test::Rgba> firstBar;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        DrawScene(clearReds[frame]);
+        const std::vector<gl_test::Rgba> below = Rows(0, kClientHeight);
+        const std::vector<gl_test::Rgba> cleared = Rows(kClientHeight, kBar);
+        const GlState before = ReadState();
+        ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+        EXPECT_TRUE(SameState(before, ReadState()));
+        EXPECT_EQ(Rows(0, kClientHeight), below) << "the overlay drew below the bar";
+        const std::vector<gl_test::Rgba> bar = Rows(kClientHeight, kBar);
+        EXPECT_NE(bar, cleared) << "no bar was drawn";
+        if (frame == 0) firstBar = bar;
+        else EXPECT_EQ(bar, firstBar) << "the bar differs from the one ImGui drew";
+    }
+    EXPECT_EQ(pt::OverlayBarCopies() - copies, 2);  // the first frame drew it, two put it back
+}
+
+// A change to the bar (an item grayed, a popup open) is drawn by ImGui at once, and
+// the copy then follows the bar as it is now.
+TEST_F(Overlay, ChangedBarIsDrawnAfreshAndItsCopyFollowsIt) {
+    auto frame = [&] {
+        DrawScene();
+        EXPECT_TRUE(pt::DrawOverlay(w_.dc));
+        return Rows(kClientHeight, kBar);
+    };
+    frame();
+    const std::vector<gl_test::Rgba> idle = frame();
+    const HMENU bar = GetMenu(w_.window);
+
+    int copies = pt::OverlayBarCopies();
+    ASSERT_NE(EnableMenuItem(bar, 1, MF_BYPOSITION | MF_GRAYED), -1);  // "Bump"
+    const std::vector<gl_test::Rgba> grayed = frame();
+    EXPECT_NE(grayed, idle) << "the grayed item did not show";
+    EXPECT_EQ(pt::OverlayBarCopies(), copies) << "the old copy stood in for a changed bar";
+    EXPECT_EQ(frame(), grayed);
+    EXPECT_EQ(pt::OverlayBarCopies(), copies + 1);
+
+    ASSERT_NE(EnableMenuItem(bar, 1, MF_BYPOSITION | MF_ENABLED), -1);
+    EXPECT_EQ(frame(), idle);
+    EXPECT_EQ(frame(), idle);
+
+    // With a popup open, everything is ImGui's, the bar's open title included.
+    pt::OpenMenuPopup(w_.window, 1);
+    copies = pt::OverlayBarCopies();
+    frame();
+    const std::vector<gl_test::Rgba> open = frame();
+    ASSERT_TRUE(pt::IsMenuPopupOpen(w_.window));
+    EXPECT_NE(open, idle) << "the open popup's title is not shown on the bar";
+    EXPECT_EQ(pt::OverlayBarCopies(), copies);
 }
 
 // Every message waiting for the window, taken from the queue.
@@ -420,6 +479,22 @@ TEST(OverlayContexts, EachContextDrawsTheBarWithItsOwnFontTexture) {
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_TRUE(pt::DrawOverlay(a.dc));
     EXPECT_EQ(Rows(kClientHeight, kBar), barA);
+}
+
+// A window without a menu (as in full screen) has no bar: the overlay leaves every
+// row of every frame as the frame drew it, and keeps no copy of the top rows.
+TEST(OverlayWithoutMenu, TopRowsOfEveryFrameStayTheFramesOwn) {
+    gl_test::GlWindow gl;
+    ASSERT_TRUE(gl.Open(kWidth, kHeight));
+    const int copies = pt::OverlayBarCopies();
+    for (float red : {0.9f, 0.1f, 0.5f}) {
+        glClearColor(red, 0.2f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const std::vector<gl_test::Rgba> frame = Rows(0, kHeight);
+        ASSERT_TRUE(pt::DrawOverlay(gl.dc));
+        EXPECT_EQ(Rows(0, kHeight), frame) << "clear red " << red;
+    }
+    EXPECT_EQ(pt::OverlayBarCopies(), copies);
 }
 
 // ---------------------------------------------------------------------------
