@@ -343,40 +343,13 @@ void PrepareDialogBackground(Dialog& dialog, int width, int height) {
             dialog.snapshotWidth = width;
             dialog.snapshotHeight = height;
         }
-        GLboolean doubleBuffered = GL_TRUE;
-        glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-        glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+        ReadFromFrameBuffer();
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
         dialog.haveSnapshot = true;
         if (!dialog.redrawing) return;  // the owner's frame is already there
     }
     // The dialog's own redraw: the snapshot covers the whole frame first.
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, dialog.snapshot);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
+    DrawTexturedRows(dialog.snapshot, width, height, 0.0f, (float)height, 1.0f, 1.0f);
     glDisable(GL_TEXTURE_2D);
 }
 

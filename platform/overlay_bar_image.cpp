@@ -133,9 +133,7 @@ void TakeCopy(BarImage& image, int width, int height) {
         glPixelTransferf(scale, 1.0f);
     for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS})
         glPixelTransferf(bias, 0.0f);
-    GLboolean doubleBuffered = GL_TRUE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    ReadFromFrameBuffer();
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, height - kMenuBarHeight, width,
                         kMenuBarHeight);
     image.width = width;
@@ -143,36 +141,9 @@ void TakeCopy(BarImage& image, int width, int height) {
 
 // The copy back into the bar's rows, texel for texel.
 void DrawCopy(const BarImage& image, int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, image.texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     // Powers of two: the pixel centres land exactly on the texel centres.
-    const float right = (float)width / image.textureWidth;
-    const float top = (float)kMenuBarHeight / kImageHeight;
-    const float bottom = (float)(height - kMenuBarHeight);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, bottom);
-    glTexCoord2f(right, 0.0f);
-    glVertex2f((float)width, bottom);
-    glTexCoord2f(right, top);
-    glVertex2f((float)width, (float)height);
-    glTexCoord2f(0.0f, top);
-    glVertex2f(0.0f, (float)height);
-    glEnd();
+    DrawTexturedRows(image.texture, width, height, (float)(height - kMenuBarHeight), (float)height,
+                     (float)width / image.textureWidth, (float)kMenuBarHeight / kImageHeight);
 }
 
 }  // namespace

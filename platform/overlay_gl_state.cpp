@@ -78,4 +78,41 @@ GlStateGuard::~GlStateGuard() {
     glPopAttrib();
 }
 
+void ReadFromFrameBuffer() {
+    GLboolean doubleBuffered = GL_TRUE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+}
+
+void DrawTexturedRows(unsigned texture, int width, int height, float bottom, float top, float sMax,
+                      float tMax) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float right = (float)width;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, bottom);
+    glTexCoord2f(sMax, 0.0f);
+    glVertex2f(right, bottom);
+    glTexCoord2f(sMax, tMax);
+    glVertex2f(right, top);
+    glTexCoord2f(0.0f, tMax);
+    glVertex2f(0.0f, top);
+    glEnd();
+}
+
 }  // namespace platform

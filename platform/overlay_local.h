@@ -48,6 +48,17 @@ private:
     int textureUnits_;
 };
 
+// Inside a guard: the next copy from the frame (glCopyTexSubImage2D) reads the
+// buffer the frame was drawn into, the back one, or the front one of a window
+// that has no back buffer.
+void ReadFromFrameBuffer();
+// Inside a guard: the rows bottom..top (pixels from the bottom) of a drawable of
+// width x height, across its whole width, filled with the texels (0, 0)..(sMax, tMax)
+// of the 2D texture as they are (GL_REPLACE; no lighting, depth test, blending,
+// culling, scissor or stencil). Leaves 2D texturing on.
+void DrawTexturedRows(unsigned texture, int width, int height, float bottom, float top, float sMax,
+                      float tMax);
+
 // ---------------------------------------------------------------------------
 // The bar's image (overlay_bar_image.cpp)
 // ---------------------------------------------------------------------------
