@@ -11,24 +11,7 @@
 
 namespace {
 
-using log_test::ReadFile;
-using log_test::StderrCapture;
-
-// Runs one report on a fresh log and keeps what it appended to the file and what it printed.
-class ReportTest : public log_test::ScratchDirectory {
-protected:
-    template <typename Report>
-    void Run(Report report) {
-        LogFile log("report.wri");
-        const size_t start = ReadFile("report.wri").size();
-        StderrCapture err;
-        report(log);
-        printed = err.Take();
-        written = ReadFile("report.wri").substr(start);
-    }
-    std::string written;
-    std::string printed;
-};
+using log_test::ReportTest;
 
 PIXELFORMATDESCRIPTOR Descriptor(DWORD flags, BYTE pixelType = PFD_TYPE_RGBA) {
     PIXELFORMATDESCRIPTOR pfd;

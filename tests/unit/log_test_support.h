@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "log/log_file.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -121,6 +123,24 @@ private:
     }
     int saved_ = -1;
     FILE* file_ = nullptr;
+};
+
+// A report run on a log started in the scratch directory: what it appended to
+// the file and what it printed. The report is a callable taking the log, or a
+// member function of LogFile.
+class ReportTest : public ScratchDirectory {
+protected:
+    template <typename Report>
+    void Run(Report report) {
+        LogFile log("Bump.wri");
+        const size_t start = ReadFile("Bump.wri").size();
+        StderrCapture err;
+        std::invoke(report, log);
+        printed = err.Take();
+        written = ReadFile("Bump.wri").substr(start);
+    }
+    std::string written;
+    std::string printed;
 };
 
 }  // namespace log_test

@@ -18,25 +18,8 @@ namespace {
 using log_test::givenMemory;
 using log_test::givenTime;
 using log_test::givenVersion;
-using log_test::ReadFile;
-using log_test::StderrCapture;
 
-// A report run on a log started in the scratch directory: what it appended
-// to the file and what it printed.
-class ReportTest : public log_test::ScratchDirectory {
-protected:
-    template <typename Report>
-    void Run(Report report) {
-        LogFile log("Bump.wri");
-        const size_t start = ReadFile("Bump.wri").size();
-        StderrCapture err;
-        (log.*report)();
-        printed = err.Take();
-        written = ReadFile("Bump.wri").substr(start);
-    }
-    std::string written;
-    std::string printed;
-};
+using log_test::ReportTest;
 
 struct DateCase {
     const char* name;
