@@ -2,7 +2,9 @@
 // rendering context, and the log's description of the format and report of the driver.
 #include "gl/pixel_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/state.h"
 
@@ -92,15 +94,23 @@ void LogDriverReport(LogFile& log, const char* vendor, const char* renderer, con
     } else {
         // One name a line: each blank between names becomes a line break and the indent; a
         // blank that ends the string stays at the end of the last line. A line feed ends it.
+        std::string list;
         size_t length = std::strlen(extensions);
         for (size_t i = 0; i < length; ++i) {
             char c = extensions[i];
             if (c == '\n') break;
-            if (i == 0) log.LogPrintf("        ");
+            if (i == 0) list += "        ";
             if (c == ' ' && extensions[i + 1] != '\0')
-                log.LogPrintf("\n        ");
+                list += "\n        ";
             else
-                log.LogPrintf("%c", c);
+                list += c;
+        }
+        // Printed in pieces of LogPrintf's most characters, not a call a character: each call
+        // opens and closes the file, and a driver lists some 8000 characters.
+        const size_t kPiece = 1023;
+        for (size_t at = 0; at < list.size(); at += kPiece) {
+            const size_t n = std::min(kPiece, list.size() - at);
+            log.LogPrintf("%.*s", static_cast<int>(n), list.data() + at);
         }
     }
     log.LogWrite("\n---End OpenGL Driver Info---\n\n");

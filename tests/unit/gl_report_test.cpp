@@ -158,6 +158,24 @@ TEST_P(ExtensionListTest, ListsTheDriverString) {
 INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionListTest, ::testing::ValuesIn(kExtensionListCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A driver's list runs to thousands of characters, more than one LogPrintf message holds: every
+// character still reaches the file and the debugger output, once and in order.
+TEST_F(ReportTest, ListLongerThanOneMessageIsWrittenWhole) {
+    std::string extensions;
+    std::string listed;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "GL_EXT_name_" + std::to_string(i);
+        extensions += (i ? " " : "") + name;
+        listed += (i ? "\n        " : "        ") + name;
+    }
+    ASSERT_GT(listed.size(), 3u * 1023u);
+    Run([&](LogFile& log) { LogDriverReport(log, "V", "R", "1.1", extensions.c_str()); });
+    const std::string header = "Vendor: V \nRenderer: R \nVersion: 1.1 \nSupported Extensions:\n";
+    EXPECT_EQ(written, "\n---OpenGL Driver Info---\n" + header + listed +
+                           "\n---End OpenGL Driver Info---\n\n");
+    EXPECT_EQ(printed, header + listed);
+}
+
 TEST_F(ReportTest, NullDriverStringsLeaveTheirLinesOut) {
     Run([](LogFile& log) { LogDriverReport(log, nullptr, "R", nullptr, "GL_X"); });
     EXPECT_EQ(written,
