@@ -27,19 +27,17 @@ void ViewFrame::SetPosition(const Vector3& p) {
     matrix.m[13] = -Dot(p, matrix.YAxis());
     matrix.m[14] = -Dot(p, matrix.ZAxis());
     flags &= ~VF_TARGET;
-    if (flags & VF_ORBIT) {
-        flags &= ~VF_ORBIT;  // LookAt is ignored while orbiting
-        LookAt(target);
-        flags |= VF_ORBIT;
-    }
+    if (flags & VF_ORBIT) Aim(target);
 }
 
 // Turns the eye toward q without moving it and remembers q. The up axis is
 // rebuilt from world y (world z when the view is vertical), so roll is lost.
 // Ignored while orbiting; an eye on q, or no usable up axis, changes nothing.
 void ViewFrame::LookAt(const Vector3& q) {
-    if (flags & VF_ORBIT) return;
+    if (!(flags & VF_ORBIT)) Aim(q);
+}
 
+void ViewFrame::Aim(const Vector3& q) {
     const Vector3 e = EyePosition();
     Vector3 f = Difference(e, q);  // backward: from the target to the eye
     const float d = Length(f);
@@ -96,9 +94,7 @@ void ViewFrame::ResetOrientation() {
 void ViewFrame::ResetPosition() {
     if (flags & VF_ORBIT) {
         matrix.SetIdentity();
-        flags &= ~VF_ORBIT;
-        LookAt(target);
-        flags |= VF_ORBIT;
+        Aim(target);
     } else {
         matrix.m[12] = matrix.m[13] = matrix.m[14] = 0.0f;
         flags &= ~VF_TARGET;

@@ -44,4 +44,8 @@ public:
     void Apply();
     void DrawCameraModel();
     void DrawTargetMarker();
+
+private:
+    // LookAt without its orbit guard: orbiting motions re-aim through it.
+    void Aim(const Vector3& q);
 };

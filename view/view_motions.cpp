@@ -108,9 +108,7 @@ void ViewFrame::Translate(const Vector3& v) {
         // Move, then face the target again (roll is lost; an eye that lands
         // on the target keeps its orientation).
         Compose(t);
-        flags &= ~VF_ORBIT;
-        LookAt(target);
-        flags |= VF_ORBIT;
+        Aim(target);
     } else if (!(flags & VF_TARGET)) {
         Compose(t);
     } else if (v.x != 0.0f || v.y != 0.0f) {
