@@ -33,12 +33,21 @@ public:
         n.m[8] = m[2];
         n.m[9] = m[6];
         n.m[10] = m[10];
-        n.m[12] = -(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]);
-        n.m[13] = -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]);
-        n.m[14] = -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]);
+        const Vector3 t = InverseTranslation();
+        n.m[12] = t.x;
+        n.m[13] = t.y;
+        n.m[14] = t.z;
         n.m[3] = n.m[7] = n.m[11] = 0.0f;
         n.m[15] = 1.0f;
         *this = n;
+    }
+
+    // -R^T t, the translation of the inverse: for a world-to-eye matrix, the
+    // eye's position in world coordinates.
+    Vector3 InverseTranslation() const {
+        return Vector3(-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+                       -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+                       -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]));
     }
 
     // Rows 0, 1 and 2 of the 3x3.

@@ -12,13 +12,7 @@ void ViewFrame::Reset() {
     matrix.SetIdentity();
 }
 
-// -R^T t: the translation seen through the rows of the rotation.
-Vector3 ViewFrame::EyePosition() const {
-    const float* m = matrix.m;
-    return Vector3(-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
-                   -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
-                   -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]));
-}
+Vector3 ViewFrame::EyePosition() const { return matrix.InverseTranslation(); }
 
 // Moves the eye to p with its orientation kept. That takes the target off
 // the view axis, unless orbiting: then the eye is turned back toward it.
