@@ -107,10 +107,9 @@ bool ApplyChosenDisplayMode(SDL_Window* sdl) {
 }
 
 void FullScreenSize(int* width, int* height) {
-    SDL_DisplayMode mode = chosenMode;
-    if (modeChosen || (HaveVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)) {
-        *width = mode.w;
-        *height = mode.h;
+    if (modeChosen) {
+        *width = chosenMode.w;
+        *height = chosenMode.h;
         return;
     }
     *width = GetSystemMetrics(SM_CXSCREEN);
