@@ -137,11 +137,9 @@ BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
+// Messages for no window or a dead one are dropped, as SendMessageA drops them.
 LRESULT DispatchMessageA(const MSG* msg) {
-    if (!msg || !msg->hwnd) return 0;
-    Window* window = FindWindow(msg->hwnd);
-    if (!window || !window->proc) return 0;
-    return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return msg ? SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
 BOOL WaitMessage(void) {
