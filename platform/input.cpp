@@ -321,8 +321,7 @@ void PostMouseMessage(Window& window, UINT message, int x, int y) {
 }
 
 void PostSizeMessage(Window& window, WPARAM kind) {
-    LPARAM size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(ClientWidth(window), ClientHeight(window));
-    PostInputMessage(window.handle, WM_SIZE, kind, size);
+    PostInputMessage(window.handle, WM_SIZE, kind, SizeParam(window, kind));
 }
 
 void PostActivateMessage(Window& window, bool active) {

@@ -90,6 +90,8 @@ int MenuBarHeight(const Window& window);
 // The client area's size: the outer size less the menu bar.
 int ClientWidth(const Window& window);
 int ClientHeight(const Window& window);
+// WM_SIZE's lParam for the kind of change: the client size, 0 when minimised.
+LPARAM SizeParam(const Window& window, WPARAM kind);
 // Destroys the SDL windows kept for a context that was current on them when
 // their window was destroyed, once it no longer is (all of them when all).
 void ReapParkedWindows(bool all);

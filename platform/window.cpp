@@ -104,10 +104,7 @@ void SetSdlIcon(const Window& window) {
 }
 
 void SendSize(Window& window, WPARAM kind) {
-    LPARAM size = kind == SIZE_MINIMIZED
-                      ? 0
-                      : MAKELPARAM(ClientWidth(window), ClientHeight(window));
-    SendMessageA(window.handle, WM_SIZE, kind, size);
+    SendMessageA(window.handle, WM_SIZE, kind, SizeParam(window, kind));
 }
 
 // SDL windows of destroyed windows whose GL context was still current. SDL
@@ -175,6 +172,10 @@ int ClientWidth(const Window& window) { return std::max(0, window.width); }
 
 int ClientHeight(const Window& window) {
     return std::max(0, window.height - MenuBarHeight(window));
+}
+
+LPARAM SizeParam(const Window& window, WPARAM kind) {
+    return kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(ClientWidth(window), ClientHeight(window));
 }
 
 bool RealizeWindow(Window& window) {
