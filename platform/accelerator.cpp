@@ -27,7 +27,7 @@ bool Matches(const ACCEL& entry, const MSG& msg) {
 
 int TranslateAcceleratorA(HWND window, HACCEL table, MSG* msg) {
     if (!msg || !platform::FindWindow(window)) return 0;
-    const platform::AcceleratorTable* accelerators = platform::FindAcceleratorTable(table);
+    const AcceleratorResource* accelerators = platform::FindAcceleratorTable(table);
     if (!accelerators) return 0;
     platform::FindWindow(window)->accelerators = table;
     for (int i = 0; i < accelerators->count; ++i) {

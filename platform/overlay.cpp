@@ -248,7 +248,7 @@ void PostCommand(HWND window, UINT id) { PostMessageA(window, WM_COMMAND, MAKEWP
 void DrawPopupItems(Window& window, HMENU popup) {
     const Menu* menu = FindMenu(popup);
     if (!menu) return;
-    const AcceleratorTable* table = FindAcceleratorTable(window.accelerators);
+    const AcceleratorResource* table = FindAcceleratorTable(window.accelerators);
     for (size_t i = 0; i < menu->items.size(); ++i) {
         const MenuItem& item = menu->items[i];
         ImGui::PushID((int)i);
@@ -315,7 +315,7 @@ bool DrawMenuBar(Window& window, OverlayWindow& overlay) {
 // True when an entry of the table is meant for this key with Alt held, so the
 // message loop's translation, not the menu, gets it.
 bool AcceleratorWantsAltKey(const Window& window, SDL_Keycode key) {
-    const AcceleratorTable* table = FindAcceleratorTable(window.accelerators);
+    const AcceleratorResource* table = FindAcceleratorTable(window.accelerators);
     if (!table || key < 0 || key > 0x7F) return false;
     int upper = std::toupper((int)key);
     for (int i = 0; i < table->count; ++i) {

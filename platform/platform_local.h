@@ -147,12 +147,8 @@ void DestroyMenuTree(HMENU menu);
 const IconResource* FindIcon(HICON icon);
 // The icon's image closest to size x size pixels; null when none.
 const IconImage* FindIconImage(HICON icon, int size);
-struct AcceleratorTable {
-    const ACCEL* entries;
-    int count;
-};
 // Null for a handle that names no accelerator table.
-const AcceleratorTable* FindAcceleratorTable(HACCEL table);
+const AcceleratorResource* FindAcceleratorTable(HACCEL table);
 const DialogTemplate* FindDialogTemplate(LPCSTR name);
 
 // pixel_format.cpp

@@ -19,7 +19,7 @@ const HANDLE kArrowCursorId = 32512;
 
 std::map<UINT, HICON> iconHandles;              // resource number -> handle
 std::map<HICON, const IconResource*> icons;
-std::map<HACCEL, AcceleratorTable> accelerators;
+std::map<HACCEL, const AcceleratorResource*> accelerators;
 std::map<UINT, HACCEL> acceleratorHandles;
 HCURSOR arrowCursor = 0;
 
@@ -49,9 +49,9 @@ const IconImage* FindIconImage(HICON icon, int size) {
     return best;
 }
 
-const AcceleratorTable* FindAcceleratorTable(HACCEL table) {
+const AcceleratorResource* FindAcceleratorTable(HACCEL table) {
     auto it = accelerators.find(table);
-    return it == accelerators.end() ? nullptr : &it->second;
+    return it == accelerators.end() ? nullptr : it->second;
 }
 
 const DialogTemplate* FindDialogTemplate(LPCSTR name) {
@@ -121,7 +121,7 @@ HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR name) {
         if (table.id != id) continue;
         HACCEL handle = NewHandle();
         acceleratorHandles[id] = handle;
-        accelerators[handle] = {table.entries, table.count};
+        accelerators[handle] = &table;
         return handle;
     }
     return 0;
