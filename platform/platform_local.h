@@ -50,7 +50,6 @@ struct Window {
     HDC dc = 0;  // the window's own device context (CS_OWNDC)
     std::string className;
     WNDPROC proc = nullptr;
-    HINSTANCE instance = 0;
     DWORD style = 0;
     DWORD exStyle = 0;
     std::string title;

@@ -40,16 +40,14 @@ namespace platform {
 
 namespace {
 
+// What a window of the class takes from it; the class style (every DC is a window's own),
+// the small icon, the cursor and the background brush change nothing here.
 struct WindowClass {
     std::string name;
     ATOM atom = 0;
-    UINT style = 0;
     WNDPROC proc = nullptr;
-    HINSTANCE instance = 0;
+    HINSTANCE instance = 0;  // the module its menu is loaded from
     HICON icon = 0;
-    HICON iconSmall = 0;
-    HCURSOR cursor = 0;
-    HBRUSH background = 0;
     UINT menuId = 0;  // 0: no menu
 };
 
@@ -234,13 +232,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
     WindowClass c;
     c.name = windowClass->lpszClassName;
     c.atom = ++lastAtom;
-    c.style = windowClass->style;
     c.proc = windowClass->lpfnWndProc;
     c.instance = windowClass->hInstance;
     c.icon = windowClass->hIcon;
-    c.iconSmall = windowClass->hIconSm;
-    c.cursor = windowClass->hCursor;
-    c.background = windowClass->hbrBackground;
     if (windowClass->lpszMenuName && IS_INTRESOURCE(windowClass->lpszMenuName))
         c.menuId = (UINT)(uintptr_t)windowClass->lpszMenuName;
     classes.push_back(c);
@@ -257,7 +251,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND, HMENU menu, HINSTANCE instance,
+                     int y, int width, int height, HWND, HMENU menu, HINSTANCE,
                      LPVOID) {
     ReapParkedWindows(false);
     WindowClass* c = FindClass(className);
@@ -268,7 +262,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window.dc = NewHandle();
     window.className = c->name;
     window.proc = c->proc;
-    window.instance = instance;
     window.style = style;
     window.exStyle = exStyle;
     window.title = windowName ? windowName : "";
