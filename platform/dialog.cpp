@@ -334,12 +334,7 @@ void PrepareDialogBackground(Dialog& dialog, int width, int height) {
         if (!dialog.snapshot) glGenTextures(1, &dialog.snapshot);
         glBindTexture(GL_TEXTURE_2D, dialog.snapshot);
         if (width != dialog.snapshotWidth || height != dialog.snapshotHeight) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                         nullptr);
+            AllocateCopyTexture(GL_RGB8, GL_RGB, width, height);
             dialog.snapshotWidth = width;
             dialog.snapshotHeight = height;
         }

@@ -118,12 +118,7 @@ void TakeCopy(BarImage& image, int width, int height) {
     if (!image.texture) glGenTextures(1, &image.texture);
     glBindTexture(GL_TEXTURE_2D, image.texture);
     if (image.textureWidth != textureWidth) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, kImageHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        AllocateCopyTexture(GL_RGBA8, GL_RGBA, textureWidth, kImageHeight);
         image.textureWidth = textureWidth;
     }
     // A copy goes through the pixel transfer stage: make it the identity (the guard

@@ -84,6 +84,15 @@ void ReadFromFrameBuffer() {
     glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
 }
 
+void AllocateCopyTexture(int internalFormat, unsigned format, int width, int height) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 nullptr);
+}
+
 void DrawTexturedRows(unsigned texture, int width, int height, float bottom, float top, float sMax,
                       float tMax) {
     glViewport(0, 0, width, height);

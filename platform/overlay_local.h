@@ -52,6 +52,10 @@ private:
 // buffer the frame was drawn into, the back one, or the front one of a window
 // that has no back buffer.
 void ReadFromFrameBuffer();
+// Inside a guard, with a 2D texture bound: storage of width x height texels (contents
+// undefined) that DrawTexturedRows gives back texel for texel: nearest filtering, edges
+// clamped. For copies of the frame.
+void AllocateCopyTexture(int internalFormat, unsigned format, int width, int height);
 // Inside a guard: the rows bottom..top (pixels from the bottom) of a drawable of
 // width x height, across its whole width, filled with the texels (0, 0)..(sMax, tMax)
 // of the 2D texture as they are (GL_REPLACE; no lighting, depth test, blending,
