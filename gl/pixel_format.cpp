@@ -2,9 +2,7 @@
 // rendering context, and the log's description of the format and report of the driver.
 #include "gl/pixel_format.h"
 
-#include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "app/state.h"
 
@@ -94,23 +92,15 @@ void LogDriverReport(LogFile& log, const char* vendor, const char* renderer, con
     } else {
         // One name a line: each blank between names becomes a line break and the indent; a
         // blank that ends the string stays at the end of the last line. A line feed ends it.
-        std::string list;
         size_t length = std::strlen(extensions);
         for (size_t i = 0; i < length; ++i) {
             char c = extensions[i];
             if (c == '\n') break;
-            if (i == 0) list += "        ";
+            if (i == 0) log.LogPrintf("        ");
             if (c == ' ' && extensions[i + 1] != '\0')
-                list += "\n        ";
+                log.LogPrintf("\n        ");
             else
-                list += c;
-        }
-        // Printed in pieces of LogPrintf's most characters, not a call a character: each call
-        // opens and closes the file, and a driver lists some 8000 characters.
-        const size_t kPiece = 1023;
-        for (size_t at = 0; at < list.size(); at += kPiece) {
-            const size_t n = std::min(kPiece, list.size() - at);
-            log.LogPrintf("%.*s", static_cast<int>(n), list.data() + at);
+                log.LogPrintf("%c", c);
         }
     }
     log.LogWrite("\n---End OpenGL Driver Info---\n\n");
