@@ -7,23 +7,12 @@
 
 #include "gl/pixel_format.h"
 #include "platform/testing.h"
+#include "tests/unit/pixel_format_test_support.h"
 
 namespace {
 
-PIXELFORMATDESCRIPTOR Format(DWORD flags, BYTE type, BYTE colour, BYTE depth, BYTE alpha = 0,
-                             BYTE stencil = 0) {
-    PIXELFORMATDESCRIPTOR pfd;
-    std::memset(&pfd, 0, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = flags;
-    pfd.iPixelType = type;
-    pfd.cColorBits = colour;
-    pfd.cDepthBits = depth;
-    pfd.cAlphaBits = alpha;
-    pfd.cStencilBits = stencil;
-    return pfd;
-}
+using pfd_test::Format;
+using pfd_test::PaletteFormat;
 
 const DWORD kWindowGl = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
 const DWORD kDouble = kWindowGl | PFD_DOUBLEBUFFER;
@@ -80,18 +69,6 @@ TEST(ChoosePixelFormatRuleTest, EmptyListErrorPathChoosesNone) {
     EXPECT_EQ(platform_testing::ChoosePixelFormatFrom(nullptr, 8, &request), 0);
 }
 
-PIXELFORMATDESCRIPTOR Layout(BYTE red, BYTE redShift, BYTE green, BYTE greenShift, BYTE blue,
-                             BYTE blueShift) {
-    PIXELFORMATDESCRIPTOR pfd = Format(kDouble | PFD_NEED_PALETTE, PFD_TYPE_RGBA, 8, 16);
-    pfd.cRedBits = red;
-    pfd.cRedShift = redShift;
-    pfd.cGreenBits = green;
-    pfd.cGreenShift = greenShift;
-    pfd.cBlueBits = blue;
-    pfd.cBlueShift = blueShift;
-    return pfd;
-}
-
 struct EntryCase {
     int index;
     BYTE red, green, blue;
@@ -110,7 +87,7 @@ void ExpectEntries(const PALETTEENTRY* entries, const EntryCase* cases, size_t c
 
 TEST(PaletteEntriesTest, ThreeThreeTwoIsComputedWithTwelveStaticColours) {
     PALETTEENTRY entries[256];
-    BuildPaletteEntries(Layout(3, 0, 3, 3, 2, 6), entries);
+    BuildPaletteEntries(PaletteFormat(3, 0, 3, 3, 2, 6), entries);
     const EntryCase expected[] = {
         {0, 0, 0, 0},        {255, 255, 255, 255}, {7, 255, 0, 0},       {192, 0, 0, 255},
         {1, 36, 0, 0},       {2, 73, 0, 0},        {8, 0, 36, 0},        {128, 0, 0, 170},
@@ -125,7 +102,7 @@ TEST(PaletteEntriesTest, ThreeThreeTwoIsComputedWithTwelveStaticColours) {
 
 TEST(PaletteEntriesTest, OtherEightBitLayoutIsComputedWithoutOverrides) {
     PALETTEENTRY entries[256];
-    BuildPaletteEntries(Layout(3, 5, 3, 2, 2, 0), entries);  // blue lowest
+    BuildPaletteEntries(PaletteFormat(3, 5, 3, 2, 2, 0), entries);  // blue lowest
     const EntryCase expected[] = {
         {0, 0, 0, 0},         {255, 255, 255, 255}, {3, 0, 0, 255},
         {173, 182, 109, 85},  {247, 255, 182, 255}, {24, 0, 219, 0},
@@ -136,13 +113,13 @@ TEST(PaletteEntriesTest, OtherEightBitLayoutIsComputedWithoutOverrides) {
 
 TEST(PaletteEntriesTest, ThreeThreeTwoShiftedElsewhereHasNoOverride) {
     PALETTEENTRY entries[256];
-    BuildPaletteEntries(Layout(3, 0, 3, 4, 2, 6), entries);  // green one bit higher
+    BuildPaletteEntries(PaletteFormat(3, 0, 3, 4, 2, 6), entries);  // green one bit higher
     const EntryCase expected[] = {{3, 109, 0, 0}, {173, 182, 73, 170}};
     ExpectEntries(entries, expected, sizeof expected / sizeof expected[0]);
 }
 
 TEST(PaletteEntriesTest, FewerColourBitsFillOnlyTheirEntriesAndZeroBitChannelsAreBlack) {
-    PIXELFORMATDESCRIPTOR pfd = Layout(1, 0, 1, 1, 0, 2);
+    PIXELFORMATDESCRIPTOR pfd = PaletteFormat(1, 0, 1, 1, 0, 2);
     pfd.cColorBits = 2;
     PALETTEENTRY entries[256];
     std::memset(entries, 0xAB, sizeof entries);

@@ -8,20 +8,12 @@
 #include "gl/pixel_format.h"
 #include "log/log_file.h"
 #include "tests/unit/log_test_support.h"
+#include "tests/unit/pixel_format_test_support.h"
 
 namespace {
 
 using log_test::ReportTest;
-
-PIXELFORMATDESCRIPTOR Descriptor(DWORD flags, BYTE pixelType = PFD_TYPE_RGBA) {
-    PIXELFORMATDESCRIPTOR pfd;
-    std::memset(&pfd, 0, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = flags;
-    pfd.iPixelType = pixelType;
-    return pfd;
-}
+using pfd_test::Format;
 
 // The flag line and the pixel-type line of a description: the text up to the first field line.
 std::string FlagAndTypeLines(const std::string& description) {
@@ -63,7 +55,7 @@ class FlagLineTest : public ReportTest, public ::testing::WithParamInterface<Fla
 
 TEST_P(FlagLineTest, NamesTheSetFlagsInOrderAndEndsWithACommaBeforeThePixelType) {
     const FlagCase& c = GetParam();
-    Run([&](LogFile& log) { LogPixelFormatDescription(log, Descriptor(c.flags, c.pixelType)); });
+    Run([&](LogFile& log) { LogPixelFormatDescription(log, Format(c.flags, c.pixelType)); });
     EXPECT_EQ(FlagAndTypeLines(written), c.expected);
     // "\nPixel Type: " is written to the file only; the rest of both lines is printed.
     std::string expectedPrinted = c.expected;
@@ -75,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, FlagLineTest, ::testing::ValuesIn(kFlagCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTest, FieldLinesAreAlphabeticalWithUnsignedBytesAndSignedVisibleMask) {
-    PIXELFORMATDESCRIPTOR pfd = Descriptor(PFD_DRAW_TO_WINDOW);
+    PIXELFORMATDESCRIPTOR pfd = Format(PFD_DRAW_TO_WINDOW);
     pfd.cAccumAlphaBits = 200;  // above 127: printed unsigned
     pfd.cAccumBits = 2;
     pfd.cAccumBlueBits = 3;

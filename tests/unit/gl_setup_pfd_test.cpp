@@ -8,6 +8,7 @@
 #include "gl/pixel_format.h"
 #include "platform/testing.h"
 #include "tests/unit/log_test_support.h"
+#include "tests/unit/pixel_format_test_support.h"
 
 namespace {
 
@@ -49,19 +50,8 @@ protected:
 const char* kStart = "SetupPFD() Called:\n\n---PFD Description---\n";
 
 TEST_F(SetupPfdHeadlessTest, NothingFitsErrorPathDescribesFormatOneThenFailsOnTheContext) {
-    PIXELFORMATDESCRIPTOR palette332;
-    std::memset(&palette332, 0, sizeof palette332);
-    palette332.nSize = sizeof palette332;
-    palette332.nVersion = 1;
-    palette332.dwFlags =
-        PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
-    palette332.cColorBits = 8;  // the request asks for 16
-    palette332.cRedBits = 3;
-    palette332.cGreenBits = 3;
-    palette332.cGreenShift = 3;
-    palette332.cBlueBits = 2;
-    palette332.cBlueShift = 6;
-    palette332.cDepthBits = 16;
+    // 8 colour bits where the request asks for 16.
+    const PIXELFORMATDESCRIPTOR palette332 = pfd_test::PaletteFormat(3, 0, 3, 3, 2, 6);
     platform_testing::SetPixelFormatList(&palette332, 1);
 
     EXPECT_EQ(Create(), 0u);
