@@ -13,15 +13,11 @@
 
 namespace {
 
+using gl_test::GetInteger;
+
 std::string GlString(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-GLint GetInteger(GLenum name) {
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
 }
 
 // The number at the end of "<label><number> ", or -1 when the line is not that.

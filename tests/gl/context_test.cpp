@@ -9,16 +9,11 @@
 
 namespace {
 
+using gl_test::GetInteger;
 using gl_test::GlTest;
 using gl_test::GlWindow;
 using gl_test::ReadPixel;
 using gl_test::Rgba;
-
-GLint GetInteger(GLenum name) {
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
 
 // The buffers of the current context, as the driver reports them, against the description.
 void ExpectBuffersAsDescribed(const PIXELFORMATDESCRIPTOR& pfd) {

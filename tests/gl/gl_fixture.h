@@ -165,6 +165,13 @@ inline std::vector<Rgba> ReadPixels(int x, int y, int width, int height) {
 }
 inline Rgba ReadPixel(int x, int y) { return ReadPixels(x, y, 1, 1)[0]; }
 
+// One integer of the current context's state; -1 when the query sets none.
+inline GLint GetInteger(GLenum name) {
+    GLint value = -1;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
 // A current context on a hidden width x height window with the program's pixel format, the
 // viewport covering it; released after each test.
 class GlTest : public ::testing::Test {

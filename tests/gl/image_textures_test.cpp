@@ -53,11 +53,6 @@ protected:
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
         return texels;
     }
-    static GLint Integer(GLenum what) {
-        GLint value = -1;
-        glGetIntegerv(what, &value);
-        return value;
-    }
     static GLint TexEnvMode() {
         GLint mode = -1;
         glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
@@ -91,8 +86,8 @@ TEST_F(ImageTextures, EmbossTexturesFromOurPictures) {
     const size_t texels = size_t(256) * 256 * 3;
 
     // The state the last upload leaves (read before the queries rebind).
-    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(TEX_HEIGHT_INV));
-    EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(gl_test::GetInteger(GL_TEXTURE_BINDING_2D), GLint(TEX_HEIGHT_INV));
+    EXPECT_EQ(gl_test::GetInteger(GL_UNPACK_ALIGNMENT), 1);
     EXPECT_EQ(TexEnvMode(), GL_DECAL);
 
     for (unsigned int name : {TEX_BASE, TEX_HEIGHT, TEX_HEIGHT_INV}) {
@@ -166,8 +161,8 @@ TEST_F(ImageTextures, LoadTextureResamplesToPowersOfTwo) {
         BitmapImage image;
         ASSERT_EQ(image.LoadTexture("halves.bmp", name), 1);
         image_test::ExpectEmpty(image);
-        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(name));
-        EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), 1);
+        EXPECT_EQ(gl_test::GetInteger(GL_TEXTURE_BINDING_2D), GLint(name));
+        EXPECT_EQ(gl_test::GetInteger(GL_UNPACK_ALIGNMENT), 1);
         EXPECT_EQ(TexEnvMode(), GL_MODULATE);
         ASSERT_EQ(Level0(name, GL_TEXTURE_WIDTH), c.textureWidth);
         ASSERT_EQ(Level0(name, GL_TEXTURE_HEIGHT), c.textureHeight);
@@ -198,8 +193,8 @@ TEST_F(ImageTextures, FailedLoadTextureMakesNoGlCall_ErrorPath) {
     EXPECT_EQ(image.LoadTexture("broken.bmp", 99), 0);
     EXPECT_EQ(image.LoadTexture("no such file.bmp", 99), 0);
     image_test::ExpectEmpty(image);
-    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 5);
-    EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), 8);
+    EXPECT_EQ(gl_test::GetInteger(GL_TEXTURE_BINDING_2D), 5);
+    EXPECT_EQ(gl_test::GetInteger(GL_UNPACK_ALIGNMENT), 8);
     EXPECT_EQ(TexEnvMode(), GL_REPLACE);
     EXPECT_FALSE(glIsTexture(99));
 }

@@ -17,6 +17,8 @@
 
 namespace {
 
+using gl_test::GetInteger;
+
 std::string ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -35,12 +37,6 @@ std::map<std::string, int> LoggedFields(const std::string& log) {
         fields[line.substr(5, colon - 5)] = std::stoi(line.substr(colon + 1));
     }
     return fields;
-}
-
-GLint GetInteger(GLenum name) {
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
 }
 
 // Each test logs into a directory of its own (appLog writes "Bump.wri" where the process
