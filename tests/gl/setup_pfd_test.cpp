@@ -1,12 +1,7 @@
 // setup_pfd_test.cpp -- SetupPFD run from a window's creation, as the window procedure runs it,
 // and read back from the log: on the display's own formats and driver, on a format list where
 // nothing fits the request and format 1 needs a palette, and with SetPixelFormat failing.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,17 +9,11 @@
 #include "app/state.h"
 #include "gl/pixel_format.h"
 #include "tests/gl/gl_fixture.h"
+#include "tests/unit/log_test_support.h"
 
 namespace {
 
 using gl_test::GetInteger;
-
-std::string ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The value of each "Pfd: <field>: <n> " line of the log.
 std::map<std::string, int> LoggedFields(const std::string& log) {
@@ -41,14 +30,10 @@ std::map<std::string, int> LoggedFields(const std::string& log) {
 
 // Each test logs into a directory of its own (appLog writes "Bump.wri" where the process
 // stands), and gives back what SetupPFD obtained in the order the program's release does.
-class SetupPfdTest : public ::testing::Test {
+class SetupPfdTest : public log_test::ScratchDirectory {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/relievo-setuppfd-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
+        ScratchDirectory::SetUp();
         hDC = hRC = hPalette = hOldPalette = 0;
         pixelFormat = 0;
     }
@@ -63,8 +48,7 @@ protected:
         hDC = hRC = hPalette = hOldPalette = 0;
         platform_testing::SetPixelFormatList(nullptr, 0);
         platform_testing::SetPixelFormatFails(false);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
+        ScratchDirectory::TearDown();
     }
 
     // A window whose creation runs what the program's WM_CREATE runs.
@@ -76,13 +60,9 @@ protected:
         hDC = GetDC(window);
         return SetupPFD() != 0;
     }
-    static std::string Log() { return ReadFile("Bump.wri"); }
+    static std::string Log() { return log_test::ReadFile("Bump.wri"); }
 
     HWND window_ = 0;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
 };
 
 const char* kSectionStart = "SetupPFD() Called:\n\n---PFD Description---\n";
