@@ -9,12 +9,10 @@
 // Screenshots are saved beside the test (its working directory).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_screen.h"
@@ -46,8 +44,6 @@ Box Extent(const e2e::Image& shot, uint32_t rgb) {
         }
     return box;
 }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The program started and showing its bar with three titles.
 struct Running {
@@ -189,7 +185,7 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCl
     run.relievo.MoveTo(run.window, 300, 400);
     e2e::Image first = run.relievo.Screenshot(run.window);
     EXPECT_LT(Count(first, kDialogFace), 100);
-    Sleep(300);
+    e2e::SleepMs(300);
     EXPECT_FALSE(Same(first, run.relievo.Screenshot(run.window))) << "the light stands still";
     struct Case {
         const char* name;
@@ -207,7 +203,7 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCl
         shot.WritePng(std::string("about_") + c.name + ".png");
         ASSERT_GT(Count(shot, kDialogFace), 20000) << "no About box after Alt+" << c.name;
         // The loop draws no frames while the box is open: the light stands still.
-        Sleep(300);
+        e2e::SleepMs(300);
         EXPECT_TRUE(Same(shot, run.relievo.Screenshot(run.window))) << "frames ran under the box";
 
         Box target = c.closeBox ? CloseBox(shot) : Extent(shot, kDefaultFrame);
@@ -234,12 +230,12 @@ TEST(Accelerators, EscapeReachesTheFullscreenCommandAndDoesNoHarm) {
     for (int width : {1280, run.window.width}) {
         run.relievo.Key("Escape");
         for (int i = 0; i < 100 && (!now || now.width != width); ++i) {
-            Sleep(50);
+            e2e::SleepMs(50);
             now = run.relievo.WaitForWindow("");
         }
         ASSERT_EQ(now.width, width) << run.relievo.ReadStandardError();
         run.relievo.Focus(now);
-        Sleep(800);
+        e2e::SleepMs(800);
     }
     ASSERT_TRUE(run.relievo.Running());
     EXPECT_TRUE(Contains(run.relievo.ReadLog(), "Changing Display Mode.."));
