@@ -31,18 +31,23 @@ int Count(const e2e::Image& shot, uint32_t rgb) {
     return n;
 }
 
-// The bounding box of the pixels of the colour.
-Box Extent(const e2e::Image& shot, uint32_t rgb) {
+// The bounding box of the pixels within area for which on holds.
+Box Bounds(const e2e::Image& shot, const Box& area, const std::function<bool(uint32_t)>& on) {
     Box box{shot.width, shot.height, 0, 0};
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            if (shot.Pixel(x, y) != rgb) continue;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (!on(shot.Pixel(x, y))) continue;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
             box.right = std::max(box.right, x + 1);
             box.bottom = std::max(box.bottom, y + 1);
         }
     return box;
+}
+
+// The bounding box of the pixels of the colour.
+Box Extent(const e2e::Image& shot, uint32_t rgb) {
+    return Bounds(shot, {0, 0, shot.width, shot.height}, [rgb](uint32_t p) { return p == rgb; });
 }
 
 // The program started and showing its bar with three titles.
@@ -166,17 +171,9 @@ bool Same(const e2e::Image& a, const e2e::Image& b) { return a.rgb == b.rgb; }
 // The caption's close box: the dark cross at the right end of the caption bar, above
 // the dialog's face.
 Box CloseBox(const e2e::Image& shot) {
-    Box face = Extent(shot, kDialogFace);
-    Box cross{shot.width, shot.height, 0, 0};
-    for (int y = std::max(0, face.top - 22); y < face.top; ++y)
-        for (int x = std::max(0, face.right - 30); x < face.right; ++x) {
-            if (!Dark(shot.Pixel(x, y))) continue;
-            cross.left = std::min(cross.left, x);
-            cross.top = std::min(cross.top, y);
-            cross.right = std::max(cross.right, x + 1);
-            cross.bottom = std::max(cross.bottom, y + 1);
-        }
-    return cross;
+    const Box face = Extent(shot, kDialogFace);
+    const Box corner{std::max(0, face.right - 30), std::max(0, face.top - 22), face.right, face.top};
+    return Bounds(shot, corner, Dark);
 }
 
 TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCloseIt) {
