@@ -7,64 +7,29 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "app/app.h"
 #include "app/state.h"
 #include "res/resource.h"
 #include "tests/gl/gl_fixture.h"
+#include "tests/gl/gl_state.h"
 
 #include <GL/glext.h>
 
 namespace {
 
 namespace pt = platform_testing;
+using gl_test::GlState;
+using gl_test::SameState;
 
 // ---------------------------------------------------------------------------
 // The GL state the program may have at a swap, read back by name
 // ---------------------------------------------------------------------------
 
-struct StateEntry {
-    std::string name;
-    std::vector<double> values;
-};
-using GlState = std::vector<StateEntry>;
-
-class StateReader {
-public:
-    GlState state;
-
-    void Integers(const std::string& name, GLenum pname, int count = 1) {
-        GLint v[16] = {};
-        glGetIntegerv(pname, v);
-        Add(name, v, count);
-    }
-    void Floats(const std::string& name, GLenum pname, int count) {
-        GLfloat v[16] = {};
-        glGetFloatv(pname, v);
-        Add(name, v, count);
-    }
-    void Enabled(const std::string& name, GLenum cap) { Add(name, &cap, 0, glIsEnabled(cap)); }
-    void Pointer(const std::string& name, GLenum pname) {
-        void* p = nullptr;
-        glGetPointerv(pname, &p);
-        state.push_back({name, {(double)(uintptr_t)p}});  // user-space pointers fit a double
-    }
-
-private:
-    template <typename T>
-    void Add(const std::string& name, const T* v, int count, int single = -1) {
-        StateEntry entry{name, {}};
-        if (single >= 0) entry.values.push_back(single);
-        for (int i = 0; i < count; ++i) entry.values.push_back((double)v[i]);
-        state.push_back(entry);
-    }
-};
-
 GlState ReadState() {
     const GLenum error = glGetError();  // what the drawing before left, not the reading
-    StateReader r;
+    gl_test::StateReader r;
     GLint units = 1, active = GL_TEXTURE0, clientActive = GL_TEXTURE0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -80,9 +45,7 @@ GlState ReadState() {
                                  {GL_TEXTURE_GEN_S, "gen S"}, {GL_TEXTURE_GEN_T, "gen T"}})
             r.Enabled(u + name + " enabled", cap);
         r.Integers(u + "bound 2D texture", GL_TEXTURE_BINDING_2D);
-        GLint mode = 0;
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-        r.state.push_back({u + "environment mode", {(double)mode}});
+        r.TexEnv(u + "environment mode", GL_TEXTURE_ENV_MODE);
         r.Floats(u + "texture matrix", GL_TEXTURE_MATRIX, 16);
         r.Floats(u + "current texture coordinates", GL_CURRENT_TEXTURE_COORDS, 4);
         r.Enabled(u + "texture coordinate array", GL_TEXTURE_COORD_ARRAY);
@@ -134,20 +97,6 @@ GlState ReadState() {
     r.Integers("draw buffer", GL_DRAW_BUFFER);
     r.state.push_back({"error flag", {(double)error}});
     return r.state;
-}
-
-::testing::AssertionResult SameState(const GlState& before, const GlState& after) {
-    if (before.size() != after.size()) return ::testing::AssertionFailure() << "row counts differ";
-    std::ostringstream differences;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].values == after[i].values) continue;
-        differences << "\n  " << before[i].name << ":";
-        for (double v : before[i].values) differences << " " << v;
-        differences << "  ->";
-        for (double v : after[i].values) differences << " " << v;
-    }
-    if (differences.str().empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "changed by the overlay:" << differences.str();
 }
 
 // ---------------------------------------------------------------------------

@@ -87,51 +87,30 @@ void Project(const Vector3& world, int* x, int* y) {
     *y = static_cast<int>(wy);
 }
 
-static std::vector<double> Floats(GLenum name, int count) {
-    GLfloat v[4] = {};
-    glGetFloatv(name, v);
-    return std::vector<double>(v, v + count);
-}
-
-static std::vector<double> Ints(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return {static_cast<double>(v)};
-}
-
-static std::vector<double> Enabled(GLenum cap) { return {glIsEnabled(cap) ? 1.0 : 0.0}; }
-
-static std::vector<double> EnvInt(GLenum name) {
-    GLint v = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, name, &v);
-    return {static_cast<double>(v)};
-}
-
-std::vector<StateValue> SnapshotRenderState() {
+gl_test::GlState SnapshotRenderState() {
     using arb::glActiveTextureARB;
-    std::vector<StateValue> s = {
-        {"blend", Enabled(GL_BLEND)},
-        {"lighting", Enabled(GL_LIGHTING)},
-        {"depth test", Enabled(GL_DEPTH_TEST)},
-        {"depth func", Ints(GL_DEPTH_FUNC)},
-        {"blend src", Ints(GL_BLEND_SRC)},
-        {"blend dst", Ints(GL_BLEND_DST)},
-        {"current colour", Floats(GL_CURRENT_COLOR, 4)},
-        {"point size", Floats(GL_POINT_SIZE, 1)},
-        {"active unit", Ints(GL_ACTIVE_TEXTURE_ARB)},
-    };
+    gl_test::StateReader r;
+    r.Enabled("blend", GL_BLEND);
+    r.Enabled("lighting", GL_LIGHTING);
+    r.Enabled("depth test", GL_DEPTH_TEST);
+    r.Integers("depth func", GL_DEPTH_FUNC);
+    r.Integers("blend src", GL_BLEND_SRC);
+    r.Integers("blend dst", GL_BLEND_DST);
+    r.Floats("current colour", GL_CURRENT_COLOR, 4);
+    r.Floats("point size", GL_POINT_SIZE, 1);
+    r.Integers("active unit", GL_ACTIVE_TEXTURE_ARB);
     GLint active = GL_TEXTURE0_ARB;
     glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
     for (int unit = 0; unit < 2; ++unit) {
         glActiveTextureARB(GL_TEXTURE0_ARB + unit);
         const std::string u = "unit " + std::to_string(unit) + " ";
-        s.push_back({u + "texture 2d", Enabled(GL_TEXTURE_2D)});
-        s.push_back({u + "binding", Ints(GL_TEXTURE_BINDING_2D)});
-        s.push_back({u + "env mode", EnvInt(GL_TEXTURE_ENV_MODE)});
-        s.push_back({u + "combine rgb", EnvInt(GL_COMBINE_RGB_EXT)});
+        r.Enabled(u + "texture 2d", GL_TEXTURE_2D);
+        r.Integers(u + "binding", GL_TEXTURE_BINDING_2D);
+        r.TexEnv(u + "env mode", GL_TEXTURE_ENV_MODE);
+        r.TexEnv(u + "combine rgb", GL_COMBINE_RGB_EXT);
     }
     glActiveTextureARB(static_cast<GLenum>(active));
-    return s;
+    return r.state;
 }
 
 }  // namespace render_gl

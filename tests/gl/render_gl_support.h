@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "math/vector3.h"
+#include "tests/gl/gl_state.h"
 
 namespace render_gl {
 
@@ -35,10 +36,6 @@ Image ReadBack();
 void Project(const Vector3& world, int* x, int* y);
 
 // The pieces of state either renderer sets or leaves, by name.
-struct StateValue {
-    std::string name;
-    std::vector<double> value;
-};
-std::vector<StateValue> SnapshotRenderState();
+gl_test::GlState SnapshotRenderState();
 
 }  // namespace render_gl

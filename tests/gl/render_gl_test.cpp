@@ -290,11 +290,11 @@ TEST_P(EachRendererAndMode, LightMarkerIsYellow) {
 TEST_P(EachRendererAndMode, SecondCallLeavesTheStateOfTheFirst) {
     bumpMode = GetParam().mode;
     DrawPlane(GetParam().renderer, 10.0f);
-    const std::vector<StateValue> once = SnapshotRenderState();
+    const gl_test::GlState once = SnapshotRenderState();
     DrawPlane(GetParam().renderer, 10.0f);
-    const std::vector<StateValue> twice = SnapshotRenderState();
+    const gl_test::GlState twice = SnapshotRenderState();
     ASSERT_EQ(once.size(), twice.size());
-    for (size_t k = 0; k < once.size(); ++k) EXPECT_EQ(once[k].value, twice[k].value) << once[k].name;
+    for (size_t k = 0; k < once.size(); ++k) EXPECT_EQ(once[k].values, twice[k].values) << once[k].name;
 
     struct Expect {
         const char* name;
@@ -326,9 +326,9 @@ TEST_P(EachRendererAndMode, SecondCallLeavesTheStateOfTheFirst) {
         expected.push_back({"unit 1 combine rgb", {GL_ADD}});
     }
     for (const Expect& e : expected) {
-        auto it = std::find_if(once.begin(), once.end(), [&](const StateValue& s) { return s.name == e.name; });
+        auto it = std::find_if(once.begin(), once.end(), [&](const gl_test::StateEntry& s) { return s.name == e.name; });
         ASSERT_NE(it, once.end()) << e.name;
-        EXPECT_EQ(it->value, e.value) << e.name;
+        EXPECT_EQ(it->values, e.value) << e.name;
     }
 }
 
