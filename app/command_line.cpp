@@ -1,0 +1,118 @@
+// command_line.cpp -- --help (what the program does, its files, its controls),
+// --version, and the error for any other argument.
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#ifndef RELIEVO_VERSION
+#error "RELIEVO_VERSION (the project's version) is set by app/CMakeLists.txt"
+#endif
+
+const ControlHelp controlHelp[] = {
+    {"Arrow keys", "walk forward and back, strafe left and right (10 units a second)"},
+    {"Insert / Delete", "climb / descend"},
+    {"Left-button drag", "turn the view (0.3 degree a pixel)"},
+    {"Right button held", "roll"},
+    {"T", "aim at the centre of the plane and orbit it: the arrow keys then circle it and "
+          "move toward it and away, always facing it; T again stops the orbit"},
+    {"O", "level the view along -z where the eye stands"},
+    {"P", "bring the eye to the centre of the plane (re-aimed at the target while orbiting)"},
+    {"R", "reset the view: the eye at the centre of the plane, in it, looking along -z "
+          "(walk back with Down to see the plane)"},
+    {"Space", "overview: a model of the camera seen from a fixed observer at (5, 5, 5)"},
+    {"Escape, File > Fullscreen", "full screen and back (the view starts again)"},
+    {"Bump menu", "Only HeightMap, Only Base Texture, All; Use Multitexture"},
+    {"Alt+/ or Alt+?", "About box"},
+};
+const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
+
+namespace {
+
+constexpr int kLineWidth = 79;
+
+const char kUsage[] = "Usage: relievo [--help | --version]\n";
+
+const char kAbout[] =
+    "\n"
+    "Shows emboss bump mapping live with OpenGL 1.1: a textured plane whose surface\n"
+    "looks carved by a height map, lit by a light that circles above it (the yellow\n"
+    "point), seen through a camera you steer. The menus show each stage of the\n"
+    "effect. Start it without arguments in a folder that holds the two pictures.\n"
+    "\n"
+    "Files, in the working directory:\n"
+    "  basetex.bmp  read     the colour texture\n"
+    "  bump.bmp     read     the height map\n"
+    "  Bump.wri     written  a plain-text log: the machine, the OpenGL driver and\n"
+    "                        every step of start-up, display switching and shutdown\n"
+    "\n"
+    "Controls:\n";
+
+const char kOptions[] =
+    "\n"
+    "Options:\n"
+    "  -h, --help  print this help and end\n"
+    "  --version   print the name and the version and end\n";
+
+// Appends text at column indent, words wrapped at kLineWidth; later lines start at indent.
+void AppendWrapped(std::string& out, const char* text, size_t indent) {
+    size_t column = indent;
+    const char* word = text;
+    while (*word) {
+        size_t length = std::strcspn(word, " ");
+        if (column > indent && column + 1 + length > kLineWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out.append(word, length);
+        column += length;
+        word += length;
+        while (*word == ' ') ++word;
+    }
+    out += '\n';
+}
+
+std::string HelpText() {
+    std::string text = kUsage;
+    text += kAbout;
+    size_t inputWidth = 0;
+    for (const ControlHelp& control : controlHelp)
+        inputWidth = std::max(inputWidth, std::strlen(control.input));
+    const size_t indent = 2 + inputWidth + 2;
+    for (const ControlHelp& control : controlHelp) {
+        std::string line = "  ";
+        line += control.input;
+        line.resize(indent, ' ');
+        text += line;
+        AppendWrapped(text, control.action, indent);
+    }
+    text += kOptions;
+    return text;
+}
+
+}  // namespace
+
+int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
+    if (argc <= 1) return -1;
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            help = true;
+        } else if (std::strcmp(argument, "--version") != 0) {
+            std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n",
+                         argument, kUsage);
+            return 2;
+        }
+    }
+    if (help)
+        std::fputs(HelpText().c_str(), out);
+    else
+        std::fputs("Relievo " RELIEVO_VERSION "\n", out);
+    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
+}

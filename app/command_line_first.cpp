@@ -1,0 +1,18 @@
+// command_line_first.cpp -- answers the arguments before the static objects are
+// built. Part of the relievo executable only.
+//
+// The log is a static object that empties Bump.wri when it is constructed, and
+// the layer opens the display in main(); "relievo --help" must do neither. GCC
+// runs constructors of priority 101 before the default-priority construction of
+// every other object, and glibc hands functions of .init_array the process's
+// argc and argv.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/command_line.h"
+
+__attribute__((constructor(101))) static void AnswerCommandLineFirst(int argc, char** argv,
+                                                                      char**) {
+    int status = AnswerCommandLine(argc, argv, stdout, stderr);
+    if (status >= 0) std::_Exit(status);
+}

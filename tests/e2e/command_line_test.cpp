@@ -1,0 +1,178 @@
+// command_line_test.cpp -- the real binary answers --help and --version and
+// refuses any other argument, all without a display and without writing a file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int status = -1;  // the exit status; -1 when it did not exit normally
+    std::string out, err;
+    std::vector<std::string> filesLeft;  // what the program left in its working directory
+};
+
+// Runs the binary with the arguments in an empty directory of its own, DISPLAY unset.
+Outcome RunRelievo(const std::vector<std::string>& arguments) {
+    Outcome run;
+    std::string base = (fs::temp_directory_path() / "relievo-cli-XXXXXX").string();
+    if (!mkdtemp(base.data())) return run;
+    const fs::path root = base, work = root / "run";
+    fs::create_directory(work);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(work.c_str()) != 0) _exit(126);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        int out = open((root / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open((root / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(126);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv = {const_cast<char*>(RELIEVO_BINARY)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(RELIEVO_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.out = ReadFile(root / "out");
+    run.err = ReadFile(root / "err");
+    for (const auto& entry : fs::directory_iterator(work))
+        run.filesLeft.push_back(entry.path().filename().string());
+    fs::remove_all(root);
+    return run;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
+    const std::string version = "Relievo " RELIEVO_VERSION "\n";
+    const struct {
+        std::vector<std::string> arguments;
+        bool help;  // the help, else the version
+    } cases[] = {
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--version"}, false},
+        {{"--version", "--help"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " ..." : ""));
+        Outcome run = RunRelievo(c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.filesLeft.empty()) << "wrote " << run.filesLeft.front();
+        if (!c.help) {
+            EXPECT_EQ(run.out, version);
+            continue;
+        }
+        EXPECT_TRUE(StartsWith(run.out, "Usage: relievo [--help | --version]\n")) << run.out;
+        for (const char* part : {"emboss bump mapping", "basetex.bmp  read", "bump.bmp     read",
+                                 "Bump.wri     written", "\nControls:\n", "  Escape, File > Fullscreen",
+                                 "\nOptions:\n"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << "no \"" << part << "\" in\n" << run.out;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+TEST(CommandLine, AnyOtherArgumentIsNamedOnStandardErrorWithStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"-x"}, {"file.bmp"}, {""}, {"--help", "--fullscreen"}, {"--version=2"},
+    };
+    for (const auto& arguments : cases) {
+        const std::string& wrong = arguments.back();
+        SCOPED_TRACE("'" + wrong + "'");
+        Outcome run = RunRelievo(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(StartsWith(run.err, "relievo: unknown argument '" + wrong + "'\n")) << run.err;
+        EXPECT_NE(run.err.find("relievo --help"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.filesLeft.empty()) << "wrote " << run.filesLeft.front();
+    }
+}
+
+// The rows of the controls table under --help, each an input and its action; an
+// action wrapped over several lines is joined with single blanks.
+std::vector<std::pair<std::string, std::string>> HelpControls(const std::string& help) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    size_t start = help.find("\nControls:\n");
+    if (start == std::string::npos) return rows;
+    std::istringstream lines(help.substr(start + 11));
+    size_t actionColumn = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        if (line.compare(0, 2, "  ") != 0) break;
+        if (line[2] != ' ') {  // a new row: the input, two blanks or more, the action
+            size_t gap = line.find("  ", 2);
+            actionColumn = line.find_first_not_of(' ', gap);
+            rows.emplace_back(line.substr(2, gap - 2), line.substr(actionColumn));
+        } else if (!rows.empty()) {
+            rows.back().second += " " + line.substr(line.find_first_not_of(' '));
+        }
+    }
+    return rows;
+}
+
+// The rows of the README's "## Controls" table.
+std::vector<std::pair<std::string, std::string>> ReadmeControls(const std::string& readme) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    size_t start = readme.find("\n## Controls\n");
+    if (start == std::string::npos) return rows;
+    std::istringstream lines(readme.substr(start + 1));
+    bool inTable = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (StartsWith(line, "## ") && line != "## Controls") break;
+        if (!StartsWith(line, "|")) {
+            if (inTable) break;
+            continue;
+        }
+        inTable = true;
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) {
+            size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+        }
+        if (cells.size() < 2 || cells[0] == "Input" || StartsWith(cells[0], "---")) continue;
+        rows.emplace_back(cells[0], cells[1]);
+    }
+    return rows;
+}
+
+TEST(CommandLine, TheReadmeControlsTableIsTheOneHelpPrints) {
+    Outcome run = RunRelievo({"--help"});
+    ASSERT_EQ(run.status, 0);
+    const auto help = HelpControls(run.out);
+    const auto readme = ReadmeControls(ReadFile(fs::path(RELIEVO_SOURCE_DIR) / "README.md"));
+    ASSERT_GE(help.size(), 10u) << run.out;
+    ASSERT_EQ(readme.size(), help.size()) << "README.md's controls table and --help differ in rows";
+    for (size_t i = 0; i < help.size(); ++i) {
+        EXPECT_EQ(readme[i].first, help[i].first) << "row " << i + 1;
+        EXPECT_EQ(readme[i].second, help[i].second) << "row " << i + 1;
+    }
+}
+
+}  // namespace
