@@ -3,34 +3,49 @@
 #include "render/emboss_grid.h"
 
 #include "app/state.h"
+#include "render/parameters.h"
 
 #include <GL/gl.h>
 
-GridVertex GridVertexAt(int row, int v) {
+GridVertex GridVertexAt(int cells, int row, int v) {
     const int column = v / 2;
     const int second = v % 2;
+    // The plane is 10 units a side and carries the textures once.
+    const float cell = 10.0f / static_cast<float>(cells);
+    const float texel = 1.0f / static_cast<float>(cells);
     GridVertex vertex;
-    vertex.s = 0.1f * static_cast<float>(column);
-    vertex.t = 0.1f * static_cast<float>(row + 1 - second);
-    vertex.position = Vector3(static_cast<float>(column - 5), static_cast<float>(row - 4 - second),
-                              0.0f);
+    vertex.s = texel * static_cast<float>(column);
+    vertex.t = texel * static_cast<float>(row + 1 - second);
+    vertex.position = Vector3(cell * static_cast<float>(column) - 5.0f,
+                              cell * static_cast<float>(row + 1 - second) - 5.0f, 0.0f);
     vertex.columnStart = second == 0;
     return vertex;
 }
 
-Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light) {
-    // The light never lies in the plane (it orbits at z = 2), so the
-    // difference is never zero and Normalize needs no guard.
+Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light, float scale) {
+    // The light never lies in the plane (its orbit's height is above 0), so
+    // the difference is never zero and Normalize needs no guard.
     Vector3 d = Difference(light, vertex);
     d.Normalize();
-    d.Scale(0.004f);
+    d.Scale(scale);
     return d;
 }
 
+Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light) {
+    return ShiftTowardLight(vertex, light, embossParameters.shiftScale);
+}
+
+int GridCells() {
+    const int cells = embossParameters.gridCells;
+    return cells < GRID_CELLS_MIN ? GRID_CELLS_MIN : cells > GRID_CELLS_MAX ? GRID_CELLS_MAX : cells;
+}
+
 void DrawGrid(GridEmit emit) {
-    for (int row = 0; row < GRID_ROWS; ++row) {
+    const int cells = GridCells();
+    const int vertices = GridStripVertices(cells);
+    for (int row = 0; row < cells; ++row) {
         glBegin(GL_TRIANGLE_STRIP);
-        for (int v = 0; v < GRID_STRIP_VERTICES; ++v) emit(GridVertexAt(row, v));
+        for (int v = 0; v < vertices; ++v) emit(GridVertexAt(cells, row, v));
         glEnd();
     }
 }

@@ -5,32 +5,43 @@
 
 #include "math/vector3.h"
 
-// One vertex of the grid: its texture coordinate and its position. The grid
-// has 10 rows (r = 0..9), each a triangle strip of 22 vertices, two for each
-// column c = 0..10: first (c - 5, r - 4, 0) at (0.1 c, 0.1 (r + 1)), then
-// (c - 5, r - 5, 0) at (0.1 c, 0.1 r). Every triangle is counter-clockwise
-// seen from +z, so the plane is front-facing from above.
+// One vertex of the grid: its texture coordinate and its position. A grid of
+// n cells a side (10 by default) has n rows (r = 0..n-1), each a triangle strip
+// of 2 (n + 1) vertices, two for each column c = 0..n; with the cell's size
+// k = 10 / n and u = 1 / n: first (k c - 5, k (r + 1) - 5, 0) at (u c, u (r + 1)),
+// then (k c - 5, k r - 5, 0) at (u c, u r). With 10 cells that is
+// (c - 5, r - 4, 0) at (0.1 c, 0.1 (r + 1)) and (c - 5, r - 5, 0) at (0.1 c, 0.1 r).
+// Every triangle is counter-clockwise seen from +z, so the plane is
+// front-facing from above.
 struct GridVertex {
     float s, t;
     Vector3 position;
     bool columnStart;  // the first of the two vertices of a column
 };
 
-constexpr int GRID_ROWS = 10;
-constexpr int GRID_COLUMNS = 10;  // cells; 11 vertex columns
-constexpr int GRID_STRIP_VERTICES = 2 * (GRID_COLUMNS + 1);
+// Vertices of one strip of a grid of `cells` cells a side.
+constexpr int GridStripVertices(int cells) { return 2 * (cells + 1); }
 
-// Vertex v (0..21) of strip r (0..9). Each coordinate is 0.1f times an
-// integer, never a running sum, so every pass puts a vertex at the same place.
-GridVertex GridVertexAt(int row, int v);
+// Vertex v (0..2 cells + 1) of strip r (0..cells - 1). Each coordinate is a
+// constant of the grid times an integer, never a running sum, so every pass
+// and both strips beside an edge put a vertex at the same place. With 10
+// cells the constants are 1 and 0.1f exactly.
+GridVertex GridVertexAt(int cells, int row, int v);
 
 // The texture-coordinate shift of a vertex toward the light: the light minus
-// the vertex, normalised over all three components and scaled by 0.004. Only
+// the vertex, normalised over all three components and scaled by scale. Only
 // x and y are used (added to s and t); z is left in the result unused.
+Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light, float scale);
+
+// The shift with the live shift scale (embossParameters).
 Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light);
 
-// Draws the grid as one GL_TRIANGLE_STRIP a row, rows upward and columns left
-// to right, handing each vertex in strip order to emit, which issues it.
+// The cells a side the passes draw: the live parameter, within its range.
+int GridCells();
+
+// Draws the grid of GridCells() cells as one GL_TRIANGLE_STRIP a row, rows
+// upward and columns left to right, handing each vertex in strip order to
+// emit, which issues it.
 typedef void (*GridEmit)(const GridVertex& vertex);
 void DrawGrid(GridEmit emit);
 

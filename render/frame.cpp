@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "math/angles.h"
 #include "render/emboss.h"
+#include "render/parameters.h"
 
 #include <GL/gl.h>
 
@@ -34,9 +35,6 @@ const KeyMotion keyMotions[] = {
 };
 
 constexpr float ROLL_RADIANS_PER_SECOND = 2.0f;
-constexpr float LIGHT_DEGREES_PER_SECOND = 60.0f;  // one orbit in 6 seconds
-constexpr float LIGHT_ORBIT_RADIUS = 4.0f;
-constexpr float LIGHT_HEIGHT = 2.0f;
 // The longest step a frame may move the scene by: a stall (a display-mode
 // switch, a debugger) must not throw the view or the light far away.
 constexpr float MAX_FRAME_TIME = 0.1f;
@@ -114,12 +112,15 @@ void UpdateFrameClock() {
 }
 
 void AnimateLight() {
-    lightAngle = WrapAngle(lightAngle + frameTime * LIGHT_DEGREES_PER_SECOND);
+    // The orbit (60 degrees a second, radius 4, 2 units up unless the panel
+    // changed them); a paused light keeps its angle.
+    const EmbossParameters& p = embossParameters;
+    if (!p.lightPaused) lightAngle = WrapAngle(lightAngle + frameTime * p.lightSpeed);
     const float a = DegToRad(lightAngle);
-    lightPosition = Vector3(LIGHT_ORBIT_RADIUS * std::cos(a), LIGHT_ORBIT_RADIUS * std::sin(a),
-                            LIGHT_HEIGHT);
+    lightPosition = Vector3(p.lightRadius * std::cos(a), p.lightRadius * std::sin(a),
+                            p.lightHeight);
     // Transformed by the view loaded just before: a positional light fixed
     // in world coordinates.
-    const GLfloat position[4] = {lightPosition.x, lightPosition.y, LIGHT_HEIGHT, 1.0f};
+    const GLfloat position[4] = {lightPosition.x, lightPosition.y, p.lightHeight, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, position);
 }

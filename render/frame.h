@@ -12,5 +12,6 @@ void RenderFrame();
 // second the frame rate goes into windowTitle (and the caption when windowed).
 void UpdateFrameClock();
 
-// Moves the light 60 degrees a second along its orbit and hands it to OpenGL.
+// Moves the light along its orbit (60 degrees a second, radius 4, 2 units above
+// the plane: the live parameters' defaults) and hands it to OpenGL.
 void AnimateLight();

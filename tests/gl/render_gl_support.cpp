@@ -11,7 +11,9 @@
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
+#include "platform/testing.h"
 #include "render/frame.h"
+#include "render/parameters.h"
 #include "render/render_state.h"
 
 #include <GL/gl.h>
@@ -46,6 +48,10 @@ void SetUpScene() {
     }
     LoadMultitextureEntryPoints();
     LoadEmbossTextures();
+}
+
+const char* RendererName(Renderer renderer) {
+    return renderer == MULTITEXTURE ? "Multitexture" : "Multipass";
 }
 
 void DrawPlane(Renderer renderer, float lightDegrees) {
@@ -111,6 +117,26 @@ gl_test::GlState SnapshotRenderState() {
     }
     glActiveTextureARB(static_cast<GLenum>(active));
     return r.state;
+}
+
+void SceneTest::SetUp() {
+    GlTest::SetUp();
+    if (HasFatalFailure()) return;
+    SetUpScene();
+    bumpMode = All;
+    useMultitexture = 0;
+    ResetEmbossParameters();
+}
+
+void SceneTest::TearDown() {
+    bumpMode = All;
+    useMultitexture = 0;
+    hDC = 0;
+    hMainWnd = 0;
+    isFullscreen = 0;
+    ResetEmbossParameters();
+    platform_testing::SetClockHook(nullptr);
+    GlTest::TearDown();
 }
 
 }  // namespace render_gl

@@ -1,12 +1,13 @@
 // render_gl_support.h -- what the renderer read-back tests share: the scene
-// set up as the program sets it up, read-backs, projected points, and a
-// snapshot of the GL state the renderers touch.
+// set up as the program sets it up, read-backs, projected points, a
+// snapshot of the GL state the renderers touch, and the scene's fixture.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "math/vector3.h"
+#include "tests/gl/gl_fixture.h"
 #include "tests/gl/gl_state.h"
 
 namespace render_gl {
@@ -23,6 +24,8 @@ void SetUpScene();
 // Clears, loads the view, puts the light at lightDegrees on its orbit through
 // AnimateLight and runs one renderer in the current bumpMode, without a swap.
 enum Renderer { MULTIPASS, MULTITEXTURE };
+// "Multipass", "Multitexture": for the names of parameterised cases.
+const char* RendererName(Renderer renderer);
 void DrawPlane(Renderer renderer, float lightDegrees);
 
 struct Image {
@@ -37,5 +40,15 @@ void Project(const Vector3& world, int* x, int* y);
 
 // The pieces of state either renderer sets or leaves, by name.
 gl_test::GlState SnapshotRenderState();
+
+// A hidden WIDTH x HEIGHT window (the main window's client size) with the scene set up in
+// its fresh context, bumpMode All, the three-pass renderer and the default parameters; the
+// program-wide state the tests change is put back after each.
+class SceneTest : public gl_test::GlTest {
+protected:
+    SceneTest() : GlTest(WIDTH, HEIGHT) {}
+    void SetUp() override;
+    void TearDown() override;
+};
 
 }  // namespace render_gl

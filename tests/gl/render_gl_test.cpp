@@ -25,8 +25,6 @@ using namespace render_gl;
 
 namespace {
 
-const char* RendererName(Renderer r) { return r == MULTITEXTURE ? "Multitexture" : "Multipass"; }
-
 const char* ModeName(BumpMode m) {
     switch (m) {
         case HeightMapOnly: return "HeightMapOnly";
@@ -35,28 +33,7 @@ const char* ModeName(BumpMode m) {
     }
 }
 
-// A hidden 600 x 500 window (the main window's client size) with the scene
-// set up in its fresh context.
-class RenderGl : public gl_test::GlTest {
-protected:
-    RenderGl() : GlTest(WIDTH, HEIGHT) {}
-    void SetUp() override {
-        GlTest::SetUp();
-        if (HasFatalFailure()) return;
-        SetUpScene();
-        bumpMode = All;
-        useMultitexture = 0;
-    }
-    void TearDown() override {
-        bumpMode = All;
-        useMultitexture = 0;
-        hDC = 0;
-        hMainWnd = 0;
-        isFullscreen = 0;
-        platform_testing::SetClockHook(nullptr);
-        GlTest::TearDown();
-    }
-};
+class RenderGl : public SceneTest {};
 
 // The resting state every context starts from.
 TEST_F(RenderGl, SetUpGivesTheRestingState) {

@@ -2,11 +2,13 @@
 // orbit on a scripted millisecond clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "app/state.h"
 #include "platform/testing.h"
 #include "render/frame.h"
+#include "render/parameters.h"
 
 namespace {
 
@@ -28,7 +30,10 @@ protected:
         hMainWnd = 0;
         std::strcpy(windowTitle, "Relievo");
     }
-    void TearDown() override { platform_testing::SetClockHook(nullptr); }
+    void TearDown() override {
+        platform_testing::SetClockHook(nullptr);
+        ResetEmbossParameters();
+    }
 
     static void FrameAt(DWORD now) {
         scriptedNow = now;
@@ -138,6 +143,54 @@ TEST_F(FrameClock, LongFramesMoveTheLightAsTenths) {
     FrameAt(250);
     AnimateLight();
     EXPECT_NEAR(lightAngle, 6.0f, 1e-5f);
+}
+
+// The orbit's live parameters: one frame of 0.1 s from 30 degrees.
+struct OrbitCase {
+    const char* name;
+    EmbossParameters parameters;
+    float angle;  // after the frame
+    float radius, height;
+};
+void PrintTo(const OrbitCase& c, std::ostream* out) { *out << c.name; }
+
+class LightOrbit : public FrameClock, public ::testing::WithParamInterface<OrbitCase> {};
+
+TEST_P(LightOrbit, FollowsTheParameters) {
+    const OrbitCase& c = GetParam();
+    embossParameters = c.parameters;
+    lightAngle = 30.0f;
+    FrameAt(1000);
+    FrameAt(1100);
+    AnimateLight();
+    EXPECT_NEAR(lightAngle, c.angle, 1e-4f);
+    const float a = c.angle * 3.14159265f / 180.0f;
+    EXPECT_NEAR(lightPosition.x, c.radius * std::cos(a), 1e-5f);
+    EXPECT_NEAR(lightPosition.y, c.radius * std::sin(a), 1e-5f);
+    EXPECT_EQ(lightPosition.z, c.height);
+}
+
+constexpr EmbossParameters With(float radius, float height, float speed, int paused) {
+    return {EMBOSS_DEFAULTS.shiftScale, radius, height, speed, paused, EMBOSS_DEFAULTS.gridCells};
+}
+
+const OrbitCase orbitCases[] = {
+    {"Defaults", EMBOSS_DEFAULTS, 36.0f, 4.0f, 2.0f},
+    {"PausedKeepsTheAngle", With(4.0f, 2.0f, 60.0f, 1), 30.0f, 4.0f, 2.0f},
+    {"FasterTurnsFurther", With(4.0f, 2.0f, 180.0f, 0), 48.0f, 4.0f, 2.0f},
+    {"BackwardsWrapsBelowZero", With(4.0f, 2.0f, -180.0f, 0), 12.0f, 4.0f, 2.0f},
+    {"WiderAndHigher", With(7.5f, 6.0f, 60.0f, 0), 36.0f, 7.5f, 6.0f},
+    {"OnTheAxis", With(0.0f, 0.25f, 60.0f, 0), 36.0f, 0.0f, 0.25f},
+};
+INSTANTIATE_TEST_SUITE_P(Parameters, LightOrbit, ::testing::ValuesIn(orbitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameClock, BackwardsFromZeroWrapsToJustBelowAFullTurn) {
+    embossParameters.lightSpeed = -60.0f;
+    FrameAt(0);
+    FrameAt(100);
+    AnimateLight();
+    EXPECT_NEAR(lightAngle, 354.0f, 1e-4f);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// render_grid_test.cpp -- the emboss grid and the per-vertex shift toward the
-// light, as pure values.
+// render_grid_test.cpp -- the emboss grid at every size and the per-vertex shift
+// toward the light at the live scale, as pure values.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "render/emboss_grid.h"
+#include "render/parameters.h"
 
 namespace {
 
@@ -20,10 +22,22 @@ class ShiftTowardLightTest : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(ShiftTowardLightTest, PointsToTheLightScaledByTheUnitVectorsHorizontalPart) {
     const ShiftCase& c = GetParam();
+    ResetEmbossParameters();
     const Vector3 d = ShiftTowardLight(c.vertex, c.light);
     // A float normalisation and scale of values near 1: well under 1e-8 off.
     EXPECT_NEAR(d.x, c.dx, 1e-8f);
     EXPECT_NEAR(d.y, c.dy, 1e-8f);
+
+    // The live scale: five times as long at 0.02, none at 0.
+    embossParameters.shiftScale = 0.02f;
+    const Vector3 longer = ShiftTowardLight(c.vertex, c.light);
+    EXPECT_NEAR(longer.x, 5.0f * c.dx, 5e-8f);
+    EXPECT_NEAR(longer.y, 5.0f * c.dy, 5e-8f);
+    embossParameters.shiftScale = 0.0f;
+    const Vector3 none = ShiftTowardLight(c.vertex, c.light);
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    ResetEmbossParameters();
 }
 
 const ShiftCase shiftCases[] = {
@@ -36,13 +50,15 @@ const ShiftCase shiftCases[] = {
 INSTANTIATE_TEST_SUITE_P(Shifts, ShiftTowardLightTest, ::testing::ValuesIn(shiftCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EmbossGrid, StripsCoverThePlaneOnceWithFrontFacingTriangles) {
-    for (int row = 0; row < GRID_ROWS; ++row) {
-        for (int v = 0; v < GRID_STRIP_VERTICES; ++v) {
-            const GridVertex g = GridVertexAt(row, v);
+// The demo's own grid: positions are small integers and texture coordinates
+// 0.1f times an integer, exactly as the three-pass description computes them.
+TEST(EmbossGrid, TenCellsAreTheIntegerGrid) {
+    EXPECT_EQ(EMBOSS_DEFAULTS.gridCells, 10);
+    EXPECT_EQ(GridStripVertices(10), 22);
+    for (int row = 0; row < 10; ++row) {
+        for (int v = 0; v < 22; ++v) {
+            const GridVertex g = GridVertexAt(10, row, v);
             const int column = v / 2;
-            // Positions are small integers, exact; texture coordinates are
-            // 0.1f times an integer, exactly as every pass computes them.
             EXPECT_EQ(g.position.x, static_cast<float>(column - 5));
             EXPECT_EQ(g.position.y, static_cast<float>(v % 2 ? row - 5 : row - 4));
             EXPECT_EQ(g.position.z, 0.0f);
@@ -50,24 +66,71 @@ TEST(EmbossGrid, StripsCoverThePlaneOnceWithFrontFacingTriangles) {
             EXPECT_EQ(g.t, 0.1f * static_cast<float>(v % 2 ? row : row + 1));
             EXPECT_EQ(g.columnStart, v % 2 == 0);
         }
+    }
+}
+
+class GridOfCells : public ::testing::TestWithParam<int> {};
+
+// Any size covers the plane from (-5, -5) to (5, 5) once with the textures once,
+// front-facing, and neighbouring strips share their edge's vertices exactly.
+TEST_P(GridOfCells, StripsCoverThePlaneOnceWithFrontFacingTriangles) {
+    const int cells = GetParam();
+    const int vertices = GridStripVertices(cells);
+    const float cell = 10.0f / cells;
+    for (int row = 0; row < cells; ++row) {
+        for (int v = 0; v < vertices; ++v) {
+            const GridVertex g = GridVertexAt(cells, row, v);
+            const int column = v / 2;
+            const int up = v % 2 ? row : row + 1;
+            // One product and one sum of values up to 10: a few float ulps.
+            EXPECT_NEAR(g.position.x, column * cell - 5.0f, 2e-6f);
+            EXPECT_NEAR(g.position.y, up * cell - 5.0f, 2e-6f);
+            EXPECT_NEAR(g.s, static_cast<float>(column) / cells, 2e-7f);
+            EXPECT_NEAR(g.t, static_cast<float>(up) / cells, 2e-7f);
+            EXPECT_EQ(g.columnStart, v % 2 == 0);
+            // The strip below has this strip's lower edge as its upper edge.
+            if (row > 0 && v % 2 == 1) {
+                const GridVertex below = GridVertexAt(cells, row - 1, v - 1);
+                EXPECT_EQ(below.position.x, g.position.x);
+                EXPECT_EQ(below.position.y, g.position.y);
+                EXPECT_EQ(below.s, g.s);
+                EXPECT_EQ(below.t, g.t);
+            }
+        }
         // A strip's triangle k is (k, k+1, k+2), its winding alternating; the
         // signed area of each, in strip order, must be positive (seen from +z).
-        for (int k = 0; k + 2 < GRID_STRIP_VERTICES; ++k) {
-            Vector3 a = GridVertexAt(row, k).position;
-            Vector3 b = GridVertexAt(row, k + 1).position;
-            Vector3 c = GridVertexAt(row, k + 2).position;
+        for (int k = 0; k + 2 < vertices; ++k) {
+            Vector3 a = GridVertexAt(cells, row, k).position;
+            Vector3 b = GridVertexAt(cells, row, k + 1).position;
+            Vector3 c = GridVertexAt(cells, row, k + 2).position;
             if (k % 2) std::swap(a, b);
             EXPECT_GT(Cross(Difference(b, a), Difference(c, a)).z, 0.0f) << row << " " << k;
         }
     }
-    const GridVertex first = GridVertexAt(0, 1);
-    const GridVertex last = GridVertexAt(GRID_ROWS - 1, GRID_STRIP_VERTICES - 2);
+    const GridVertex first = GridVertexAt(cells, 0, 1);
+    const GridVertex last = GridVertexAt(cells, cells - 1, vertices - 2);
     EXPECT_EQ(first.position.x, -5.0f);
     EXPECT_EQ(first.position.y, -5.0f);
-    EXPECT_EQ(last.position.x, 5.0f);
-    EXPECT_EQ(last.position.y, 5.0f);
-    EXPECT_EQ(last.s, 1.0f);
-    EXPECT_EQ(last.t, 1.0f);
+    EXPECT_EQ(first.s, 0.0f);
+    EXPECT_EQ(first.t, 0.0f);
+    EXPECT_NEAR(last.position.x, 5.0f, 2e-6f);
+    EXPECT_NEAR(last.position.y, 5.0f, 2e-6f);
+    EXPECT_NEAR(last.s, 1.0f, 2e-7f);
+    EXPECT_NEAR(last.t, 1.0f, 2e-7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridOfCells, ::testing::Values(1, 3, 7, 10, 64),
+                         [](const auto& info) { return std::to_string(info.param) + "Cells"; });
+
+// The grid the passes draw follows the live parameter, kept within 1..64.
+TEST(EmbossGrid, DrawnCellsFollowTheParameterWithinItsRange) {
+    const int cases[][2] = {{10, 10}, {1, 1}, {64, 64}, {0, 1}, {-3, 1}, {65, 64}, {33, 33}};
+    for (const auto& c : cases) {
+        embossParameters.gridCells = c[0];
+        EXPECT_EQ(GridCells(), c[1]) << c[0];
+    }
+    ResetEmbossParameters();
+    EXPECT_EQ(GridCells(), 10);
 }
 
 }  // namespace
