@@ -1,9 +1,7 @@
 # The real binary's command line: --help, --version and a wrong argument, with no display.
-if(TARGET relievo)
-  relievo_test(command_line_e2e_test LEVEL e2e
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp)
-  target_compile_definitions(command_line_e2e_test PRIVATE
-    RELIEVO_BINARY="$<TARGET_FILE:relievo>"
-    RELIEVO_VERSION="${PROJECT_VERSION}")
-  add_dependencies(command_line_e2e_test relievo)
-endif()
+relievo_test(command_line_e2e_test LEVEL e2e
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp)
+target_compile_definitions(command_line_e2e_test PRIVATE
+  RELIEVO_BINARY="$<TARGET_FILE:relievo>"
+  RELIEVO_VERSION="${PROJECT_VERSION}")
+add_dependencies(command_line_e2e_test relievo)

@@ -5,34 +5,36 @@
 # area files, so the order of the file glob does not matter.
 include_guard(GLOBAL)
 
-if(TARGET relievo AND X11_FOUND AND X11_XTest_FOUND AND X11_Xfixes_FOUND
-   AND X11_XRes_FOUND)
-  add_library(relievo_e2e_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness.cpp)
-  target_include_directories(relievo_e2e_harness PUBLIC ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-  target_link_libraries(relievo_e2e_harness PUBLIC GTest::gtest ${X11_XTest_LIB}
-    ${X11_Xfixes_LIB} ${X11_XRes_LIB} ${X11_LIBRARIES})
-  target_compile_definitions(relievo_e2e_harness PRIVATE
-    RELIEVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    RELIEVO_BINARY="$<TARGET_FILE:relievo>")
-  add_dependencies(relievo_e2e_harness relievo)
-  if(RELIEVO_SANITIZE)
-    # Under the sanitizers the program's exit status includes LeakSanitizer's verdict;
-    # the harness runs it with the libraries kept loaded and the suppressions of
-    # sanitizer.supp (both explained there).
-    add_library(relievo_e2e_keep_libraries SHARED ${CMAKE_CURRENT_LIST_DIR}/keep_libraries.c)
-    target_compile_options(relievo_e2e_keep_libraries PRIVATE -fno-sanitize=all)
-    target_link_options(relievo_e2e_keep_libraries PRIVATE -fno-sanitize=all)
-    target_compile_definitions(relievo_e2e_harness PRIVATE
-      RELIEVO_E2E_KEEP_LIBRARIES="$<TARGET_FILE:relievo_e2e_keep_libraries>"
-      RELIEVO_E2E_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizer.supp")
-    add_dependencies(relievo_e2e_harness relievo_e2e_keep_libraries)
+# XTest drives the program, XFixes reads the cursor and X-Resource counts the
+# program's X resources: without them the e2e level cannot be built.
+foreach(part XTest Xfixes XRes)
+  if(NOT X11_${part}_FOUND)
+    message(FATAL_ERROR "The e2e tests need the X11 ${part} library and headers (scripts/install-deps)")
   endif()
+endforeach()
+
+add_library(relievo_e2e_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness.cpp)
+target_include_directories(relievo_e2e_harness PUBLIC ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_libraries(relievo_e2e_harness PUBLIC GTest::gtest ${X11_XTest_LIB}
+  ${X11_Xfixes_LIB} ${X11_XRes_LIB} ${X11_LIBRARIES})
+target_compile_definitions(relievo_e2e_harness PRIVATE
+  RELIEVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  RELIEVO_BINARY="$<TARGET_FILE:relievo>")
+add_dependencies(relievo_e2e_harness relievo)
+if(RELIEVO_SANITIZE)
+  # Under the sanitizers the program's exit status includes LeakSanitizer's verdict;
+  # the harness runs it with the libraries kept loaded and the suppressions of
+  # sanitizer.supp (both explained there).
+  add_library(relievo_e2e_keep_libraries SHARED ${CMAKE_CURRENT_LIST_DIR}/keep_libraries.c)
+  target_compile_options(relievo_e2e_keep_libraries PRIVATE -fno-sanitize=all)
+  target_link_options(relievo_e2e_keep_libraries PRIVATE -fno-sanitize=all)
+  target_compile_definitions(relievo_e2e_harness PRIVATE
+    RELIEVO_E2E_KEEP_LIBRARIES="$<TARGET_FILE:relievo_e2e_keep_libraries>"
+    RELIEVO_E2E_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizer.supp")
+  add_dependencies(relievo_e2e_harness relievo_e2e_keep_libraries)
 endif()
 
 function(relievo_e2e_test name)
-  if(NOT TARGET relievo_e2e_harness)
-    return()
-  endif()
   cmake_parse_arguments(E "" "" "SOURCES" ${ARGN})
   relievo_test(${name} LEVEL e2e SOURCES ${E_SOURCES} LIBS relievo_e2e_harness)
 endfunction()

@@ -1,9 +1,7 @@
 # Pixel formats, contexts, entry points, palettes and SetupPFD on the real X
 # server and Mesa, through the layer. The program-wide state SetupPFD uses
 # comes from relievo_state.
-if(TARGET relievo_gl AND TARGET relievo_state)
-  relievo_test(gl_context_test LEVEL gl
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/context_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/setup_pfd_test.cpp
-    LIBS relievo_gl relievo_state relievo_log relievo_platform)
-endif()
+relievo_test(gl_context_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/context_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/setup_pfd_test.cpp
+  LIBS relievo_gl relievo_state relievo_log relievo_platform)

@@ -1,6 +1,4 @@
 # The layer's display modes and full-screen popups on the real X server.
-if(TARGET relievo_platform AND TARGET relievo_res)
-  relievo_test(display_gl_test LEVEL gl
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_test.cpp
-    LIBS relievo_platform relievo_res)
-endif()
+relievo_test(display_gl_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_test.cpp
+  LIBS relievo_platform relievo_res)

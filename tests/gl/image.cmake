@@ -1,7 +1,5 @@
 # Texture upload, resampling and the emboss textures on a real Mesa context
 # through the layer (a hidden window under Xvfb).
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/gl_fixture.h AND TARGET relievo_state AND TARGET relievo_platform)
-  relievo_test(image_textures_test LEVEL gl
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_textures_test.cpp
-    LIBS relievo_image relievo_state relievo_log relievo_platform)
-endif()
+relievo_test(image_textures_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_textures_test.cpp
+  LIBS relievo_image relievo_state relievo_log relievo_platform)

@@ -1,6 +1,4 @@
 # The layer's windows on the real X server.
-if(TARGET relievo_platform AND TARGET relievo_res)
-  relievo_test(platform_gl_test LEVEL gl
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_window_test.cpp
-    LIBS relievo_platform relievo_res OpenGL::GL)
-endif()
+relievo_test(platform_gl_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_window_test.cpp
+  LIBS relievo_platform relievo_res OpenGL::GL)

@@ -1,11 +1,9 @@
 # Both emboss renderers and the frame on a real Mesa context (hidden window
 # under Xvfb), read back with glReadPixels, at the default parameters and
 # changed ones; the assets are copied into the test's scratch folder.
-if(TARGET relievo_render AND TARGET relievo_state AND TARGET relievo_image AND TARGET relievo_gl)
-  relievo_test(render_gl_test LEVEL gl
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_gl_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/render_parameters_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/render_gl_support.cpp
-    LIBS relievo_render relievo_state relievo_image relievo_gl relievo_view relievo_platform
-         OpenGL::GLU)
-endif()
+relievo_test(render_gl_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_gl_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render_parameters_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render_gl_support.cpp
+  LIBS relievo_render relievo_state relievo_image relievo_gl relievo_view relievo_platform
+       OpenGL::GLU)

@@ -1,7 +1,5 @@
 # The view frame's display on a real Mesa context through the layer: the
 # matrix it leaves, the overview's state, the camera model and target marker.
-if(TARGET relievo_view AND TARGET relievo_platform)
-  relievo_test(view_display_test LEVEL gl
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_display_test.cpp
-    LIBS relievo_view relievo_platform)
-endif()
+relievo_test(view_display_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_display_test.cpp
+  LIBS relievo_view relievo_platform)

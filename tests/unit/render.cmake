@@ -1,8 +1,6 @@
 # The frame clock and the emboss grid, on values (no display). The state they
 # read lives in relievo_state; the clock hook in the platform layer.
-if(TARGET relievo_render AND TARGET relievo_state AND TARGET relievo_platform)
-  relievo_test(render_unit_test LEVEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_frame_clock_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/render_grid_test.cpp
-    LIBS relievo_render relievo_state relievo_platform)
-endif()
+relievo_test(render_unit_test LEVEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_frame_clock_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render_grid_test.cpp
+  LIBS relievo_render relievo_state relievo_platform)

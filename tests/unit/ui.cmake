@@ -1,7 +1,5 @@
 # The window procedure on the program state, and the overlay's layout rules, without a display.
-if(TARGET relievo_app AND TARGET relievo_platform)
-  relievo_test(ui_unit_test LEVEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_window_proc_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/ui_layout_test.cpp
-    LIBS relievo_app)
-endif()
+relievo_test(ui_unit_test LEVEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_window_proc_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ui_layout_test.cpp
+  LIBS relievo_app)

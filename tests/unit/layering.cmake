@@ -1,0 +1,8 @@
+# The build's structure: a missing library, program or folder fails the
+# configure step (a copy of the tree configured with this build's cmake).
+relievo_test(layering_unit_test LEVEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/layering_test.cpp)
+target_compile_definitions(layering_unit_test PRIVATE
+  RELIEVO_CMAKE="${CMAKE_COMMAND}"
+  RELIEVO_C_COMPILER="${CMAKE_C_COMPILER}"
+  RELIEVO_CXX_COMPILER="${CMAKE_CXX_COMPILER}")

@@ -1,0 +1,118 @@
+// layering_test.cpp -- the build's own structure: a library, the program or a
+// folder that goes missing fails the configure step instead of silently
+// dropping what depends on it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+}
+
+// A copy of the source tree in a temporary folder, without build folders
+// (any top-level folder holding a CMakeCache.txt) and version control.
+class TreeCopy {
+public:
+    TreeCopy() {
+        char pattern[] = "/tmp/relievo-tree-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        root_ = pattern;
+        const fs::path source(RELIEVO_SOURCE_DIR);
+        for (const auto& entry : fs::directory_iterator(source)) {
+            const std::string name = entry.path().filename().string();
+            if (name == ".git" || fs::exists(entry.path() / "CMakeCache.txt")) continue;
+            fs::copy(entry.path(), root_ / name,
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        }
+    }
+    ~TreeCopy() {
+        std::error_code ignored;
+        if (!root_.empty()) fs::remove_all(root_, ignored);
+    }
+    const fs::path& Root() const { return root_; }
+
+    // Configures the copy in a build folder of its own with this build's
+    // compilers; the exit status, and cmake's output in *output.
+    int Configure(std::string* output) const {
+        const fs::path build = root_ / "build";
+        const fs::path log = root_ / "configure.log";
+        const std::string command = std::string("'") + RELIEVO_CMAKE + "' -S '" +
+                                    root_.string() + "' -B '" + build.string() +
+                                    "' -DCMAKE_C_COMPILER='" + RELIEVO_C_COMPILER +
+                                    "' -DCMAKE_CXX_COMPILER='" + RELIEVO_CXX_COMPILER + "' >'" +
+                                    log.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        *output = ReadFile(log);
+        return status;
+    }
+
+private:
+    fs::path root_;
+};
+
+// Replaces every whole-word occurrence of name in the copy's file by replacement.
+void Rename(const fs::path& file, const std::string& name, const std::string& replacement) {
+    const std::string text = ReadFile(file);
+    const std::string renamed =
+        std::regex_replace(text, std::regex("\\b" + name + "\\b"), replacement);
+    ASSERT_NE(renamed, text) << name << " is not in " << file;
+    WriteFile(file, renamed);
+}
+
+TEST(Configure, TheUnchangedTreeConfigures) {
+    TreeCopy tree;
+    ASSERT_FALSE(tree.Root().empty());
+    std::string output;
+    EXPECT_EQ(tree.Configure(&output), 0) << output;
+}
+
+// Each case renames a target where it is defined (its users keep the old name)
+// or takes a folder's list file away; the configure step must fail with an
+// error that names what is missing.
+TEST(Configure, AMissingTargetOrFolderFailsTheConfigureStep) {
+    struct Case {
+        const char* file;   // in the tree
+        const char* name;   // renamed there; nullptr: the file is removed
+        const char* error;  // a pattern of cmake's error
+    };
+    const Case cases[] = {
+        {"app/CMakeLists.txt", "relievo_state", R"(but it\s+links to:\s+relievo_state\b)"},
+        {"render/CMakeLists.txt", "relievo_render", R"(but it\s+links to:\s+relievo_render\b)"},
+        {"app/CMakeLists.txt", "relievo", R"(No target "relievo")"},
+        {"view/CMakeLists.txt", nullptr, R"(/view\s+does not contain a CMakeLists.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.name ? c.name : "(removed)"));
+        TreeCopy tree;
+        ASSERT_FALSE(tree.Root().empty());
+        if (c.name) {
+            Rename(tree.Root() / c.file, c.name, std::string(c.name) + "_renamed");
+        } else {
+            ASSERT_TRUE(fs::remove(tree.Root() / c.file));
+        }
+        std::string output;
+        EXPECT_NE(tree.Configure(&output), 0) << output;
+        EXPECT_TRUE(std::regex_search(output, std::regex(std::string("CMake Error[^]*") + c.error)))
+            << output;
+    }
+}
+
+}  // namespace
