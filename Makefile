@@ -1,6 +1,8 @@
 # The two commands of the README, and a few more for developers.
-#   make run    install what is missing, build (Release), start the demo in build/run
-#   make test   the same set-up, then the whole suite (under Xvfb when no display is set)
+#   make run    install what the program needs, build it alone (Release), start the demo
+#               in build/run
+#   make test   install what the tests add too, build everything, run the whole suite
+#               (under Xvfb when no display is set)
 #   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
@@ -12,20 +14,36 @@ TEST_JOBS  ?= 4
 CMAKE_ARGS ?=
 XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: all deps configure build run test clean fuzz assets screenshots
+.PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
+	screenshots
 
 all: build
 
+# Every package: the program's and what the tests, benchmarks and fuzzing add.
 deps:
 	@bash scripts/install-deps
 
+deps-program:
+	@bash scripts/install-deps program
+
+# The whole tree: the program, the tests, the tools and the fuzz target's seeds.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRELIEVO_WERROR=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRELIEVO_WERROR=ON \
+	  -DRELIEVO_TESTS=ON -DRELIEVO_TOOLS=ON -DRELIEVO_FUZZ=ON $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone. A build folder configured before keeps what it has (its tests
+# stay); a new one leaves out the tests, tools and fuzzing, whose packages running
+# does not need.
+configure-program: deps-program
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) $(CMAKE_ARGS); \
+	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRELIEVO_WERROR=ON \
+	  -DRELIEVO_TESTS=OFF -DRELIEVO_TOOLS=OFF -DRELIEVO_FUZZ=OFF $(CMAKE_ARGS); fi
+
+run: configure-program
+	cmake --build $(BUILD) --target relievo -j $(JOBS)
 	mkdir -p $(BUILD)/run
 	@set -- assets/*.bmp; if [ -e "$$1" ]; then cp "$$@" $(BUILD)/run/; \
 	else echo "make run: no pictures in assets/ yet; the program starts without them"; fi
