@@ -2,12 +2,13 @@
 // inverted height texture added at coordinates shifted toward the light, then
 // the lit base texture multiplied in, and the light marker.
 //
-// Every state change is made in every bump mode; only the drawing is skipped,
-// so the state on return is the same whatever the mode.
+// Every state change is made in every bump mode and pass view; only the drawing
+// is skipped, so the state on return is the same whatever the mode.
 #include "app/state.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
+#include "render/parameters.h"
 
 #include <GL/gl.h>
 
@@ -18,8 +19,7 @@ static void EmitShiftedVertex(const GridVertex& vertex) {
 }
 
 void DrawEmbossMultipass() {
-    const bool drawRelief = bumpMode != BaseTextureOnly;
-    const bool drawBase = bumpMode != HeightMapOnly;
+    const EmbossPasses draw = PassesToDraw();
 
     // Pass 1: H/2, unlit, no blending. Lighting is off and the current colour
     // white, so GL_MODULATE (or GL_DECAL on the very first frame) leaves the
@@ -28,14 +28,14 @@ void DrawEmbossMultipass() {
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT);
-    if (drawRelief) DrawGrid(EmitPlainVertex);
+    if (draw.height) DrawGrid(EmitPlainVertex);
 
     // Pass 2: (1 - H)/2 added at the shifted coordinates, on pass 1's depths.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthFunc(GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT_INV);
-    if (drawRelief) DrawGrid(EmitShiftedVertex);
+    if (draw.shiftedInverse) DrawGrid(EmitShiftedVertex);
 
     // Pass 3: the lit base texture times twice the relief in the buffer.
     glEnable(GL_LIGHTING);
@@ -43,7 +43,7 @@ void DrawEmbossMultipass() {
     if (bumpMode == BaseTextureOnly) glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, TEX_BASE);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
-    if (drawBase) DrawGrid(EmitLitVertex);
+    if (draw.base) DrawGrid(EmitLitVertex);
 
     FinishEmbossAndMarkLight();
 }

@@ -4,13 +4,14 @@
 // pass and light marker as the one-unit renderer.
 //
 // Both units' environments are set every frame, so nothing depends on what
-// the texture upload or the other renderer left; unit 1 is off again before
-// the base pass, and unit 0 is the active unit on return.
+// the texture upload, the other renderer or an earlier pass view left; unit 1
+// is off again before the base pass, and unit 0 is the active unit on return.
 #include "app/state.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
+#include "render/parameters.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -25,8 +26,7 @@ static void EmitTwoUnitVertex(const GridVertex& vertex) {
 
 void DrawEmbossMultitexture() {
     using arb::glActiveTextureARB;
-    const bool drawRelief = bumpMode != BaseTextureOnly;
-    const bool drawBase = bumpMode != HeightMapOnly;
+    const EmbossPasses draw = PassesToDraw();
 
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
@@ -39,15 +39,21 @@ void DrawEmbossMultitexture() {
     glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, static_cast<GLfloat>(GL_REPLACE));
 
     // Unit 1: its (1 - H)/2 texel plus unit 0's result (the combiner's
-    // default sources are this unit's texture and the previous unit).
+    // default sources are this unit's texture and the previous unit). Unit 0
+    // alone is seen with unit 1 off; unit 1 alone replaces unit 0's result.
     glActiveTextureARB(GL_TEXTURE1_ARB);
-    glEnable(GL_TEXTURE_2D);
+    if (passView == PASS_VIEW_FIRST) {
+        glDisable(GL_TEXTURE_2D);
+    } else {
+        glEnable(GL_TEXTURE_2D);
+    }
     glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT_INV);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_COMBINE_EXT));
-    glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, static_cast<GLfloat>(GL_ADD));
+    glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT,
+              static_cast<GLfloat>(passView == PASS_VIEW_SECOND ? GL_REPLACE : GL_ADD));
 
     // The relief in one pass, with the depth function found on entry.
-    if (drawRelief) DrawGrid(EmitTwoUnitVertex);
+    if (draw.height || draw.shiftedInverse) DrawGrid(EmitTwoUnitVertex);
 
     // The base pass on unit 0 alone, on the relief's depths.
     glDepthFunc(GL_LEQUAL);
@@ -64,7 +70,7 @@ void DrawEmbossMultitexture() {
         glEnable(GL_BLEND);
         glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
     }
-    if (drawBase) DrawGrid(EmitLitVertex);
+    if (draw.base) DrawGrid(EmitLitVertex);
 
     FinishEmbossAndMarkLight();
 }

@@ -34,3 +34,22 @@ extern EmbossParameters embossParameters;  // EMBOSS_DEFAULTS at start
 
 // Puts every parameter back to its default.
 void ResetEmbossParameters();
+
+// The stage of the effect the renderers show. By default the Bump menu's mode decides (the
+// relief, the lit base or their product); the two other views take the relief apart.
+enum PassView : int {
+    PASS_VIEW_BUMP_MODE = 0,  // as bumpMode: the relief, the lit base or the product
+    PASS_VIEW_FIRST = 1,      // the first pass alone (two units: unit 0 alone): H / 2
+    PASS_VIEW_SECOND = 2,     // the second pass alone (two units: unit 1 alone): (1 - H) / 2
+                              // read at the coordinates shifted toward the light
+};
+extern PassView passView;  // PASS_VIEW_BUMP_MODE at start
+
+// What a renderer draws this frame, from bumpMode and passView: the height texture (pass 1,
+// unit 0), the shifted inverse (pass 2, unit 1) and the lit base pass.
+struct EmbossPasses {
+    bool height;
+    bool shiftedInverse;
+    bool base;
+};
+EmbossPasses PassesToDraw();

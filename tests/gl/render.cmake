@@ -4,6 +4,7 @@
 relievo_test(render_gl_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_gl_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_parameters_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render_pass_views_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_gl_support.cpp
   LIBS relievo_render relievo_state relievo_image relievo_gl relievo_view relievo_platform
        OpenGL::GLU)

@@ -81,6 +81,23 @@ Image ReadBack() {
     return image;
 }
 
+Image TextureOnThePlane(unsigned int texture) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex3f(-5, -5, 0);
+    glTexCoord2f(1, 0), glVertex3f(5, -5, 0);
+    glTexCoord2f(1, 1), glVertex3f(5, 5, 0);
+    glTexCoord2f(0, 1), glVertex3f(-5, 5, 0);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    return ReadBack();
+}
+
 void Project(const Vector3& world, int* x, int* y) {
     GLdouble modelview[16], projection[16];
     GLint viewport[4];

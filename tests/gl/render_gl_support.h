@@ -35,6 +35,10 @@ struct Image {
 };
 Image ReadBack();
 
+// Clears and draws the texture alone over the plane (a textured quad, GL_REPLACE, unlit), read
+// back: what a pass drawing only that texture shows.
+Image TextureOnThePlane(unsigned int texture);
+
 // Window coordinates of a world point through the current matrices.
 void Project(const Vector3& world, int* x, int* y);
 

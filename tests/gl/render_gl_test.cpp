@@ -123,20 +123,7 @@ TEST_P(EachRenderer, HeightMapOnlyIsMidGreyStraightBelowTheLight) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 128, 1) << "angle " << angle << " channel " << c;
 
         // The same spot with one height texture alone shows the height there.
-        glDisable(GL_LIGHTING);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0), glVertex3f(-5, -5, 0);
-        glTexCoord2f(1, 0), glVertex3f(5, -5, 0);
-        glTexCoord2f(1, 1), glVertex3f(5, 5, 0);
-        glTexCoord2f(0, 1), glVertex3f(-5, 5, 0);
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_LIGHTING);
-        const Image heights = ReadBack();
+        const Image heights = TextureOnThePlane(TEX_HEIGHT);
         const int h = heights.At(x, y)[0];
         lowest = std::min(lowest, h);
         highest = std::max(highest, h);
