@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_screen.h"
@@ -22,11 +23,6 @@ namespace {
 using e2e::menus::kBar;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
-// SDL takes a window's keyboard focus 200 ms after it sees X give it (it waits for the
-// focus to settle), and it sees that only once the window is up and drawing; keys before
-// that reach no window.
-constexpr int kFocusSettleMs = 300;
-
 // How far a pixel is from grey: the relief alone (Only HeightMap) is grey, the lit colour
 // texture is not.
 int Colourfulness(uint32_t rgb) {
@@ -187,18 +183,16 @@ struct Session {
         unsigned long id = watch->WaitForMapped();
         if (!id) return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
         window = relievo.Refresh(Window(id));
-        relievo.Focus(window);
-        if (!FramesKeepComing()) return ::testing::AssertionFailure() << "no frames";
-        e2e::SleepMs(kFocusSettleMs);
+        if (!relievo.TakeFocus(window)) return ::testing::AssertionFailure() << "no frames";
         return ::testing::AssertionSuccess();
     }
 
     // Presses Escape (or chooses File > Fullscreen from the keyboard) and waits for the
-    // next main window and its frames; an empty window when either does not come.
+    // next main window, its frames and its keyboard focus; an empty window when they do
+    // not come.
     e2e::TopWindow Switch(bool fromTheMenu = false) {
         if (fromTheMenu) {
-            relievo.Key("f", {e2e::kAlt});
-            e2e::SleepMs(200);
+            if (!OpenPopup(0, "f").width) return e2e::TopWindow();
             relievo.Key("f");
         } else {
             relievo.Key("Escape");
@@ -206,17 +200,52 @@ struct Session {
         unsigned long id = watch->WaitForMapped(window.id);
         if (!id) return e2e::TopWindow();
         window = relievo.Refresh(Window(id));
-        relievo.Focus(window);  // as a window manager gives the new window the keyboard
-        if (!FramesKeepComing()) return e2e::TopWindow();
-        e2e::SleepMs(kFocusSettleMs);
+        // As a window manager gives the new window the keyboard.
+        if (!relievo.TakeFocus(window)) return e2e::TopWindow();
         return window;
     }
 
-    // Two screenshots a while apart: the light has moved between them.
+    // Opens the popup of the bar's title (0 File, 1 Bump) with Alt and its mnemonic and
+    // waits until it shows; its picture, or an empty one when it did not open.
+    e2e::Image OpenPopup(int title, const char* mnemonic) {
+        using namespace e2e::menus;
+        std::vector<Span> titles = Titles(WaitForScreen(
+            relievo, window, [](const e2e::Image& shot) { return Titles(shot).size() == 3; }));
+        if (titles.size() != 3) return e2e::Image();
+        relievo.Key(mnemonic, {e2e::kAlt});
+        x0 = titles[title].first;
+        e2e::Image shot = WaitForScreen(relievo, window, [&](const e2e::Image& i) {
+            return Popup(i, x0).Valid() && !Items(i, Popup(i, x0)).empty();
+        });
+        return Popup(shot, x0).Valid() ? shot : e2e::Image();
+    }
+
+    // Chooses an item of the Bump popup by its mnemonic and waits for the popup to close.
+    bool ChooseBump(const char* mnemonic) {
+        using namespace e2e::menus;
+        if (!OpenPopup(1, "b").width) return false;
+        relievo.Key(mnemonic);
+        return !Popup(WaitForScreen(relievo, window,
+                                    [&](const e2e::Image& i) { return !Popup(i, x0).Valid(); }),
+                      x0)
+                    .Valid();
+    }
+
+    int x0 = 0;  // the left end of the last popup's title
+
+    // A frame drawn after the given time: a picture that differs from one taken then.
+    bool FrameAfter(std::chrono::steady_clock::time_point when) {
+        std::this_thread::sleep_until(when);
+        return FramesKeepComing();
+    }
+
+    // A picture that differs from the one now: the light has moved, a frame was drawn.
     bool FramesKeepComing() {
-        e2e::Image first = relievo.Screenshot(window);
-        for (int i = 0; i < 50; ++i) {
-            e2e::SleepMs(40);
+        const e2e::Image first = relievo.Screenshot(window);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            e2e::SleepMs(20);
             if (relievo.Screenshot(window).rgb != first.rgb) return true;
         }
         return false;
@@ -230,11 +259,11 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     const std::string firstHandle = LastWindowHandle(s.relievo.ReadLog());
 
     // Bump > Only HeightMap, from the keyboard: the picture turns grey.
-    s.relievo.Key("b", {e2e::kAlt});
-    e2e::SleepMs(200);
-    s.relievo.Key("m");
-    e2e::SleepMs(300);
-    e2e::Image windowedShot = s.relievo.Screenshot(s.window);
+    ASSERT_TRUE(s.ChooseBump("m"));
+    e2e::Image windowedShot =
+        e2e::menus::WaitForScreen(s.relievo, s.window, [&](const e2e::Image& shot) {
+            return MeanColourfulness(shot) * 3 < colourful;
+        });
     const double grey = MeanColourfulness(windowedShot);
     ASSERT_LT(grey * 3, colourful) << "Only HeightMap shows the relief alone";
     EXPECT_TRUE(HasMenuBar(windowedShot));
@@ -243,6 +272,7 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     size_t mark = s.relievo.ReadLog().size();
     e2e::TopWindow full = s.Switch();
     ASSERT_TRUE(full) << s.relievo.ReadStandardError();
+    const auto fullUp = std::chrono::steady_clock::now();
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);
     EXPECT_EQ(full.width, kScreenWidth);
@@ -253,6 +283,9 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     EXPECT_LT(MeanColourfulness(fullShot) * 3, colourful) << "still Only HeightMap";
     s.relievo.MoveTo(full, 640, 512);
     EXPECT_FALSE(s.relievo.CursorVisible());
+    // The rate text is formed once per second of frames; a frame drawn a second after the
+    // full-screen window was up has formed it in its full-screen form at least once.
+    ASSERT_TRUE(s.FrameAfter(fullUp + std::chrono::milliseconds(1100)));
 
     std::string log = LogSince(s.relievo, mark);
     EXPECT_TRUE(e2e::LinesInOrder(log, Concat({"Changing Display Mode..",
@@ -294,11 +327,13 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
                                                "Destroying Window: " + fullHandle},
                                               Creation("1280x1024x24bpp"))));
     // The rate update writes the windowed caption again.
-    for (int i = 0; i < 100 && !e2e::MatchLine("Relievo [%u fps]", windowed.title); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!e2e::MatchLine("Relievo [%u fps]", titles.back()) &&
+           std::chrono::steady_clock::now() < deadline) {
         e2e::SleepMs(30);
-        windowed = s.relievo.Refresh(windowed);
+        titles = s.watch->Titles(windowed.id);
     }
-    EXPECT_TRUE(e2e::MatchLine("Relievo [%u fps]", windowed.title)) << windowed.title;
+    EXPECT_TRUE(e2e::MatchLine("Relievo [%u fps]", titles.back())) << titles.back();
 
     s.relievo.Close(windowed);
     EXPECT_EQ(s.relievo.WaitForExit(), 0);
@@ -313,7 +348,8 @@ TEST(Fullscreen, LightAndViewCarryOverButTheEyeStartsAgainAtItsPlace) {
     // Wait for the light to be opposite its starting point, where a light that started
     // again would show a jump of half an orbit.
     double before = -1;
-    for (int i = 0; i < 400 && !(before > 170 && before < 190); ++i)
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    while (!(before > 170 && before < 190) && Clock::now() < deadline)
         before = LightAngle(s.relievo.Screenshot(s.window), kBar);
     ASSERT_TRUE(before > 170 && before < 190) << before;
     const Clock::time_point pressed = Clock::now();
@@ -329,13 +365,15 @@ TEST(Fullscreen, LightAndViewCarryOverButTheEyeStartsAgainAtItsPlace) {
     ASSERT_TRUE(s.Switch());  // windowed again
     const Extent start = PlaneExtent(s.relievo.Screenshot(s.window), kBar);
     s.relievo.Drag(s.window, 200, 300, 300, 300);  // 100 pixels: a turn of 30 degrees
-    e2e::SleepMs(200);
+    // The turn is taken whole by the next frame; the one after it shows it.
+    ASSERT_TRUE(s.relievo.WaitForFrame(s.window) && s.relievo.WaitForFrame(s.window));
     const Extent turned = PlaneExtent(s.relievo.Screenshot(s.window), kBar);
     ASSERT_FALSE(turned == start) << "the drag turned the view";
     s.relievo.KeyDown("Up");
-    e2e::SleepMs(300);
+    e2e::menus::WaitForScreen(s.relievo, s.window, [&](const e2e::Image& shot) {
+        return !(PlaneExtent(shot, kBar) == turned);
+    });
     s.relievo.KeyUp("Up");
-    e2e::SleepMs(200);
     ASSERT_FALSE(PlaneExtent(s.relievo.Screenshot(s.window), kBar) == turned) << "walked";
 
     ASSERT_TRUE(s.Switch());
@@ -353,34 +391,21 @@ TEST(Fullscreen, LightAndViewCarryOverButTheEyeStartsAgainAtItsPlace) {
 // (the three modes, then Use Multitexture).
 std::vector<bool> BumpChecks(Session& s) {
     using namespace e2e::menus;
-    std::vector<Span> titles =
-        Titles(WaitForScreen(s.relievo, s.window,
-                             [](const e2e::Image& shot) { return Titles(shot).size() == 3; }));
-    if (titles.size() != 3) return {};
-    s.relievo.Key("b", {e2e::kAlt});
-    const int x = titles[1].first;
-    e2e::Image shot = WaitForScreen(s.relievo, s.window, [&](const e2e::Image& i) {
-        return Popup(i, x).Valid() && Items(i, Popup(i, x)).size() == 4;
-    });
-    Box bump = Popup(shot, x);
+    e2e::Image shot = s.OpenPopup(1, "b");
+    if (!shot.width) return {};
+    Box bump = Popup(shot, s.x0);
     std::vector<bool> checks;
     for (const Span& item : Items(shot, bump)) checks.push_back(Checked(shot, bump, item));
     s.relievo.Key("Escape");  // closes the popup, nothing else
-    WaitForScreen(s.relievo, s.window, [&](const e2e::Image& i) { return !Popup(i, x).Valid(); });
+    WaitForScreen(s.relievo, s.window, [&](const e2e::Image& i) { return !Popup(i, s.x0).Valid(); });
     return checks;
 }
 
 TEST(Fullscreen, BumpChecksShowTheModeInForceAndMultitextureIsOnAgainAfterEachSwitch) {
     Session s;
     ASSERT_TRUE(s.Start());
-    s.relievo.Key("b", {e2e::kAlt});
-    e2e::SleepMs(200);
-    s.relievo.Key("t");  // Only Base Texture
-    e2e::SleepMs(200);
-    s.relievo.Key("b", {e2e::kAlt});
-    e2e::SleepMs(200);
-    s.relievo.Key("u");  // Use Multitexture off
-    e2e::SleepMs(200);
+    ASSERT_TRUE(s.ChooseBump("t"));  // Only Base Texture
+    ASSERT_TRUE(s.ChooseBump("u"));  // Use Multitexture off
     ASSERT_EQ(BumpChecks(s), (std::vector<bool>{false, true, false, false}));
 
     // In by the menu, out by Escape (the full-screen window has no menu).

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/record.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -498,6 +499,36 @@ Image Program::Screenshot(const TopWindow& window) const {
     return image;
 }
 
+Image Program::WaitForScreen(const TopWindow& window,
+                             const std::function<bool(const Image&)>& done, int timeoutMs) {
+    auto start = Clock::now();
+    Image shot = Screenshot(window);
+    while (!done(shot) && !Expired(start, timeoutMs) && Running()) {
+        SleepMs(20);
+        shot = Screenshot(window);
+    }
+    return shot;
+}
+
+bool Program::WaitForFrame(const TopWindow& window, int timeoutMs) {
+    const Image first = Screenshot(window);
+    auto start = Clock::now();
+    while (!Expired(start, timeoutMs) && Running()) {
+        SleepMs(10);
+        if (Screenshot(window).rgb != first.rgb) return true;
+    }
+    return false;
+}
+
+bool Program::TakeFocus(const TopWindow& window) {
+    Focus(window);
+    // The frame after the next one was drawn after a pump that read the focus event.
+    if (!WaitForFrame(window) || !WaitForFrame(window)) return false;
+    std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(250));
+    // A pump after the 200 ms took the focus; a frame after the next one follows it.
+    return WaitForFrame(window) && WaitForFrame(window);
+}
+
 bool Program::CursorVisible() const {
     XSync(server_.display(), False);
     XFixesCursorImage* cursor = XFixesGetCursorImage(server_.display());
@@ -569,14 +600,66 @@ std::string Program::ReadStandardError() const { return ReadFile(root_ + "/stder
 // WindowWatch
 // ---------------------------------------------------------------------------
 
+constexpr unsigned char kChangeProperty = 18;  // the core request's major opcode
+
+// Takes the server's copy of each property change request that sets a title.
+struct TitleRecorder {
+    static void Intercept(XPointer closure, XRecordInterceptData* data) {
+        auto* watch = reinterpret_cast<WindowWatch*>(closure);
+        // ChangeProperty: type, mode, length, window, property, type, format, 3 pad bytes,
+        // length of the data in format units, then the data.
+        const unsigned char* request = data->data;
+        const size_t size = (size_t)data->data_len * 4;
+        if (data->category == XRecordFromClient && size >= 24 && request[0] == kChangeProperty &&
+            request[1] == PropModeReplace && request[16] == 8) {
+            uint32_t window, property, units;
+            memcpy(&window, request + 4, 4);
+            memcpy(&property, request + 8, 4);
+            memcpy(&units, request + 20, 4);
+            if (property == watch->mark_) ++watch->marksSeen_;
+            if ((property == watch->netName_ || property == watch->name_) && 24 + (size_t)units <= size)
+                watch->recorded_.push_back(
+                    {window, property, std::string((const char*)request + 24, units)});
+        }
+        XRecordFreeData(data);
+    }
+};
+
 WindowWatch::WindowWatch(XServer& server) {
     display_ = XOpenDisplay(server.Name().c_str());
     if (!display_) return;
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    netName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    name_ = XA_WM_NAME;
+    mark_ = XInternAtom(display_, "RELIEVO_E2E_WATCH_MARK", False);
+    int major = 0, minor = 0;
+    if (XRecordQueryVersion(display_, &major, &minor)) {
+        XRecordRange* range = XRecordAllocRange();
+        XRecordClientSpec clients = XRecordAllClients;
+        if (range) {
+            range->core_requests.first = kChangeProperty;
+            range->core_requests.last = kChangeProperty;
+            context_ = XRecordCreateContext(display_, 0, &clients, 1, &range, 1);
+            XFree(range);
+        }
+        XSync(display_, False);
+        record_ = context_ ? XOpenDisplay(server.Name().c_str()) : nullptr;
+        if (record_ && !XRecordEnableContextAsync(record_, context_, TitleRecorder::Intercept,
+                                                  reinterpret_cast<XPointer>(this))) {
+            XCloseDisplay(record_);
+            record_ = nullptr;
+        }
+    }
     XSync(display_, False);
 }
 
 WindowWatch::~WindowWatch() {
+    if (record_) {
+        XRecordDisableContext(display_, context_);
+        XSync(display_, False);
+        XCloseDisplay(record_);
+    }
+    if (context_) XRecordFreeContext(display_, context_);
     if (display_) XCloseDisplay(display_);
 }
 
@@ -594,6 +677,7 @@ void WindowWatch::NoteTitle(Watched& window) {
 
 void WindowWatch::Poll() {
     if (!display_) return;
+    if (record_) XRecordProcessReplies(record_);
     while (XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -636,7 +720,36 @@ unsigned long WindowWatch::WaitForMapped(unsigned long except, int timeoutMs) {
     return 0;
 }
 
-std::vector<std::string> WindowWatch::Titles(unsigned long window) const {
+bool WindowWatch::CatchUp(int timeoutMs) {
+    if (!record_) return false;
+    // The server records requests in the order it carries them out, but hands the records
+    // over when it flushes: a request of ours, recorded like the program's, marks the point
+    // up to which everything has been seen once its own record arrives.
+    const unsigned long mark = ++marksSent_;
+    XChangeProperty(display_, DefaultRootWindow(display_), mark_, XA_INTEGER, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&mark), sizeof mark);
+    XSync(display_, False);
+    auto start = Clock::now();
+    while (marksSeen_ < mark && !Expired(start, timeoutMs)) {
+        pollfd p = {ConnectionNumber(record_), POLLIN, 0};
+        poll(&p, 1, 10);
+        XRecordProcessReplies(record_);
+    }
+    return marksSeen_ >= mark;
+}
+
+std::vector<std::string> WindowWatch::Titles(unsigned long window) {
+    Poll();
+    EXPECT_TRUE(!record_ || CatchUp()) << "the server's records of the titles did not come";
+    // The recorded titles, by _NET_WM_NAME where the program set that, else by WM_NAME.
+    for (unsigned long property : {netName_, name_}) {
+        std::vector<std::string> titles;
+        for (const Recorded& r : recorded_)
+            if (r.window == window && r.property == property && !r.title.empty() &&
+                (titles.empty() || titles.back() != r.title))
+                titles.push_back(r.title);
+        if (!titles.empty()) return titles;
+    }
     for (const Watched& watched : windows_)
         if (watched.id == window) return watched.titles;
     return {};

@@ -22,6 +22,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -123,6 +124,17 @@ public:
 
     // The window's pixels now (XGetImage).
     Image Screenshot(const TopWindow& window) const;
+    // Screenshots until done holds for one, or until the time-out; the last one.
+    Image WaitForScreen(const TopWindow& window, const std::function<bool(const Image&)>& done,
+                        int timeoutMs = kDefaultTimeoutMs);
+    // Waits until the window shows a picture other than the one it shows now: a frame drawn
+    // from now on. False when none came within the time-out.
+    bool WaitForFrame(const TopWindow& window, int timeoutMs = kDefaultTimeoutMs);
+    // Gives the window the keyboard focus (Focus) and waits until the program has taken it:
+    // SDL takes it in the first event pump 200 ms after the pump that saw it, and the
+    // program pumps once a frame, so this waits for frames on either side of those 200 ms.
+    // False when the frames stopped.
+    bool TakeFocus(const TopWindow& window);
 
     // Waits for the program to end: its exit status, 128 + the signal when one
     // ended it, or -1 when it was still running after the time-out (it is then killed).
@@ -151,9 +163,11 @@ private:
 };
 
 // Watches, on a connection of its own, the top-level windows created from the moment it is
-// made: when each is mapped and destroyed, and every title it takes, in order. Titles are
-// only seen while Poll (or WaitForMapped, which polls every millisecond) runs, so wait
-// for an expected window with WaitForMapped.
+// made: when each is mapped and destroyed, and every title it takes, in order. The titles are
+// the requests that set them, recorded by the server (RECORD) as they arrive, so none is
+// missed however soon the next one follows; without RECORD they are read when their change
+// is seen, which can miss one that another replaced at once. Poll (or WaitForMapped, which
+// polls every millisecond) takes what has arrived.
 class WindowWatch {
 public:
     explicit WindowWatch(XServer& server);
@@ -166,8 +180,8 @@ public:
     // A window created since the watch began, mapped now, other than except; 0 when none
     // came within the time-out.
     unsigned long WaitForMapped(unsigned long except = 0, int timeoutMs = kDefaultTimeoutMs);
-    // The titles the window has had, first to last (none that was empty).
-    std::vector<std::string> Titles(unsigned long window) const;
+    // The titles the window has had, first to last (none that was empty), up to now.
+    std::vector<std::string> Titles(unsigned long window);
 
 private:
     struct Watched {
@@ -176,11 +190,27 @@ private:
         bool destroyed;
         std::vector<std::string> titles;
     };
+    // A title as a request set it: the window, the property (_NET_WM_NAME or WM_NAME), the text.
+    struct Recorded {
+        unsigned long window;
+        unsigned long property;
+        std::string title;
+    };
+    friend struct TitleRecorder;
     Watched* Find(unsigned long id);
     void NoteTitle(Watched& window);
+    // Takes every record of the requests the server has carried out so far; false when
+    // they do not all come within the time-out.
+    bool CatchUp(int timeoutMs = kDefaultTimeoutMs);
 
     Display* display_ = nullptr;
+    Display* record_ = nullptr;  // the RECORD data connection; null without RECORD
+    unsigned long context_ = 0;
+    unsigned long netName_ = 0, name_ = 0;  // the two title properties' atoms
+    unsigned long mark_ = 0;                // the property CatchUp sets on the root window
+    unsigned long marksSent_ = 0, marksSeen_ = 0;
     std::vector<Watched> windows_;
+    std::vector<Recorded> recorded_;
 };
 
 // Reads a whole file; empty when it cannot be read.

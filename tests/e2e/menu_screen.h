@@ -13,7 +13,7 @@
 namespace e2e::menus {
 
 constexpr int kBar = 19;         // the menu bar's height in pixels
-constexpr int kPollMs = 5000;    // how long a screen may take to change, at most
+constexpr int kPollMs = kDefaultTimeoutMs;  // how long a screen may take to change, at most
 
 inline int Luminance(uint32_t rgb) {
     return (int)(((rgb >> 16) & 0xFF) * 30 + ((rgb >> 8) & 0xFF) * 59 + (rgb & 0xFF) * 11) / 100;
@@ -90,14 +90,7 @@ inline bool Checked(const Image& shot, const Box& box, const Span& item) {
 // Screenshots until the condition holds or the time is up; the last one.
 inline Image WaitForScreen(Program& relievo, const TopWindow& window,
                           const std::function<bool(const Image&)>& done) {
-    auto start = std::chrono::steady_clock::now();
-    Image shot = relievo.Screenshot(window);
-    while (!done(shot) && std::chrono::steady_clock::now() - start <
-                              std::chrono::milliseconds(kPollMs)) {
-        SleepMs(30);
-        shot = relievo.Screenshot(window);
-    }
-    return shot;
+    return relievo.WaitForScreen(window, done, kPollMs);
 }
 
 }  // namespace e2e::menus

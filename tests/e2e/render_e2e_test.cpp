@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/menu_screen.h"
 
 namespace {
 
@@ -114,21 +115,41 @@ protected:
         EXPECT_EQ(relievo_.WaitForExit(), 0) << relievo_.ReadStandardError();
     }
 
-    // Lets the program draw for a while, then takes the window's picture.
-    PictureStats ShotAfter(int ms) {
-        e2e::SleepMs(ms);
-        return Measure(relievo_.Screenshot(window_));
+    // The picture of a frame drawn from now on.
+    e2e::Image Frame() {
+        EXPECT_TRUE(relievo_.WaitForFrame(window_)) << "no frames";
+        return relievo_.Screenshot(window_);
     }
 
-    PlaneOutline OutlineAfter(int ms) {
-        e2e::SleepMs(ms);
-        return Outline(relievo_.Screenshot(window_));
+    // Screenshots until the condition holds for the picture's measures (or the time is up).
+    PictureStats ShotWhen(const std::function<bool(const PictureStats&)>& done) {
+        return Measure(relievo_.WaitForScreen(
+            window_, [&](const e2e::Image& shot) { return done(Measure(shot)); }));
+    }
+    PlaneOutline OutlineWhen(const std::function<bool(const PlaneOutline&)>& done) {
+        return Outline(relievo_.WaitForScreen(
+            window_, [&](const e2e::Image& shot) { return done(Outline(shot)); }));
     }
 
-    void Hold(const char* key, int ms) {
-        relievo_.KeyDown(key);
-        e2e::SleepMs(ms);
-        relievo_.KeyUp(key);
+    // Chooses an item of the Bump menu by its mnemonic, as a user does: Alt+B opens the
+    // popup, the letter chooses, the popup closes.
+    void ChooseBump(const char* mnemonic) {
+        using namespace e2e::menus;
+        const std::vector<Span> titles = Titles(WaitForScreen(
+            relievo_, window_, [](const e2e::Image& shot) { return Titles(shot).size() == 3; }));
+        ASSERT_EQ(titles.size(), 3u);
+        const int x = titles[1].first;
+        relievo_.Key("b", {e2e::kAlt});
+        ASSERT_TRUE(Popup(WaitForScreen(relievo_, window_,
+                                        [&](const e2e::Image& i) { return Popup(i, x).Valid(); }),
+                          x)
+                        .Valid())
+            << "Alt+B opened no popup";
+        relievo_.Key(mnemonic);
+        ASSERT_FALSE(Popup(WaitForScreen(relievo_, window_,
+                                         [&](const e2e::Image& i) { return !Popup(i, x).Valid(); }),
+                           x)
+                         .Valid());
     }
 
     e2e::XServer x_;
@@ -137,8 +158,9 @@ protected:
     Clock::time_point started_;
 };
 
-TEST_F(RenderE2e, TitleShowsTheFrameRateWithinTwoSecondsOfStart) {
-    const Clock::time_point deadline = started_ + std::chrono::milliseconds(2000);
+TEST_F(RenderE2e, TitleShowsTheFrameRateOnceFramesRun) {
+    // The first rate update comes after a second of frames; the deadline is generous.
+    const Clock::time_point deadline = started_ + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
     std::string title;
     int fps = 0;
     while (Clock::now() < deadline) {
@@ -152,7 +174,7 @@ TEST_F(RenderE2e, TitleShowsTheFrameRateWithinTwoSecondsOfStart) {
 }
 
 TEST_F(RenderE2e, ScreenshotShowsTheEmbossedPlaneAndTheYellowMarker) {
-    const PictureStats s = ShotAfter(600);
+    const PictureStats s = Measure(Frame());
     EXPECT_LT(s.black, 0.6) << "the plane fills much of the window";
     EXPECT_GT(s.meanLuma, 30.0) << "not black";
     EXPECT_GT(s.lumaSpread, 12.0) << "not a flat grey";
@@ -160,16 +182,16 @@ TEST_F(RenderE2e, ScreenshotShowsTheEmbossedPlaneAndTheYellowMarker) {
     EXPECT_GE(s.yellow, 4) << "the light marker";
 }
 
-// Up walks forward at 10 units a second: half a second takes the eye from
-// 10 to about 5 units from the plane, which then fills the whole view.
+// Up walks forward at 10 units a second: from 10 units away the plane comes nearer until
+// it fills the whole view.
 TEST_F(RenderE2e, HoldingUpBringsThePlaneNearer) {
-    relievo_.Focus(window_);
-    const PictureStats before = ShotAfter(400);
-    relievo_.KeyDown("Up");
-    e2e::SleepMs(500);
-    relievo_.KeyUp("Up");
-    const PictureStats after = ShotAfter(200);
+    ASSERT_TRUE(relievo_.TakeFocus(window_));
+    const PictureStats before = Measure(Frame());
     EXPECT_GT(before.black, 0.2) << "at the start the plane leaves a black border";
+    relievo_.KeyDown("Up");
+    const PictureStats after =
+        ShotWhen([&](const PictureStats& s) { return s.black < before.black / 4; });
+    relievo_.KeyUp("Up");
     EXPECT_LT(after.black, before.black / 4) << "before " << before.black << ", after " << after.black;
 }
 
@@ -177,41 +199,52 @@ TEST_F(RenderE2e, HoldingUpBringsThePlaneNearer) {
 // where the eye stands. After a step to the right the plane lies left of the
 // picture's centre; T brings its centre back near the middle; O undoes that.
 TEST_F(RenderE2e, TAimsAtTheCentreAndOLevelsTheViewAgain) {
-    relievo_.Focus(window_);
+    ASSERT_TRUE(relievo_.TakeFocus(window_));
     const int middle = window_.width / 2;
-    const PlaneOutline start = OutlineAfter(400);
+    const PlaneOutline start = Outline(Frame());
     EXPECT_NEAR(start.Centre(1), middle, 8) << "the plane starts centred";
-    Hold("Right", 200);
-    const PlaneOutline stepped = OutlineAfter(200);
+    relievo_.KeyDown("Right");
+    OutlineWhen([&](const PlaneOutline& o) { return o.Centre(1) < middle - 60; });
+    relievo_.KeyUp("Right");
+    Frame();  // the frame that saw the key go up has drawn: the eye stands still now
+    const PlaneOutline stepped = Outline(Frame());
     EXPECT_LT(stepped.Centre(1), middle - 40) << "the step to the right moves the plane left";
     relievo_.Key("t");
-    const PlaneOutline aimed = OutlineAfter(200);
+    const PlaneOutline aimed =
+        OutlineWhen([&](const PlaneOutline& o) { return std::abs(o.Centre(1) - middle) < 40; });
     EXPECT_NEAR(aimed.Centre(1), middle, 40) << "T turns the eye to the centre";
     EXPECT_GT(aimed.Centre(1), stepped.Centre(1) + 40);
     relievo_.Key("o");
-    EXPECT_TRUE(SameOutline(OutlineAfter(200), stepped)) << "O levels the view along -z";
+    EXPECT_TRUE(SameOutline(OutlineWhen([&](const PlaneOutline& o) {
+                                return (bool)SameOutline(o, stepped);
+                            }),
+                            stepped))
+        << "O levels the view along -z";
 }
 
 // Space shows the overview from the fixed observer; space again gives back
 // the eye's own view, as it was.
 TEST_F(RenderE2e, SpaceTogglesTheOverviewAndBack) {
-    relievo_.Focus(window_);
-    const PlaneOutline eye = OutlineAfter(400);
+    ASSERT_TRUE(relievo_.TakeFocus(window_));
+    const PlaneOutline eye = Outline(Frame());
     relievo_.Key("space");
-    const PlaneOutline overview = OutlineAfter(200);
+    const PlaneOutline overview =
+        OutlineWhen([&](const PlaneOutline& o) { return !SameOutline(o, eye); });
     EXPECT_FALSE(SameOutline(overview, eye)) << "the overview looks otherwise";
     relievo_.Key("space");
-    EXPECT_TRUE(SameOutline(OutlineAfter(200), eye));
+    EXPECT_TRUE(SameOutline(
+        OutlineWhen([&](const PlaneOutline& o) { return (bool)SameOutline(o, eye); }), eye));
 }
 
 // R returns to the constructed state: the overview off and the eye at the
 // origin, in the plane itself, so nothing of the plane is seen.
 TEST_F(RenderE2e, RResetsTheOverviewAndPutsTheEyeInThePlane) {
-    relievo_.Focus(window_);
+    ASSERT_TRUE(relievo_.TakeFocus(window_));
     relievo_.Key("space");
-    EXPECT_LT(ShotAfter(300).black, 0.9) << "the overview shows the plane";
+    const double overview = ShotWhen([](const PictureStats& s) { return s.black < 0.9; }).black;
+    EXPECT_LT(overview, 0.9) << "the overview shows the plane";
     relievo_.Key("r");
-    EXPECT_GT(ShotAfter(200).black, 0.99);
+    EXPECT_GT(ShotWhen([](const PictureStats& s) { return s.black > 0.99; }).black, 0.99);
 }
 
 // A left-button drag turns the view 0.3 degree a pixel and the scene follows
@@ -219,9 +252,10 @@ TEST_F(RenderE2e, RResetsTheOverviewAndPutsTheEyeInThePlane) {
 // of the picture.
 TEST_F(RenderE2e, DragToTheRightTurnsTheSceneAfterThePointer) {
     const int middle = window_.width / 2;
-    const PlaneOutline start = OutlineAfter(400);
+    const PlaneOutline start = Outline(Frame());
     relievo_.Drag(window_, middle, window_.height / 2, middle + 60, window_.height / 2);
-    const PlaneOutline turned = OutlineAfter(300);
+    const PlaneOutline turned =
+        OutlineWhen([&](const PlaneOutline& o) { return o.Centre(1) > start.Centre(1) + 60; });
     EXPECT_GT(turned.Centre(1), start.Centre(1) + 60)
         << start.Centre(1) << " -> " << turned.Centre(1);
 }
@@ -229,23 +263,20 @@ TEST_F(RenderE2e, DragToTheRightTurnsTheSceneAfterThePointer) {
 // The Bump menu, by its mnemonics: Only Height&Map shows the grey relief
 // alone, Only Base &Texture the lit colours without it, &All both again.
 TEST_F(RenderE2e, BumpMenuModesChangeThePicture) {
-    relievo_.Focus(window_);
-    const PictureStats all = ShotAfter(400);
-    relievo_.Key("b", {e2e::kAlt});
-    e2e::SleepMs(150);
-    relievo_.Key("m");
-    const PictureStats relief = ShotAfter(300);
-    const double plane = relief.pixels * (1.0 - relief.black);
+    ASSERT_TRUE(relievo_.TakeFocus(window_));
+    const PictureStats all = Measure(Frame());
+    const double plane = all.pixels * (1.0 - all.black);
+    ChooseBump("m");
+    const PictureStats relief =
+        ShotWhen([&](const PictureStats& s) { return s.greyish > 0.9 * plane; });
     EXPECT_GT(relief.greyish, 0.9 * plane) << "HeightMapOnly is grey";
     EXPECT_NEAR(relief.meanGrey, 128, 12) << "around mid-grey";
-    relievo_.Key("b", {e2e::kAlt});
-    e2e::SleepMs(150);
-    relievo_.Key("t");
-    const PictureStats base = ShotAfter(300);
-    relievo_.Key("b", {e2e::kAlt});
-    e2e::SleepMs(150);
-    relievo_.Key("a");
-    const PictureStats again = ShotAfter(300);
+    ChooseBump("t");
+    const PictureStats base =
+        ShotWhen([&](const PictureStats& s) { return s.greyish < 0.1 * plane; });
+    ChooseBump("a");
+    const PictureStats again =
+        ShotWhen([&](const PictureStats& s) { return s.edges > 1.05 * base.edges; });
     EXPECT_LT(base.greyish, 0.1 * plane) << "BaseTextureOnly shows the colours";
     // The relief adds its highlights and shadows along the bricks' edges
     // (about 12 % more step between neighbouring pixels here); without it

@@ -9,6 +9,7 @@
 // Screenshots are saved beside the test (its working directory).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,8 +183,7 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCl
     run.relievo.MoveTo(run.window, 300, 400);
     e2e::Image first = run.relievo.Screenshot(run.window);
     EXPECT_LT(Count(first, kDialogFace), 100);
-    e2e::SleepMs(300);
-    EXPECT_FALSE(Same(first, run.relievo.Screenshot(run.window))) << "the light stands still";
+    EXPECT_TRUE(run.relievo.WaitForFrame(run.window)) << "the light stands still";
     struct Case {
         const char* name;
         std::initializer_list<const char*> modifiers;
@@ -224,15 +224,17 @@ TEST(Accelerators, EscapeReachesTheFullscreenCommandAndDoesNoHarm) {
     // Each new window is given the keyboard, as a window manager would; SDL takes it
     // some 200 ms later.
     e2e::TopWindow now = run.window;
+    ASSERT_TRUE(run.relievo.TakeFocus(now));
     for (int width : {1280, run.window.width}) {
         run.relievo.Key("Escape");
-        for (int i = 0; i < 100 && (!now || now.width != width); ++i) {
-            e2e::SleepMs(50);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+        while ((!now || now.width != width) && std::chrono::steady_clock::now() < deadline) {
+            e2e::SleepMs(20);
             now = run.relievo.WaitForWindow("");
         }
         ASSERT_EQ(now.width, width) << run.relievo.ReadStandardError();
-        run.relievo.Focus(now);
-        e2e::SleepMs(800);
+        ASSERT_TRUE(run.relievo.TakeFocus(now));
     }
     ASSERT_TRUE(run.relievo.Running());
     EXPECT_TRUE(Contains(run.relievo.ReadLog(), "Changing Display Mode.."));
