@@ -3,19 +3,28 @@
 #               in build/run
 #   make test   install what the tests add too, build everything, run the whole suite
 #               (under Xvfb when no display is set)
+#   make test-sanitize  the whole suite again, built with AddressSanitizer and
+#               UndefinedBehaviorSanitizer in build-sanitize
 #   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
 #   make screenshots  draw the README's pictures (tools/screenshots/pictures/) under Xvfb
 
 BUILD      ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= 4
 CMAKE_ARGS ?=
 XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24"
+# The suite's runner: under Xvfb when no display is set.
+ifeq ($(strip $(DISPLAY)),)
+CTEST      := $(XVFB) ctest
+else
+CTEST      := ctest
+endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
-	screenshots
+	screenshots test-sanitize
 
 all: build
 
@@ -50,14 +59,20 @@ run: configure-program
 	cd $(BUILD)/run && ../bin/relievo
 
 test: build
-ifeq ($(strip $(DISPLAY)),)
-	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
-else
-	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
-endif
+	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
+
+# The same suite on a build of its own with both sanitizers (optimised, with debug
+# information for the reports); the tools, benchmarks and fuzz target are left out. Warnings are
+# not errors there: the instrumented code gives GCC false "may be used uninitialized"
+# warnings inside the standard library, and the normal build holds the code to -Werror.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELIEVO_WERROR=OFF \
+	  -DRELIEVO_SANITIZE=ON -DRELIEVO_TESTS=ON -DRELIEVO_TOOLS=OFF -DRELIEVO_FUZZ=OFF $(CMAKE_ARGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,6 @@
 # The end-to-end harness (tests/e2e/harness.h) and relievo_e2e_test(), which
 # every tests/e2e/<area>.cmake uses:
-#   relievo_e2e_test(<name> SOURCES <files...>)
+#   relievo_e2e_test(<name> SOURCES <files...> [TIMEOUT <seconds>])
 # registers a test of the real relievo binary, label e2e. Included before the
 # area files, so the order of the file glob does not matter.
 include_guard(GLOBAL)
@@ -35,6 +35,9 @@ if(RELIEVO_SANITIZE)
 endif()
 
 function(relievo_e2e_test name)
-  cmake_parse_arguments(E "" "" "SOURCES" ${ARGN})
-  relievo_test(${name} LEVEL e2e SOURCES ${E_SOURCES} LIBS relievo_e2e_harness)
+  cmake_parse_arguments(E "" "TIMEOUT" "SOURCES" ${ARGN})
+  if(E_TIMEOUT)
+    set(timeout TIMEOUT ${E_TIMEOUT})
+  endif()
+  relievo_test(${name} LEVEL e2e SOURCES ${E_SOURCES} LIBS relievo_e2e_harness ${timeout})
 endfunction()
