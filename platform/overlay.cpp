@@ -22,7 +22,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 #include <stb_truetype.h>
 
 #include <backends/imgui_impl_opengl2.h>
@@ -274,10 +273,11 @@ void DrawPopupItems(Window& window, HMENU popup) {
 // True when the bar was drawn (the window has a menu).
 bool DrawMenuBar(Window& window, OverlayWindow& overlay) {
     if (!FindMenu(window.menu)) return false;
-    if (overlay.closeRequest) {
-        ImGui::ClosePopupToLevel(0, false);
-        overlay.closeRequest = false;
-    }
+    // A close asked for by a key is carried out inside the open popup below. ImGui may
+    // have closed the popup itself since the key came (an item chosen with the mouse, a
+    // click elsewhere); the request then has nothing left to close and goes.
+    const bool closeRequest = overlay.closeRequest;
+    overlay.closeRequest = false;
     if (!ImGui::BeginMainMenuBar()) return false;
     int openPopup = -1;
     for (size_t i = 0;; ++i) {
@@ -296,6 +296,10 @@ bool DrawMenuBar(Window& window, OverlayWindow& overlay) {
                 }
                 openPopup = (int)i;
                 DrawPopupItems(window, item.submenu);
+                if (closeRequest) {
+                    ImGui::CloseCurrentPopup();  // with the popups it opened
+                    openPopup = -1;
+                }
                 ImGui::EndMenu();
             }
         } else if (!(item.flags & MF_SEPARATOR)) {

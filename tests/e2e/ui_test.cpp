@@ -1,9 +1,9 @@
 // ui_test.cpp -- the menus, accelerators and About box of the real program, used with
 // real X input: File > Exit ends the program as the close box does (without
 // "WM_CLOSE"), Alt+/ and Alt+? open the About box and its OK button closes it, the Bump
-// menu shows its check on the chosen mode, Escape reaches the Fullscreen command and the
-// menus work after going there and back, and a window that cannot be created gives the
-// error box and status 0.
+// menu shows its check on the chosen mode, a mnemonic typed right after a click on an item
+// does no harm, Escape reaches the Fullscreen command and the menus work after going there
+// and back, and a window that cannot be created gives the error box and status 0.
 //
 // The screens are read the way a user reads them (tests/e2e/menu_screen.h).
 // Screenshots are saved beside the test (its working directory).
@@ -165,6 +165,29 @@ TEST(Menus, BumpShowsItsCheckOnTheChosenModeAfterEachChoice) {
     }
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// ImGui closes a popup itself when its item is clicked; a key for the menu that comes
+// right after, before the next frame, still finds the menu active and asks for a close.
+// The key comes 0 to 7 ms after the click, around the time two frames take.
+TEST(Menus, AMnemonicRightAfterAClickOnAnItemIsHarmless) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    for (int i = 0; i < 40; ++i) {
+        e2e::Image shot;
+        Box bump = run.OpenPopup(1, &shot);
+        ASSERT_TRUE(bump.Valid()) << "Bump did not open, round " << i;
+        std::vector<Span> items = Items(shot, bump);
+        ASSERT_GE(items.size(), 3u);
+        run.relievo.Click(run.window, bump.left + 20, items[i % 2].Middle());
+        e2e::SleepMs(i % 8);
+        run.relievo.Key("a");  // "&All", while the menu may still be taking keys
+        WaitForScreen(run.relievo, run.window,
+                      [&](const e2e::Image& s) { return !Popup(s, bump.left + 2).Valid(); });
+        ASSERT_TRUE(run.relievo.Running()) << "round " << i << "\n" << run.relievo.ReadStandardError();
+    }
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
 }
 
 bool Same(const e2e::Image& a, const e2e::Image& b) { return a.rgb == b.rgb; }
