@@ -173,17 +173,20 @@ TEST(Clock, ClockHookReplacesTheWholeClock) {
     EXPECT_LT(b - a, 1000u);
 }
 
-// Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself).
+// Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself, and
+// tools/bareprogram is the bare SDL2 program the benchmarks hold the program against).
 TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
     namespace fs = std::filesystem;
     const std::regex forbidden(R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
     const char* folders[] = {"app", "log", "math", "view", "image", "render", "gl", "res",
                              "tools", "fuzz", "tests/unit", "tests/gl"};
+    const fs::path bare = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "bareprogram";
     int files = 0;
     for (const char* folder : folders) {
         fs::path dir = fs::path(RELIEVO_SOURCE_DIR) / folder;
         if (!fs::exists(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.path().parent_path() == bare) continue;
             std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".c") continue;
             ++files;
