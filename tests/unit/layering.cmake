@@ -1,7 +1,10 @@
 # The build's structure: a missing library, program or folder fails the
 # configure step (a copy of the tree configured with this build's cmake).
+# Each case runs a whole configure step (some 2 s each here, 11 s for the cases together,
+# far longer on a loaded machine): more than a unit test's time.
 relievo_test(layering_unit_test LEVEL unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/layering_test.cpp)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/layering_test.cpp
+  TIMEOUT 240)
 target_compile_definitions(layering_unit_test PRIVATE
   RELIEVO_CMAKE="${CMAKE_COMMAND}"
   RELIEVO_C_COMPILER="${CMAKE_C_COMPILER}"
