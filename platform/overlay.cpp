@@ -1,19 +1,12 @@
 // overlay.cpp -- the menu bar, its popups and the modal dialog, drawn with Dear ImGui
 // into the program's own frames, and the UI's share of the input.
 //
-//  [x] the menu bar: the window's menu model at the top kMenuBarHeight pixels, in
-//      ImGui's built-in 13 px font; "&" marks a mnemonic and is not shown
-//  [x] popups: items, separators, nested popups, check marks and gray items from the
-//      model; the accelerator table's text beside an item (the table the message loop
-//      translates with, so menu and keys cannot disagree)
-//  [x] WM_INITMENU (wParam the menu) sent when the bar is entered, before the opened
-//      popup is drawn; WM_COMMAND posted for the chosen item
-//  [x] keyboard: Alt+mnemonic opens a popup (unless an accelerator wants the key), a
-//      mnemonic letter chooses an item of the open popup, Escape closes it
-//  [~] mnemonics are not underlined (as on the host with keyboard cues hidden); no
-//      arrow-key navigation of the menus
-//  [x] input: mouse over the bar, and everything while a popup is open, goes to the UI;
+//  [x] the menu bar and its popups (overlay_menu.cpp), in Liberation Sans as the About
+//      box is, rasterised for whole pixels and drawn texel for texel
+//  [x] input: mouse over the bar, and everything while the bar is in use, goes to the UI;
 //      a release goes where its press went
+//  [x] ImGui sees the pointer where the window's own pointer events put it (see
+//      PointerForImGui)
 //  [x] one ImGui context per window; one font atlas for all; the font texture made in
 //      each GL context at its first overlay frame and freed with the context
 //  [x] the GL state is saved and restored around every overlay frame (GlStateGuard)
@@ -32,7 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
+#include <cfloat>
 
 #include "platform/overlay_local.h"
 #include "platform/testing.h"
@@ -46,14 +39,16 @@ namespace {
 // ---------------------------------------------------------------------------
 
 // Where distributions install Liberation Sans (Arial's metric twin).
-const char* const kDialogFontFiles[] = {
+const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     "/usr/share/fonts/liberation-sans/LiberationSans-Regular.ttf",
     "/usr/share/fonts/liberation/LiberationSans-Regular.ttf",
     "/usr/share/fonts/TTF/LiberationSans-Regular.ttf",
 };
 
-// 10 points at 96 dots per inch: the em of the dialog's font, in pixels.
+// Points at 96 dots per inch: the ems of the menu font and of the dialog's font
+// (which the dialog template asks for), in pixels.
+constexpr float kMenuFontEm = 9.0f * 96.0f / 72.0f;
 constexpr float kDialogFontEm = 10.0f * 96.0f / 72.0f;
 
 struct Fonts {
@@ -86,19 +81,33 @@ bool ReadFile(const char* path, std::vector<unsigned char>& bytes) {
     return !bytes.empty();
 }
 
+// Liberation Sans at the em, rasterised once at its size and placed on whole pixels,
+// so that each glyph is drawn texel for texel; null when no file can be read.
+ImFont* AddLiberationSans(ImFontAtlas& atlas, float em) {
+    for (const char* path : kFontFiles) {
+        std::vector<unsigned char> ttf;
+        if (!ReadFile(path, ttf)) continue;
+        float size = PixelHeightForEm(ttf, em);
+        if (size <= 0.0f) continue;
+        ImFontConfig config;
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        if (ImFont* font = atlas.AddFontFromFileTTF(path, size, &config)) return font;
+    }
+    return nullptr;
+}
+
 Fonts& GetFonts() {
     if (fonts) return *fonts;
     fonts = std::make_unique<Fonts>();
-    fonts->menu = fonts->atlas.AddFontDefault();
-    for (const char* path : kDialogFontFiles) {
-        std::vector<unsigned char> ttf;
-        if (!ReadFile(path, ttf)) continue;
-        float size = PixelHeightForEm(ttf, kDialogFontEm);
-        if (size <= 0.0f) continue;
-        fonts->dialog = fonts->atlas.AddFontFromFileTTF(path, size);
-        if (fonts->dialog) break;
+    fonts->menu = AddLiberationSans(fonts->atlas, kMenuFontEm);
+    fonts->dialog = AddLiberationSans(fonts->atlas, kDialogFontEm);
+    if (!fonts->menu || !fonts->dialog) {
+        ImFont* builtIn = fonts->atlas.AddFontDefault();
+        if (!fonts->menu) fonts->menu = builtIn;
+        if (!fonts->dialog) fonts->dialog = builtIn;
     }
-    if (!fonts->dialog) fonts->dialog = fonts->menu;
     unsigned char* pixels;
     int width, height;
     fonts->atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas
@@ -133,13 +142,9 @@ GLuint FontTextureFor(HGLRC context) {
 struct OverlayWindow {
     HWND handle = 0;
     ImGuiContext* context = nullptr;
-    bool menuActive = false;  // a popup of the bar is open (as of the last frame)
-    int openPopup = -1;       // which top-level item's popup is open
-    int openRequest = -1;     // top-level item whose popup the next frame opens
-    bool closeRequest = false;
-    unsigned uiButtons = 0;   // mouse buttons whose press went to the UI
-    std::set<SDL_Keycode> uiKeys;  // keys whose press went to the UI
-    int mouseY = -1;          // last pointer row seen, for the wheel
+    MenuBar menuBar;
+    bool pointerIn = false;   // the pointer is over the window (or held there by a button)
+    float pointerX = 0.0f, pointerY = 0.0f;
 
     OverlayWindow() = default;
     OverlayWindow(const OverlayWindow&) = delete;
@@ -194,8 +199,6 @@ void SetStyle(ImGuiStyle& style) {
     // A modal dialog leaves its owner as it is (the dimming is drawn after the
     // dialog's own style is gone, so it is switched off here).
     style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
-    // The bar is the menu font's height plus this padding above and below.
-    style.FramePadding.y = (kMenuBarHeight - GetFonts().menu->FontSize) * 0.5f;
 }
 
 OverlayWindow* GetOverlay(Window& window) {
@@ -224,197 +227,41 @@ OverlayWindow* GetOverlay(Window& window) {
 }
 
 // ---------------------------------------------------------------------------
-// Menus
+// The pointer, as ImGui sees it
 // ---------------------------------------------------------------------------
 
-// The lower-case mnemonic of a menu text, or 0.
-char Mnemonic(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return (char)std::tolower((unsigned char)text[i + 1]);
-    }
-    return 0;
-}
-
-bool Enabled(const MenuItem& item) { return !(item.flags & (MF_GRAYED | MF_DISABLED)); }
-
-void PostCommand(HWND window, UINT id) { PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
-
-void DrawPopupItems(Window& window, HMENU popup) {
-    const Menu* menu = FindMenu(popup);
-    if (!menu) return;
-    const AcceleratorResource* table = FindAcceleratorTable(window.accelerators);
-    for (size_t i = 0; i < menu->items.size(); ++i) {
-        const MenuItem& item = menu->items[i];
-        ImGui::PushID((int)i);
-        std::string label = MenuLabel(item.text);
-        if (item.flags & MF_SEPARATOR) {
-            ImGui::Separator();
-        } else if (item.flags & MF_POPUP) {
-            if (ImGui::BeginMenu(label.c_str(), Enabled(item))) {
-                DrawPopupItems(window, item.submenu);
-                ImGui::EndMenu();
-            }
-        } else {
-            std::string shortcut =
-                table ? AcceleratorTextFor(table->entries, table->count, item.id) : std::string();
-            if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
-                                (item.flags & MF_CHECKED) != 0, Enabled(item)))
-                PostCommand(window.handle, item.id);
-        }
-        ImGui::PopID();
-    }
-}
-
-// True when the bar was drawn (the window has a menu).
-bool DrawMenuBar(Window& window, OverlayWindow& overlay) {
-    if (!FindMenu(window.menu)) return false;
-    // A close asked for by a key is carried out inside the open popup below. ImGui may
-    // have closed the popup itself since the key came (an item chosen with the mouse, a
-    // click elsewhere); the request then has nothing left to close and goes.
-    const bool closeRequest = overlay.closeRequest;
-    overlay.closeRequest = false;
-    if (!ImGui::BeginMainMenuBar()) return false;
-    int openPopup = -1;
-    for (size_t i = 0;; ++i) {
-        const Menu* menu = FindMenu(window.menu);  // again: WM_INITMENU may change it
-        if (!menu || i >= menu->items.size()) break;
-        MenuItem item = menu->items[i];
-        ImGui::PushID((int)i);
-        std::string label = MenuLabel(item.text);
-        if (item.flags & MF_POPUP) {
-            if (overlay.openRequest == (int)i) ImGui::OpenPopup(label.c_str());
-            if (ImGui::BeginMenu(label.c_str(), Enabled(item))) {
-                if (!overlay.menuActive) {
-                    // Entering the bar: the program sets its marks before anything shows.
-                    overlay.menuActive = true;
-                    SendMessageA(window.handle, WM_INITMENU, (WPARAM)window.menu, 0);
-                }
-                openPopup = (int)i;
-                DrawPopupItems(window, item.submenu);
-                if (closeRequest) {
-                    ImGui::CloseCurrentPopup();  // with the popups it opened
-                    openPopup = -1;
-                }
-                ImGui::EndMenu();
-            }
-        } else if (!(item.flags & MF_SEPARATOR)) {
-            if (ImGui::MenuItem(label.c_str(), nullptr, (item.flags & MF_CHECKED) != 0,
-                                Enabled(item)))
-                PostCommand(window.handle, item.id);
-        }
-        ImGui::PopID();
-    }
-    overlay.openRequest = -1;
-    ImGui::EndMainMenuBar();
-    overlay.openPopup = openPopup;
-    overlay.menuActive = openPopup >= 0;
-    return true;
-}
-
-// True when an entry of the table is meant for this key with Alt held, so the
-// message loop's translation, not the menu, gets it.
-bool AcceleratorWantsAltKey(const Window& window, SDL_Keycode key) {
-    const AcceleratorResource* table = FindAcceleratorTable(window.accelerators);
-    if (!table || key < 0 || key > 0x7F) return false;
-    int upper = std::toupper((int)key);
-    for (int i = 0; i < table->count; ++i) {
-        const ACCEL& entry = table->entries[i];
-        if (!(entry.fVirt & FALT)) continue;
-        if ((entry.fVirt & FVIRTKEY) ? entry.key == upper
-                                     : std::tolower(entry.key) == std::tolower((int)key))
-            return true;
-    }
-    return false;
-}
-
-// Keys while the bar is idle: Alt+mnemonic opens its popup.
-bool HandleIdleKey(const Window& window, OverlayWindow& overlay, const SDL_KeyboardEvent& key) {
-    if (!(key.keysym.mod & KMOD_ALT) || (key.keysym.mod & KMOD_CTRL))
-        return false;
-    SDL_Keycode code = key.keysym.sym;
-    if (code < 'a' || code > 'z' || AcceleratorWantsAltKey(window, code)) return false;
-    const Menu* menu = FindMenu(window.menu);
-    if (!menu) return false;
-    for (size_t i = 0; i < menu->items.size(); ++i) {
-        if ((menu->items[i].flags & MF_POPUP) && Enabled(menu->items[i]) &&
-            Mnemonic(menu->items[i].text) == (char)code) {
-            overlay.openRequest = (int)i;
-            // The key's character, if the layout gave one, goes with it.
-            SDL_Event text;
-            if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
-                text.text.windowID == key.windowID)
-                SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Keys while a popup is open: all go to the menu. Escape closes it; a mnemonic
-// letter chooses an item.
-void HandleMenuKey(const Window& window, OverlayWindow& overlay, const SDL_KeyboardEvent& key) {
-    SDL_Keycode code = key.keysym.sym;
-    if (code == SDLK_ESCAPE) {
-        overlay.closeRequest = true;
-        return;
-    }
-    if (code < 'a' || code > 'z') return;
-    const Menu* bar = FindMenu(window.menu);
-    if (!bar || overlay.openPopup < 0 || overlay.openPopup >= (int)bar->items.size()) return;
-    const Menu* popup = FindMenu(bar->items[overlay.openPopup].submenu);
-    if (!popup) return;
-    for (const MenuItem& item : popup->items) {
-        if (!(item.flags & (MF_POPUP | MF_SEPARATOR)) && Enabled(item) &&
-            Mnemonic(item.text) == (char)code) {
-            PostCommand(window.handle, item.id);
-            overlay.closeRequest = true;
-            return;
-        }
-    }
-}
-
-// The UI's share of the input while no dialog is open.
-bool MenuTakesEvent(Window& window, OverlayWindow& overlay, const SDL_Event& event) {
-    if (!FindMenu(window.menu)) return false;
-    const int bar = MenuBarHeight(window);
+// ImGui's SDL backend (1.86) takes the pointer each frame from SDL_GetGlobalMouseState
+// less the window's place. On X11 SDL caches that global position and asks the server
+// again only after an XInput2 raw event, which only input devices send: a pointer
+// warped by a program, or moved on a server that sends no raw motion (Xwayland), leaves
+// it at the last raw button event, the last click. The window's own motion events
+// always come; the overlay keeps the position they give and hands it to ImGui.
+void TrackPointer(OverlayWindow& overlay, const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        overlay.mouseY = event.motion.y;
-        return overlay.menuActive || event.motion.y < bar;
-    case SDL_MOUSEBUTTONDOWN: {
-        bool take = overlay.menuActive || event.button.y < bar;
-        if (take) overlay.uiButtons |= 1u << (event.button.button & 31);
-        return take;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        unsigned bit = 1u << (event.button.button & 31);
-        bool take = (overlay.uiButtons & bit) != 0;
-        overlay.uiButtons &= ~bit;
-        return take;
-    }
-    case SDL_MOUSEWHEEL:
-        return overlay.menuActive || (overlay.mouseY >= 0 && overlay.mouseY < bar);
-    case SDL_KEYDOWN: {
-        bool take = overlay.menuActive;
-        if (take) HandleMenuKey(window, overlay, event.key);
-        else take = HandleIdleKey(window, overlay, event.key);
-        if (take) overlay.uiKeys.insert(event.key.keysym.sym);
-        return take;
-    }
-    case SDL_KEYUP:
-        // A release goes where its press went.
-        return overlay.uiKeys.erase(event.key.keysym.sym) > 0 || overlay.menuActive;
-    case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-        return overlay.menuActive;
+        overlay.pointerIn = true;
+        overlay.pointerX = (float)event.motion.x;
+        overlay.pointerY = (float)event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        overlay.pointerIn = true;
+        overlay.pointerX = (float)event.button.x;
+        overlay.pointerY = (float)event.button.y;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) overlay.pointerIn = false;
+        break;
     default:
-        return false;
+        break;
     }
+}
+
+// After the backend's NewFrame: the pointer from the window's events, or none.
+void PointerForImGui(const OverlayWindow& overlay) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = overlay.pointerIn ? ImVec2(overlay.pointerX, overlay.pointerY)
+                                    : ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
 }  // namespace
@@ -503,9 +350,10 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
     if (overlay) {
         UseContext use(overlay->context);
         ImGui_ImplSDL2_ProcessEvent(&event);
+        TrackPointer(*overlay, event);
     }
     if (Dialog* dialog = ActiveDialog(window.handle)) return DialogHandleEvent(*dialog, event);
-    return overlay && MenuTakesEvent(window, *overlay, event);
+    return overlay && overlay->menuBar.HandleEvent(window, event);
 }
 
 void OverlayDraw(Window& window) {
@@ -525,8 +373,9 @@ void OverlayDraw(Window& window) {
 
         UseContext use(overlay->context);
         ImGui_ImplSDL2_NewFrame();
+        PointerForImGui(*overlay);
         ImGui::NewFrame();
-        const bool bar = DrawMenuBar(window, *overlay);
+        const bool bar = overlay->menuBar.Draw(window, (float)width);
         if (Dialog* dialog = ActiveDialog(handle)) DrawDialog(*dialog);
         ImGui::Render();
         if (width > 0 && height > 0)
@@ -559,12 +408,12 @@ void OpenMenuPopup(HWND window, int index) {
     platform::Window* record = platform::FindWindow(window);
     if (!record) return;
     if (platform::OverlayWindow* overlay = platform::GetOverlay(*record))
-        overlay->openRequest = index;
+        overlay->menuBar.OpenByMouse(*record, index);
 }
 
 BOOL IsMenuPopupOpen(HWND window) {
     auto it = platform::overlays.find(window);
-    return it != platform::overlays.end() && it->second->menuActive;
+    return it != platform::overlays.end() && it->second->menuBar.PopupOpen();
 }
 
 void ShowOverlay(BOOL show) { platform::shown = show != FALSE; }

@@ -3,6 +3,7 @@
 // overlay sees it. Nothing outside platform/ (and its tests) includes it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 struct ImDrawData;
 struct ImFont;
+struct SDL_Keysym;
 
 namespace platform {
 
@@ -18,11 +20,89 @@ namespace platform {
 // at first use, so layout works before any GL context exists.
 // ---------------------------------------------------------------------------
 
-// ImGui's built-in 13 px font: the menu bar's, whose height kMenuBarHeight assumes.
+// The menu font: Liberation Sans with a 9 pt em at 96 dpi (12 px), which leaves the
+// 19-pixel bar three rows above and below its line; ImGui's built-in font when the
+// file is not installed.
 ImFont* MenuFont();
 // The dialog font: Liberation Sans with a 10 pt em at 96 dpi (13.33 px), or
 // the built-in font when the file is not installed.
 ImFont* DialogFont();
+
+// ---------------------------------------------------------------------------
+// The menu bar and its popups (overlay_menu.cpp), one a window
+// ---------------------------------------------------------------------------
+
+struct MenuRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels; right and bottom exclusive
+    bool Contains(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// An open popup: its menu, where it stands, and the item highlighted in it.
+struct PopupLevel {
+    HMENU menu = 0;
+    int parentItem = -1;  // the item of the level above it hangs from; -1 under a title
+    int highlighted = -1;
+    MenuRect box;                // the outer edge, border included
+    std::vector<MenuRect> rows;  // one an item, separators included
+};
+
+// The bar's state: idle (only the title under the pointer shows), keyboard mode (a
+// title highlighted, nothing open), or open (a title's popup, and nested ones). Input
+// changes it as it comes; Draw shows it.
+class MenuBar {
+public:
+    // The UI's share of the input while no dialog is open: true when the bar takes it.
+    bool HandleEvent(const Window& window, const SDL_Event& event);
+    // Inside the ImGui frame: the bar across the width and the open popups. False when
+    // the window has no menu.
+    bool Draw(const Window& window, float width);
+    // Opens the title's popup as a click on it does.
+    void OpenByMouse(const Window& window, int title);
+    bool PopupOpen() const { return mode_ == Mode::Open; }
+    // In keyboard mode or open: the bar takes every key and click.
+    bool Active() const { return mode_ != Mode::Idle; }
+
+private:
+    enum class Mode { Idle, Keyboard, Open };
+    struct Hit;
+
+    const Menu* Bar() const;
+    const MenuItem* Item(const PopupLevel& level, int index) const;
+    std::vector<MenuRect> TitleRects(const Menu& bar) const;
+    void LayOut(PopupLevel& level, float left, float top) const;
+    Hit HitTest(float x, float y) const;
+    int NextItem(const PopupLevel& level, int step) const;
+    int NextTitle(int from, int step) const;
+    int TitleWithMnemonic(char letter) const;
+    bool AcceleratorWantsAltKey(int key) const;
+
+    void Enter();
+    void Leave();
+    void Highlight(int title);
+    void OpenTitle(int title, bool byKeyboard);
+    void OpenNested(size_t depth, int index, bool byKeyboard);
+    void Choose(size_t depth, int index, bool byKeyboard);
+
+    bool IdleKey(const SDL_Keysym& key);
+    void ActiveKey(const SDL_Keysym& key);
+    void PointerMoved(float x, float y);
+    bool ButtonDown(int button, float x, float y);
+    void ButtonUp(int button, float x, float y);
+    void DrawPopup(const PopupLevel& level, bool underline) const;
+
+    HWND window_ = 0;
+    HMENU menu_ = 0;
+    HACCEL accelerators_ = 0;
+    Mode mode_ = Mode::Idle;
+    int title_ = -1;           // the highlighted or open title
+    bool byKeyboard_ = false;  // entered from the keyboard: Escape goes back to the titles
+    std::vector<PopupLevel> popups_;  // outermost first
+    int hot_ = -1;             // the title under the pointer
+    int pointerY_ = -1;        // the pointer's last row, for the wheel
+    bool altAlone_ = false;    // Alt is down and nothing else came since
+    unsigned uiButtons_ = 0;   // mouse buttons whose press went to the bar
+    std::set<int> uiKeys_;     // keys whose press went to the bar
+};
 
 // ---------------------------------------------------------------------------
 // GL state (overlay_gl_state.cpp)
