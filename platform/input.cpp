@@ -406,7 +406,7 @@ void TranslateEvent(const SDL_Event& event) {
         return;
     }
     Window* window = FindWindowBySdlId(EventWindowId(event));
-    // The key table follows the physical keys and buttons, whoever takes the event.
+    // The key table follows the physical buttons, whoever takes the event.
     const ButtonEntry* button = nullptr;
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         for (const ButtonEntry& entry : buttonTable)
@@ -414,10 +414,13 @@ void TranslateEvent(const SDL_Event& event) {
         if (button) SetKey(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
     }
     if (window && OverlayHandleEvent(*window, event)) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        // A key the UI takes is its own: the program's polling does not see it held
+        // (the arrow keys that move through a menu do not also walk). Its release still
+        // counts, for a key pressed before the UI took the keyboard.
+        if (event.type == SDL_KEYUP) {
             int virtualKey, sideKey;
             if (KeyToVirtualKey(event.key.keysym.sym, &virtualKey, &sideKey))
-                RecordKey(virtualKey, sideKey, event.type == SDL_KEYDOWN);
+                RecordKey(virtualKey, sideKey, false);
         }
         return;
     }
