@@ -330,6 +330,7 @@ bool Program::Start() {
         if (chdir(directory_.c_str()) != 0) _exit(126);
         setenv("DISPLAY", server_.Name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        for (const auto& variable : environment_) setenv(variable.first.c_str(), variable.second.c_str(), 1);
 #ifdef RELIEVO_E2E_KEEP_LIBRARIES
         setenv("LD_PRELOAD", RELIEVO_E2E_KEEP_LIBRARIES, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
@@ -440,6 +441,12 @@ void Program::Key(const char* keysym, std::initializer_list<const char*> modifie
 void Program::MoveTo(const TopWindow& window, int x, int y) {
     Display* display = server_.display();
     XTestFakeMotionEvent(display, DefaultScreen(display), window.x + x, window.y + y, CurrentTime);
+    XSync(display, False);
+}
+
+void Program::WarpTo(const TopWindow& window, int x, int y) {
+    Display* display = server_.display();
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, window.x + x, window.y + y);
     XSync(display, False);
 }
 

@@ -25,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -89,6 +90,10 @@ public:
 
     // Makes the directory, copies assets/*.bmp into it when they exist, starts the binary.
     bool Start();
+    // An environment variable for the program, set before the next Start.
+    void SetEnvironment(const std::string& name, const std::string& value) {
+        environment_.emplace_back(name, value);
+    }
     const std::string& Directory() const { return directory_; }
     // A path beside the run directory for the test's own files (screenshots);
     // kept with the run when the test fails.
@@ -115,6 +120,10 @@ public:
     void KeyUp(const char* keysym);
     // Pointer positions are in window coordinates (the menu bar included).
     void MoveTo(const TopWindow& window, int x, int y);
+    // Moves the pointer as a program does (XWarpPointer): the window gets its motion
+    // events, but the server sends no raw device events, as Xwayland sends none for
+    // absolute motion.
+    void WarpTo(const TopWindow& window, int x, int y);
     void Click(const TopWindow& window, int x, int y, int button = 1);
     void ButtonDown(int button = 1);
     void ButtonUp(int button = 1);
@@ -160,6 +169,7 @@ private:
     std::string directory_;  // the program's working directory
     pid_t pid_ = 0;
     int status_ = -1;
+    std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 // Watches, on a connection of its own, the top-level windows created from the moment it is
