@@ -23,6 +23,10 @@ const ControlHelp controlHelp[] = {
           "(walk back with Down to see the plane)"},
     {"Space", "overview: a model of the camera seen from a fixed observer at (5, 5, 5)"},
     {"Escape, File > Fullscreen", "full screen and back (the view starts again)"},
+    {"F10, or Alt pressed alone", "the menu bar from the keyboard: Left and Right along it, "
+                                  "Down or Return opens a menu, Up and Down through it, Return "
+                                  "chooses, Escape steps back"},
+    {"Alt+underlined letter", "opens that menu; in an open menu, chooses that item"},
     {"Bump menu", "Only HeightMap, Only Base Texture, All; Use Multitexture"},
     {"Alt+/ or Alt+?", "About box"},
 };
