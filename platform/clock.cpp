@@ -1,7 +1,9 @@
-// clock.cpp -- the millisecond clock and the desktop's size and depth.
+// clock.cpp -- the millisecond and performance clocks and the desktop's size and depth.
 //
 //  [x] timeGetTime: SDL's millisecond count truncated to 32 bits, so it wraps
 //      after about 49.7 days as the host's clock does; callers subtract as unsigned
+//  [x] QueryPerformanceCounter / QueryPerformanceFrequency: SDL's performance
+//      counter (the monotonic nanosecond clock here) and its frequency
 //  [x] GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN): the desktop mode of display 0
 //  [x] GetDeviceCaps(HORZRES / VERTRES / BITSPIXEL): the desktop mode, whatever the
 //      DC (24 bits per pixel on a 24-bit X screen)
@@ -28,6 +30,18 @@ DWORD timeGetTime(void) {
     if (clockHook) return clockHook();
     uint64_t ticks = tickSourceHook ? tickSourceHook() : SDL_GetTicks64();
     return (DWORD)(ticks & 0xFFFFFFFFu);
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    if (!count) return FALSE;
+    count->QuadPart = (int64_t)SDL_GetPerformanceCounter();
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    if (!frequency) return FALSE;
+    frequency->QuadPart = (int64_t)SDL_GetPerformanceFrequency();
+    return TRUE;
 }
 
 int GetSystemMetrics(int index) {

@@ -352,6 +352,18 @@ int ShowCursor(BOOL show);
 // 49.7 days, so callers subtract as unsigned.
 DWORD timeGetTime(void);
 
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    int64_t QuadPart;
+};
+// A counter of the system's finest clock, and its ticks a second (fixed for the run; the
+// nanosecond clock here): for timing a frame, which the millisecond clock cannot.
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 // The desktop mode's size in pixels.

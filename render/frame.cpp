@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "math/angles.h"
 #include "render/emboss.h"
+#include "render/frame_times.h"
 #include "render/parameters.h"
 
 #include <GL/gl.h>
@@ -50,6 +51,7 @@ int IdleStep() {
 }
 
 void RenderFrame() {
+    NoteFrameStart();  // for the workbench's plot; draws nothing
     UpdateFrameClock();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);

@@ -4,4 +4,5 @@ relievo_test(render_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_frame_clock_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_grid_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_passes_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render_frame_times_test.cpp
   LIBS relievo_render relievo_state relievo_platform)
