@@ -10,6 +10,18 @@
 
 #include <GL/gl.h>
 
+bool UploadHeightTextures(int width, int height, const unsigned char* rgb) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    uint8_t* scratch = bytes ? static_cast<uint8_t*>(malloc(bytes)) : nullptr;
+    if (!scratch && bytes != 0) return false;
+    for (size_t i = 0; i < bytes; ++i) scratch[i] = HeightTexel(rgb[i]);
+    UploadRgbTexture(TEX_HEIGHT, GL_DECAL, width, height, scratch);
+    for (size_t i = 0; i < bytes; ++i) scratch[i] = InverseHeightTexel(rgb[i]);
+    UploadRgbTexture(TEX_HEIGHT_INV, GL_DECAL, width, height, scratch);
+    free(scratch);
+    return true;
+}
+
 void LoadEmbossTextures() {
     BitmapImage image;
     appLog.LogPrintf("Loading Textures...\n");
@@ -19,17 +31,8 @@ void LoadEmbossTextures() {
     // A missing or unreadable bump map leaves the object empty: both height
     // textures are then defined as 0 x 0.
     image.Load("bump.bmp");
-
-    const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3;
-    uint8_t* scratch = bytes ? static_cast<uint8_t*>(malloc(bytes)) : nullptr;
     // Without memory for the scratch buffer the height textures stay undefined.
-    if (scratch || bytes == 0) {
-        for (size_t i = 0; i < bytes; ++i) scratch[i] = HeightTexel(image.rgb[i]);
-        UploadRgbTexture(TEX_HEIGHT, GL_DECAL, image.width, image.height, scratch);
-        for (size_t i = 0; i < bytes; ++i) scratch[i] = InverseHeightTexel(image.rgb[i]);
-        UploadRgbTexture(TEX_HEIGHT_INV, GL_DECAL, image.width, image.height, scratch);
-        free(scratch);
-    }
+    UploadHeightTextures(image.width, image.height, image.rgb);
 
     const DWORD elapsed = timeGetTime() - start;
     appLog.LogPrintf("Time to load textures: %.2f sec.\n", elapsed * 0.001);

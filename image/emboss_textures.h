@@ -20,3 +20,10 @@ inline unsigned char InverseHeightTexel(unsigned char h) {
 
 // Defines the three textures; needs a current context. Logs the loading time.
 void LoadEmbossTextures();
+
+// The two height textures from a height map of width x height RGB pixels (rows packed,
+// powers of two, as BitmapImage::Load leaves them): HeightTexel and InverseHeightTexel of
+// each channel, uploaded as TEX_HEIGHT and TEX_HEIGHT_INV (GL_DECAL). A map of 0 x 0 defines
+// both as 0 x 0. Needs a current context; false (textures untouched) when the scratch buffer
+// cannot be had.
+bool UploadHeightTextures(int width, int height, const unsigned char* rgb);

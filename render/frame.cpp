@@ -13,6 +13,7 @@
 #include "render/emboss.h"
 #include "render/frame_times.h"
 #include "render/parameters.h"
+#include "render/reference.h"
 
 #include <GL/gl.h>
 
@@ -73,7 +74,14 @@ void RenderFrame() {
 
     viewFrame.Apply();
     AnimateLight();  // after the view, so the light stays put in the world
-    if (useMultitexture) {
+    // The workbench's per-pixel renderers, where the driver runs them; emboss otherwise.
+    if (frameRenderer != RENDERER_EMBOSS && ReferenceAvailable()) {
+        if (frameRenderer == RENDERER_REFERENCE) {
+            DrawReferencePlane();
+        } else {
+            DrawEmbossDifference();
+        }
+    } else if (useMultitexture) {
         DrawEmbossMultitexture();
     } else {
         DrawEmbossMultipass();

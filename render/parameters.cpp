@@ -6,6 +6,8 @@
 
 EmbossParameters embossParameters = EMBOSS_DEFAULTS;
 PassView passView = PASS_VIEW_BUMP_MODE;
+FrameRenderer frameRenderer = RENDERER_EMBOSS;
+float differenceGain = DIFFERENCE_GAIN_DEFAULT;
 
 void ResetEmbossParameters() { embossParameters = EMBOSS_DEFAULTS; }
 

@@ -53,3 +53,19 @@ struct EmbossPasses {
     bool base;
 };
 EmbossPasses PassesToDraw();
+
+// What the frame draws with: the emboss renderer that useMultitexture chooses (the default), the
+// per-pixel reference, or the difference between the two. The last two need GLSL; without it
+// the frame draws with emboss whatever is chosen here.
+enum FrameRenderer : int {
+    RENDERER_EMBOSS = 0,
+    RENDERER_REFERENCE = 1,
+    RENDERER_DIFFERENCE = 2,
+};
+extern FrameRenderer frameRenderer;  // RENDERER_EMBOSS at start
+
+// The difference view's amplification: emboss less the reference, times this.
+constexpr float DIFFERENCE_GAIN_DEFAULT = 8.0f;
+constexpr float DIFFERENCE_GAIN_MIN = 1.0f;
+constexpr float DIFFERENCE_GAIN_MAX = 32.0f;
+extern float differenceGain;  // DIFFERENCE_GAIN_DEFAULT at start

@@ -14,6 +14,7 @@
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "render/parameters.h"
+#include "render/reference.h"
 #include "render/render_state.h"
 
 #include <GL/gl.h>
@@ -51,7 +52,8 @@ void SetUpScene() {
 }
 
 const char* RendererName(Renderer renderer) {
-    return renderer == MULTITEXTURE ? "Multitexture" : "Multipass";
+    const char* const names[] = {"Multipass", "Multitexture", "Reference", "Difference"};
+    return names[renderer];
 }
 
 void DrawPlane(Renderer renderer, float lightDegrees) {
@@ -62,10 +64,11 @@ void DrawPlane(Renderer renderer, float lightDegrees) {
     frameTime = 0.0f;
     lightAngle = lightDegrees;
     AnimateLight();
-    if (renderer == MULTITEXTURE) {
-        DrawEmbossMultitexture();
-    } else {
-        DrawEmbossMultipass();
+    switch (renderer) {
+    case MULTIPASS: DrawEmbossMultipass(); break;
+    case MULTITEXTURE: DrawEmbossMultitexture(); break;
+    case REFERENCE: DrawReferencePlane(); break;
+    case DIFFERENCE: DrawEmbossDifference(); break;
     }
     glFinish();
 }

@@ -1,0 +1,36 @@
+// reference.h -- the per-pixel reference renderer: the same plane lit by the same light from the
+// same height map and base texture, with a normal at every pixel made from the height map's
+// differences (GLSL); and the difference view, emboss less the reference, amplified.
+//
+// Nothing here runs unless the workbench asks for it: the shaders are built the first time the
+// reference is wanted in a context (and again in each new context after a display-mode switch).
+#pragma once
+
+// Builds the reference's programs in the current context if that has not been tried in it
+// yet; true when they run here. Needs a current context.
+bool ReferenceAvailable();
+// Why the reference does not run in the current context (empty when it does, or before
+// ReferenceAvailable has been asked there): "the driver offers OpenGL 1.4; GLSL needs 2.0".
+const char* ReferenceUnavailableReason();
+
+// How deep, in scene units, the reference takes the height map to be (black 0, white this):
+// ten times the shift scale, 0.04 at the default. That is the depth whose slopes the emboss
+// shift brightens and darkens by the same amount as per-pixel lighting does for a light
+// straight above them; for a lower light the true slopes show more than emboss's.
+float ReferenceDepth();
+
+// Where the emboss renderers are called, with the same state on entry and on return: the plane
+// lit per pixel (light 0, the material and the light model as the fixed pipeline has them, the
+// eye at infinity), modulating the base texture, then the light marker. Draws nothing when
+// ReferenceAvailable is false.
+void DrawReferencePlane();
+
+// The chosen emboss renderer's picture in the chosen view, then in its place the difference at
+// each pixel: emboss less the reference (the mean of the three channels) times differenceGain,
+// orange where emboss is brighter, blue where it is darker, black where the two agree; then the
+// light marker. Draws nothing when ReferenceAvailable is false.
+void DrawEmbossDifference();
+
+// The renderer the frame draws with now, for the workbench: "three passes", "two texture
+// units", "per-pixel reference (GLSL)", "difference: emboss less the reference".
+const char* ActiveRendererName();
