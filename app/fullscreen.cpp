@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/state.h"
+#include "state/state.h"
 
 namespace {
 

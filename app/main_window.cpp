@@ -6,11 +6,11 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "app/state.h"
 #include "gl/pixel_format.h"
 #include "math/angles.h"
 #include "render/frame.h"
 #include "res/resource.h"
+#include "state/state.h"
 
 // Mouse-look: degrees of turn per pixel of drag.
 constexpr float kDegreesPerPixel = 0.3f;

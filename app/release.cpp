@@ -1,6 +1,6 @@
 // release.cpp -- ReleaseWindowAndContext: gives back what window creation obtained.
 #include "app/app.h"
-#include "app/state.h"
+#include "state/state.h"
 
 // Each step runs only while its handle is set and clears it, so a second run in
 // a row logs only "Restoring..". At the end of the program the close handshake

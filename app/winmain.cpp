@@ -1,12 +1,12 @@
 // winmain.cpp -- the entry point: reports, strings, the main window class and
 // window, the message loop, release.
 #include "app/app.h"
-#include "app/state.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "res/resource.h"
+#include "state/state.h"
 
 void RegisterMainWindowClass(HINSTANCE instance, int fullscreen) {
     appLog.LogPrintf("Registering Window class..\n");

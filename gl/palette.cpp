@@ -2,8 +2,8 @@
 // format's channel bits and shifts, created, selected into hDC and realised.
 #include <cstring>
 
-#include "app/state.h"
 #include "gl/pixel_format.h"
+#include "state/state.h"
 
 namespace {
 

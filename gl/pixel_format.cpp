@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

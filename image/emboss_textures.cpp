@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/state.h"
 #include "image/bitmap_image.h"
 #include "image/image_local.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

@@ -2,8 +2,8 @@
 // steps that both emboss renderers share.
 #include "render/emboss_grid.h"
 
-#include "app/state.h"
 #include "render/parameters.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

@@ -4,11 +4,11 @@
 //
 // Every state change is made in every bump mode and pass view; only the drawing
 // is skipped, so the state on return is the same whatever the mode.
-#include "app/state.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 #include "render/parameters.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

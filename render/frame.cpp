@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/state.h"
 #include "math/angles.h"
 #include "render/emboss.h"
 #include "render/frame_times.h"
 #include "render/parameters.h"
 #include "render/reference.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

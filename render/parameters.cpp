@@ -2,7 +2,7 @@
 // the passes a view draws.
 #include "render/parameters.h"
 
-#include "app/state.h"
+#include "state/state.h"
 
 EmbossParameters embossParameters = EMBOSS_DEFAULTS;
 PassView passView = PASS_VIEW_BUMP_MODE;

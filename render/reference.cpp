@@ -10,12 +10,12 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "gl/shaders.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 #include "render/parameters.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

@@ -2,8 +2,8 @@
 // context starts from; the renderers change lighting, texturing, blending and
 // the depth function during their passes and put them back.
 
-#include "app/state.h"
 #include "render/render_state.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,6 @@
 # Pixel formats, contexts, entry points, palettes and SetupPFD on the real X
-# server and Mesa, through the layer. The program-wide state SetupPFD uses
-# comes from relievo_state.
+# server and Mesa, through the layer.
 relievo_test(gl_context_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/context_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/setup_pfd_test.cpp
-  LIBS relievo_gl relievo_state relievo_log relievo_platform)
+  LIBS relievo_gl relievo_state_testing relievo_log relievo_platform)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/state.h"
 #include "res/resource.h"
+#include "state/state.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/gl_state.h"
 

@@ -7,15 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
-#include "render/emboss.h"
 #include "platform/testing.h"
+#include "render/emboss.h"
 #include "render/frame.h"
 #include "render/parameters.h"
 #include "render/reference.h"
 #include "render/render_state.h"
+#include "state/state.h"
+#include "state/testing.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -142,18 +143,13 @@ gl_test::GlState SnapshotRenderState() {
 void SceneTest::SetUp() {
     GlTest::SetUp();
     if (HasFatalFailure()) return;
+    state_testing::ResetAppState();
     SetUpScene();
-    bumpMode = All;
-    useMultitexture = 0;
     ResetEmbossParameters();
 }
 
 void SceneTest::TearDown() {
-    bumpMode = All;
-    useMultitexture = 0;
-    hDC = 0;
-    hMainWnd = 0;
-    isFullscreen = 0;
+    state_testing::ResetAppState();
     ResetEmbossParameters();
     platform_testing::SetClockHook(nullptr);
     GlTest::TearDown();

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/state.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "platform/testing.h"
 #include "render/emboss.h"
 #include "render/frame.h"
+#include "state/state.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/render_gl_support.h"
 
@@ -369,7 +369,6 @@ TEST_P(FrameKeys, MoveTheEyeForTheFrameTheyCountIn) {
     const KeyCase& c = GetParam();
     platform_testing::SetClockHook(ScriptedClock);
     hDC = gl_.dc;
-    clockStarted = false;
     RenderFrame();  // starts the clock: no time, no motion
     for (const char* key : c.held) platform_testing::PushKeyEvent(gl_.window, key, true, 0);
     for (const char* key : c.tapped) {
@@ -430,9 +429,6 @@ TEST_P(RateCaption, FollowsTheDisplayMode) {
     platform_testing::SetClockHook(ScriptedClock);
     hMainWnd = gl_.window;
     isFullscreen = c.fullscreen;
-    clockStarted = false;
-    fpsFrames = 0;
-    fpsTime = 0.0f;
     std::strcpy(windowTitle, "Relievo");
     scriptedNow = 40000;
     UpdateFrameClock();

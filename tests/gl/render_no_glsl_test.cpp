@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/state.h"
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "render/parameters.h"
 #include "render/reference.h"
+#include "state/state.h"
 #include "tests/gl/render_gl_support.h"
 
 #include <GL/gl.h>

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/state.h"
 #include "platform/testing.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 #include "render/frame.h"
 #include "render/parameters.h"
+#include "state/state.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/render_gl_support.h"
 
@@ -166,7 +166,6 @@ DWORD ScriptedClock() { return scriptedNow; }
 TEST_F(Parameters, PausedLightKeepsItsAngleWhileFramesGoOn) {
     platform_testing::SetClockHook(ScriptedClock);
     hDC = gl_.dc;
-    clockStarted = false;
     lightAngle = 100.0f;
     RenderFrame();
     embossParameters.lightPaused = 1;

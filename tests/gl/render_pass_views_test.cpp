@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "image/emboss_textures.h"
 #include "render/parameters.h"
+#include "state/state.h"
 #include "tests/gl/render_gl_support.h"
 
 #include <GL/gl.h>

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "gl/shaders.h"
-#include "platform/testing.h"
 #include "image/bitmap_image.h"
 #include "image/emboss_textures.h"
+#include "platform/testing.h"
 #include "render/emboss.h"
 #include "render/frame.h"
 #include "render/parameters.h"
 #include "render/reference.h"
+#include "state/state.h"
 #include "tests/gl/render_gl_support.h"
 
 #include <GL/gl.h>

@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/state.h"
 #include "gl/pixel_format.h"
+#include "state/state.h"
+#include "state/testing.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/unit/log_test_support.h"
 
@@ -34,8 +35,7 @@ class SetupPfdTest : public log_test::ScratchDirectory {
 protected:
     void SetUp() override {
         ScratchDirectory::SetUp();
-        hDC = hRC = hPalette = hOldPalette = 0;
-        pixelFormat = 0;
+        state_testing::ResetAppState();
     }
     void TearDown() override {
         if (wglGetCurrentContext()) wglMakeCurrent(0, 0);
@@ -45,7 +45,7 @@ protected:
             EXPECT_TRUE(DeleteObject(hPalette));
         }
         if (window_) DestroyWindow(window_);
-        hDC = hRC = hPalette = hOldPalette = 0;
+        state_testing::ResetAppState();
         platform_testing::SetPixelFormatList(nullptr, 0);
         platform_testing::SetPixelFormatFails(false);
         ScratchDirectory::TearDown();

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/state.h"
 #include "platform/testing.h"
+#include "state/state.h"
+#include "state/testing.h"
 #include "tests/unit/log_test_support.h"
 
 namespace {
@@ -63,12 +64,10 @@ protected:
         platform_testing::SetMessageBoxHook(RecordBox);
         boxes.clear();
         changesAtDestroy = -1;
+        state_testing::ResetAppState();
         std::strcpy(windowClassName, "Tessel");
         std::strcpy(windowTitle, "Relievo");
         hInstance = platform_testing::ModuleInstance();
-        isFullscreen = 0;
-        closeRequested = 0;
-        hDC = hRC = hPalette = hOldPalette = 0;
 
         WNDCLASSEXA windowClass;
         std::memset(&windowClass, 0, sizeof windowClass);
@@ -86,8 +85,7 @@ protected:
         platform_testing::SetScriptedDisplay(nullptr, 0, 0);
         platform_testing::SetMessageBoxHook(nullptr);
         platform_testing::StopLayer();
-        hMainWnd = hDC = hRC = 0;
-        isFullscreen = 0;
+        state_testing::ResetAppState();
         ScratchDirectory::TearDown();
     }
     // Notes how many display changes had been made when the window went.

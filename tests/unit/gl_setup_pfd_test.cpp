@@ -4,9 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/state.h"
 #include "gl/pixel_format.h"
 #include "platform/testing.h"
+#include "state/state.h"
+#include "state/testing.h"
 #include "tests/unit/log_test_support.h"
 #include "tests/unit/pixel_format_test_support.h"
 
@@ -27,8 +28,7 @@ protected:
         windowClass.hInstance = platform_testing::ModuleInstance();
         windowClass.lpszClassName = "SetupPfdTest";
         ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        hDC = hRC = hPalette = hOldPalette = 0;
-        pixelFormat = 0;
+        state_testing::ResetAppState();
     }
     void TearDown() override {
         platform_testing::SetPixelFormatList(nullptr, 0);

@@ -1,7 +1,8 @@
-# The build's structure: a missing library, program or folder fails the
-# configure step (a copy of the tree configured with this build's cmake).
-# Each case runs a whole configure step (some 2 s each here, 11 s for the cases together,
-# far longer on a loaded machine): more than a unit test's time.
+# The tree's layers: which folder includes which, SDL, ImGui and X11 only in
+# platform/, and the build's structure (a missing library, program or folder
+# fails the configure step: copies of the tree configured with this build's cmake).
+# Each configure case runs a whole configure step (some 2 s each here, 11 s for
+# the cases together, far longer on a loaded machine): more than a unit test's time.
 relievo_test(layering_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/layering_test.cpp
   TIMEOUT 240)

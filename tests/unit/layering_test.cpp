@@ -1,15 +1,20 @@
-// layering_test.cpp -- the build's own structure: a library, the program or a
-// folder that goes missing fails the configure step instead of silently
-// dropping what depends on it.
+// layering_test.cpp -- the tree's layers: which folder may include which, the
+// boundary that keeps SDL, ImGui and X11 inside platform/, and the build's own
+// structure (a library, the program or a folder that goes missing fails the
+// configure step instead of silently dropping what depends on it).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +30,87 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::trunc);
     out << text;
+}
+
+// Calls line(path, number, text) for every line of every C and C++ source and
+// header under the tree's folder; the number of files seen.
+int ForEachSourceLine(const std::string& folder,
+                      const std::function<void(const fs::path&, int, const std::string&)>& line) {
+    const fs::path dir = fs::path(RELIEVO_SOURCE_DIR) / folder;
+    if (!fs::exists(dir)) return 0;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h" && ext != ".c") continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string text;
+        int number = 0;
+        while (std::getline(in, text)) line(entry.path(), ++number, text);
+    }
+    return files;
+}
+
+// Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself, and
+// tools/bareprogram is the bare SDL2 program the benchmarks hold the program against).
+TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
+    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
+    const char* folders[] = {"app", "state", "log", "math", "view", "image", "render", "gl", "res",
+                             "tools", "fuzz", "tests/unit", "tests/gl"};
+    const fs::path bare = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "bareprogram";
+    int files = 0;
+    for (const char* folder : folders) {
+        files += ForEachSourceLine(folder, [&](const fs::path& path, int number,
+                                               const std::string& text) {
+            if (path.parent_path() == bare) return;
+            EXPECT_FALSE(std::regex_search(text, forbidden)) << path << ":" << number << ": " << text;
+        });
+    }
+    EXPECT_GT(files, 10) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
+// The folders below app/, each with the folders its files may include besides
+// its own: those directly below it, and what they may include in turn. app/
+// stands on all of them; nothing below it includes app/ (or tests/, tools/).
+const std::map<std::string, std::vector<std::string>> kBelow = {
+    {"math", {}},
+    {"platform", {}},
+    {"res", {"platform"}},  // the layer's resource records
+    {"log", {"platform"}},
+    {"view", {"math"}},
+    {"state", {"log", "math", "view", "platform"}},
+    {"image", {"state"}},
+    {"gl", {"state", "log", "platform"}},
+    {"render", {"state", "gl", "image", "view", "math", "log", "platform"}},
+};
+
+std::set<std::string> Reachable(const std::string& folder) {
+    std::set<std::string> reached;
+    std::vector<std::string> next = {folder};
+    while (!next.empty()) {
+        const std::string f = next.back();
+        next.pop_back();
+        if (!reached.insert(f).second) continue;
+        for (const std::string& below : kBelow.at(f)) next.push_back(below);
+    }
+    return reached;
+}
+
+TEST(Layers, NoFolderIncludesFromAFolderAboveIt) {
+    const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
+    int files = 0, appIncludes = 0;
+    for (const auto& [folder, below] : kBelow) {
+        const std::set<std::string> allowed = Reachable(folder);
+        files += ForEachSourceLine(folder, [&](const fs::path& path, int number,
+                                               const std::string& text) {
+            std::smatch m;
+            if (!std::regex_search(text, m, include)) return;
+            if (m[1] == "app") ++appIncludes;
+            EXPECT_TRUE(allowed.count(m[1])) << path << ":" << number << ": " << text;
+        });
+    }
+    EXPECT_EQ(appIncludes, 0) << "folders below app/ include app/";
+    EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
 
 // A copy of the source tree in a temporary folder, without build folders
@@ -94,7 +180,7 @@ TEST(Configure, AMissingTargetOrFolderFailsTheConfigureStep) {
         const char* error;  // a pattern of cmake's error
     };
     const Case cases[] = {
-        {"app/CMakeLists.txt", "relievo_state", R"(but it\s+links to:\s+relievo_state\b)"},
+        {"state/CMakeLists.txt", "relievo_state", R"(but it\s+links to:\s+relievo_state\b)"},
         {"render/CMakeLists.txt", "relievo_render", R"(but it\s+links to:\s+relievo_render\b)"},
         {"app/CMakeLists.txt", "relievo", R"(No target "relievo")"},
         {"view/CMakeLists.txt", nullptr, R"(/view\s+does not contain a CMakeLists.txt)"},

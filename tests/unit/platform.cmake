@@ -1,6 +1,6 @@
 # The platform layer without a display: the queue, key state, characters,
 # accelerators, mouse and window messages (SDL events pushed onto SDL's own
-# queue), the menu model, the resource look-ups, the clock, and the boundary.
+# queue), the menu model, the resource look-ups and the clock.
 relievo_test(platform_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_messages_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/platform_model_test.cpp

@@ -1,13 +1,8 @@
 // platform_model_test.cpp -- the layer's menu model over menu 109, the resource
-// look-ups, the 32-bit clock, and the boundary that keeps SDL, ImGui and X11
-// inside platform/.
+// look-ups and the 32-bit clock.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <string>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -171,36 +166,6 @@ TEST(Clock, ClockHookReplacesTheWholeClock) {
     DWORD a = timeGetTime();
     DWORD b = timeGetTime();
     EXPECT_LT(b - a, 1000u);
-}
-
-// Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself, and
-// tools/bareprogram is the bare SDL2 program the benchmarks hold the program against).
-TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
-    namespace fs = std::filesystem;
-    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
-    const char* folders[] = {"app", "log", "math", "view", "image", "render", "gl", "res",
-                             "tools", "fuzz", "tests/unit", "tests/gl"};
-    const fs::path bare = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "bareprogram";
-    int files = 0;
-    for (const char* folder : folders) {
-        fs::path dir = fs::path(RELIEVO_SOURCE_DIR) / folder;
-        if (!fs::exists(dir)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (entry.path().parent_path() == bare) continue;
-            std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h" && ext != ".c") continue;
-            ++files;
-            std::ifstream in(entry.path());
-            std::string line;
-            int number = 0;
-            while (std::getline(in, line)) {
-                ++number;
-                EXPECT_FALSE(std::regex_search(line, forbidden))
-                    << entry.path() << ":" << number << ": " << line;
-            }
-        }
-    }
-    EXPECT_GT(files, 10) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
 
 }  // namespace

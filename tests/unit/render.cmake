@@ -1,8 +1,8 @@
-# The frame clock and the emboss grid, on values (no display). The state they
-# read lives in relievo_state; the clock hook in the platform layer.
+# The frame clock and the emboss grid, on values (no display), with the clock
+# hook of the platform layer.
 relievo_test(render_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_frame_clock_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_grid_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_passes_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_frame_times_test.cpp
-  LIBS relievo_render relievo_state relievo_platform)
+  LIBS relievo_render relievo_state_testing relievo_platform)

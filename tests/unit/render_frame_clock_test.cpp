@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/state.h"
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "render/parameters.h"
+#include "state/state.h"
+#include "state/testing.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ class FrameClock : public ::testing::Test {
 protected:
     void SetUp() override {
         platform_testing::SetClockHook(ScriptedClock);
-        clockStarted = false;
-        lastTick = 0;
-        frameTime = 0.0f;
-        fpsFrames = 0;
-        fpsTime = 0.0f;
-        framesPerSecond = 0.0f;
-        lightAngle = 0.0f;
-        isFullscreen = 0;
-        hMainWnd = 0;
+        state_testing::ResetAppState();
         std::strcpy(windowTitle, "Relievo");
     }
     void TearDown() override {

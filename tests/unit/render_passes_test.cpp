@@ -1,8 +1,8 @@
 // render_passes_test.cpp -- which passes each bump mode and pass view draws.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "render/parameters.h"
+#include "state/state.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"  // BumpMode (values only; nothing is linked)
 #include "platform/resources.h"
 #include "res/resource.h"
+#include "state/state.h"  // BumpMode (values only; nothing is linked)
 
 namespace {
 

@@ -8,9 +8,10 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "app/state.h"
 #include "platform/testing.h"
 #include "res/resource.h"
+#include "state/state.h"
+#include "state/testing.h"
 
 namespace {
 
@@ -24,14 +25,9 @@ class WindowProc : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pt::StartHeadlessLayer());
-        leftButton = 1;
-        lastMouseX = lastMouseY = 0;
-        pendingYaw = pendingPitch = 0.0f;
-        bumpMode = All;
+        state_testing::ResetAppState();
         multitextureAvailable = 1;
         useMultitexture = 1;
-        isActive = 1;
-        viewFrame.Reset();
     }
     void TearDown() override { pt::StopLayer(); }
 

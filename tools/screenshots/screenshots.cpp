@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/state.h"
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "res/resource.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 // state.cpp -- the program-wide variables. The order of the first two
 // definitions is their order of construction: the log, then the view frame.
-#include "app/state.h"
+#include "state/state.h"
 
 LogFile appLog("Bump.wri");
 ViewFrame viewFrame;
@@ -21,6 +21,7 @@ int screenHeight = 0;
 int isActive = 1;
 int isFullscreen = 0;
 int closeRequested = 0;
+
 int leftButton = 1;
 int lastMouseX = 0;
 int lastMouseY = 0;
@@ -37,5 +38,6 @@ bool clockStarted = false;
 unsigned int fpsFrames = 0;
 float fpsTime = 0.0f;
 float framesPerSecond = 0.0f;
+
 float lightAngle = 0.0f;
 Vector3 lightPosition(0.0f, 0.0f, 0.0f);
