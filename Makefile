@@ -80,7 +80,8 @@ FUZZ_JOBS    ?= 1
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRELIEVO_TESTS=OFF -DRELIEVO_TOOLS=OFF
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRELIEVO_LIBFUZZER=ON \
+	  -DRELIEVO_TESTS=OFF -DRELIEVO_TOOLS=OFF
 	cmake --build $(FUZZ_BUILD) --target bitmap_image_fuzz -j $(JOBS)
 	mkdir -p $(FUZZ_BUILD)/corpus fuzz/findings
 	$(FUZZ_BUILD)/bin/bitmap_image_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) \

@@ -1,7 +1,8 @@
 // layering_test.cpp -- the tree's layers: which folder may include which, the
-// boundary that keeps SDL, ImGui and X11 inside platform/, and the build's own
-// structure (a library, the program or a folder that goes missing fails the
-// configure step instead of silently dropping what depends on it).
+// boundary that keeps SDL, ImGui and X11 inside platform/, each folder's sources
+// compiled in its own libraries only, and the build's own structure (a library,
+// the program or a folder that goes missing fails the configure step instead
+// of silently dropping what depends on it).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -111,6 +112,35 @@ TEST(Layers, NoFolderIncludesFromAFolderAboveIt) {
     }
     EXPECT_EQ(appIncludes, 0) << "folders below app/ include app/";
     EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
+// A folder's sources are compiled in its own libraries only: a test, tool or
+// fuzz target links the library instead of compiling the file a second time.
+TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
+    const std::regex source(R"(\$\{CMAKE_SOURCE_DIR\}/([a-z_]+)/[^\s)]*\.(cpp|c)\b)");
+    const fs::path root(RELIEVO_SOURCE_DIR);
+    int lists = 0;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        if (it->is_directory()) {
+            // Version control and build folders hold no list file of ours.
+            if (name == ".git" || fs::exists(path / "CMakeCache.txt")) it.disable_recursion_pending();
+            continue;
+        }
+        if (name != "CMakeLists.txt" && path.extension() != ".cmake") continue;
+        const std::string relative = fs::relative(path, root).string();
+        ++lists;
+        const std::string text = ReadFile(path);
+        for (std::sregex_iterator m(text.begin(), text.end(), source), end; m != end; ++m) {
+            const std::string folder = (*m)[1];
+            const bool product = folder == "app" || kBelow.count(folder);
+            EXPECT_FALSE(product && relative.rfind(folder + "/", 0) != 0)
+                << relative << " compiles " << m->str();
+        }
+    }
+    EXPECT_GT(lists, 20) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
 
 // A copy of the source tree in a temporary folder, without build folders
