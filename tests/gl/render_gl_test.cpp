@@ -20,6 +20,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glu.h>
 
 using namespace render_gl;
 
@@ -410,6 +411,63 @@ const KeyCase keyCases[] = {
     {"RightButtonRolls", {}, {}, true, Vector3(0, 0, 10), 0.099833417f},  // sin 0.1
 };
 INSTANTIATE_TEST_SUITE_P(Keys, FrameKeys, ::testing::ValuesIn(keyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The light is placed after the view is loaded, so it stays put in the world whatever the
+// view: after a frame whose view changed since the frame before, light 0 (which GL keeps in
+// eye coordinates) stands where this frame's view puts the light's world position, in the
+// eye's view and in the overview alike. Placed before the view, it would follow the view of
+// the frame before.
+struct ViewChange {
+    const char* name;
+    void (*change)();
+};
+void PrintTo(const ViewChange& c, std::ostream* out) { *out << c.name; }
+
+class LightAfterTheView : public RenderGl, public ::testing::WithParamInterface<ViewChange> {};
+
+TEST_P(LightAfterTheView, LightStandsWhereThisFramesViewPutsIt) {
+    platform_testing::SetClockHook(ScriptedClock);
+    hDC = gl_.dc;
+    clockStarted = false;
+    RenderFrame();
+    GetParam().change();
+    scriptedNow += 50;
+    RenderFrame();
+
+    // The world-to-eye transform this frame drew through, built apart from the frame.
+    GLfloat view[16];
+    if (viewFrame.flags & VF_OVERVIEW) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        gluLookAt(5.0, 5.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        glGetFloatv(GL_MODELVIEW_MATRIX, view);
+        glPopMatrix();
+    } else {
+        std::memcpy(view, viewFrame.matrix.m, sizeof view);
+    }
+    const float world[4] = {lightPosition.x, lightPosition.y, lightPosition.z, 1.0f};
+    GLfloat position[4] = {};
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    for (int r = 0; r < 4; ++r) {
+        float expected = 0.0f;
+        for (int c = 0; c < 4; ++c) expected += view[4 * c + r] * world[c];
+        EXPECT_NEAR(position[r], expected, 1e-4f) << "row " << r;
+    }
+}
+
+const ViewChange viewChanges[] = {
+    {"TurnedAndMoved",
+     [] {
+         viewFrame.SetPosition(Vector3(2.0f, 1.0f, 8.0f));
+         viewFrame.Yaw(0.8f);
+         viewFrame.Pitch(-0.3f);
+     }},
+    {"ToTheOverview", [] { viewFrame.flags |= VF_OVERVIEW; }},
+    {"Rolled", [] { viewFrame.Roll(1.2f); }},
+};
+INSTANTIATE_TEST_SUITE_P(Views, LightAfterTheView, ::testing::ValuesIn(viewChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The rate text goes into the caption of hMainWnd when windowed, and only

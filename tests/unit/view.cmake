@@ -8,4 +8,5 @@ relievo_test(view_frame_unit LEVEL unit
 # driver's (no display).
 relievo_test(view_display_calls_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_display_calls_test.cpp
-  LIBS relievo_view)
+          ${CMAKE_CURRENT_LIST_DIR}/gl_recorder.cpp
+  LIBS relievo_view relievo_gl)
