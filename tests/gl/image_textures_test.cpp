@@ -25,7 +25,8 @@ class ImageTextures : public gl_test::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        const std::string dir = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string dir = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : dir) c = c == '/' ? '_' : c;  // a case of a table: one folder
         mkdir(dir.c_str(), 0755);
         ASSERT_EQ(chdir(dir.c_str()), 0);
         unlink("Bump.wri");
@@ -150,38 +151,112 @@ bmp::File Halves(int32_t width, int32_t height) {
     return file;
 }
 
-TEST_F(ImageTextures, LoadTextureResamplesToPowersOfTwo) {
-    const struct {
-        int32_t width, height, textureWidth, textureHeight;
-    } cases[] = {{300, 200, 256, 256}, {301, 201, 256, 256}, {3, 5, 2, 4}, {100, 40, 128, 32}};
-    unsigned int name = 100;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        ASSERT_TRUE(bmp::Write("halves.bmp", Halves(c.width, c.height)));
-        BitmapImage image;
-        ASSERT_EQ(image.LoadTexture("halves.bmp", name), 1);
-        image_test::ExpectEmpty(image);
-        EXPECT_EQ(gl_test::GetInteger(GL_TEXTURE_BINDING_2D), GLint(name));
-        EXPECT_EQ(gl_test::GetInteger(GL_UNPACK_ALIGNMENT), 1);
-        EXPECT_EQ(TexEnvMode(), GL_MODULATE);
-        ASSERT_EQ(Level0(name, GL_TEXTURE_WIDTH), c.textureWidth);
-        ASSERT_EQ(Level0(name, GL_TEXTURE_HEIGHT), c.textureHeight);
-        // Away from the seam, and from the outer columns (the scaler treats
-        // the picture as tiling, so enlarging blends them with the opposite
-        // edge), every row keeps its pure halves.
-        const std::vector<uint8_t> texels = Texels(name);
-        const int32_t w = c.textureWidth, margin = w / 8 + 1;
-        int wrong = 0;
-        for (int32_t y = 0; y < c.textureHeight; ++y) {
-            for (int32_t x = 1; x < w - 1; ++x) {
-                const uint8_t* p = &texels[(size_t(y) * w + x) * 3];
-                if (x < w / 2 - margin && !(p[0] == 255 && p[1] == 0 && p[2] == 0)) ++wrong;
-                if (x >= w / 2 + margin && !(p[0] == 0 && p[1] == 0 && p[2] == 255)) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-        ++name;
+// LoadTexture through the real loader: the picture resampled to powers of two and uploaded,
+// each size in a context of its own that starts with GL's row alignment of 4. The scaler
+// reads rows of 3 x width bytes and writes rows of 3 x the new width: for 301 or 3 pixels
+// (903, 9 bytes) and for 2 or 1 (6, 3 bytes) neither is a multiple of 4, so an alignment
+// left at 4 for the scaler's input, its output or the upload shears the picture or writes
+// past the buffer.
+struct ResampleCase {
+    int32_t width, height, textureWidth, textureHeight;
+    friend void PrintTo(const ResampleCase& c, std::ostream* os) {
+        *os << c.width << " x " << c.height;
     }
+};
+
+class Resampling : public ImageTextures, public ::testing::WithParamInterface<ResampleCase> {};
+
+TEST_P(Resampling, LoadTextureResamplesToPowersOfTwo) {
+    const ResampleCase& c = GetParam();
+    ASSERT_EQ(gl_test::GetInteger(GL_UNPACK_ALIGNMENT), 4) << "a fresh context";
+    ASSERT_EQ(gl_test::GetInteger(GL_PACK_ALIGNMENT), 4) << "a fresh context";
+    ASSERT_TRUE(bmp::Write("halves.bmp", Halves(c.width, c.height)));
+    const unsigned int name = 100;
+    BitmapImage image;
+    ASSERT_EQ(image.LoadTexture("halves.bmp", name), 1);
+    image_test::ExpectEmpty(image);
+    EXPECT_EQ(gl_test::GetInteger(GL_TEXTURE_BINDING_2D), GLint(name));
+    EXPECT_EQ(gl_test::GetInteger(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(TexEnvMode(), GL_MODULATE);
+    ASSERT_EQ(Level0(name, GL_TEXTURE_WIDTH), c.textureWidth);
+    ASSERT_EQ(Level0(name, GL_TEXTURE_HEIGHT), c.textureHeight);
+    // Away from the seam, and from the outer columns (the scaler treats the picture as
+    // tiling, so enlarging blends them with the opposite edge), every row keeps its pure
+    // halves; a picture of one or two columns not scaled across keeps them whole (two
+    // columns made from three have none pure).
+    const std::vector<uint8_t> texels = Texels(name);
+    const int32_t w = c.textureWidth;
+    const bool narrow = w <= 2;
+    if (narrow && c.width != w) return;
+    const int32_t margin = narrow ? 0 : w / 8 + 1;
+    const int32_t first = narrow ? 0 : 1, last = narrow ? w : w - 1;
+    int wrong = 0;
+    for (int32_t y = 0; y < c.textureHeight; ++y) {
+        for (int32_t x = first; x < last; ++x) {
+            const uint8_t* p = &texels[(size_t(y) * w + x) * 3];
+            const bool red = p[0] == 255 && p[1] == 0 && p[2] == 0;
+            const bool blue = p[0] == 0 && p[1] == 0 && p[2] == 255;
+            if (x < w / 2 - margin && !red) ++wrong;
+            if (x >= (w + 1) / 2 + margin && !blue) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "texels off their half";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Resampling,
+                         ::testing::Values(ResampleCase{300, 200, 256, 256},
+                                           ResampleCase{301, 201, 256, 256},
+                                           ResampleCase{3, 5, 2, 4}, ResampleCase{100, 40, 128, 32},
+                                           ResampleCase{2, 3, 2, 2}, ResampleCase{2, 5, 2, 4},
+                                           ResampleCase{1, 3, 1, 2}, ResampleCase{2, 4, 2, 4}),
+                         [](const ::testing::TestParamInfo<ResampleCase>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// A bump map of 300 x 200 through LoadEmbossTextures: both height textures are 256 x 256,
+// made from the bump map as the loader resamples it, whatever the base texture's size.
+TEST_F(ImageTextures, BumpMapOf300By200GivesHeightTexturesOf256By256) {
+    // A ramp across and bands down, so that the resampled heights vary every way.
+    bmp::File bump;
+    bump.info = bmp::InfoHeader(300, 200, 24);
+    const int32_t stride = bmp::RowStride(300, 24);
+    bump.pixels.assign(size_t(stride) * 200, 0);
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) {
+            uint8_t* p = &bump.pixels[size_t(y) * stride + 3 * x];
+            p[0] = uint8_t(x * 255 / 299);
+            p[1] = uint8_t((y / 25) * 36);
+            p[2] = uint8_t((x + y) % 256);
+        }
+    ASSERT_TRUE(bmp::Write("bump.bmp", bump));
+    ASSERT_TRUE(bmp::Write("basetex.bmp", Halves(64, 32)));
+    LoadEmbossTextures();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 64);
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_HEIGHT), 32);
+    for (unsigned int name : {TEX_HEIGHT, TEX_HEIGHT_INV}) {
+        EXPECT_EQ(Level0(name, GL_TEXTURE_WIDTH), 256) << name;
+        EXPECT_EQ(Level0(name, GL_TEXTURE_HEIGHT), 256) << name;
+    }
+    BitmapImage resampled;  // the loader's own picture of the file
+    ASSERT_EQ(resampled.Load("bump.bmp"), 1);
+    ASSERT_EQ(resampled.width, 256);
+    ASSERT_EQ(resampled.height, 256);
+    const std::vector<uint8_t> height = Texels(TEX_HEIGHT);
+    const std::vector<uint8_t> inverse = Texels(TEX_HEIGHT_INV);
+    const size_t texels = size_t(256) * 256 * 3;
+    ASSERT_EQ(height.size(), texels);
+    ASSERT_EQ(inverse.size(), texels);
+    int wrongHeight = 0, wrongInverse = 0;
+    for (size_t i = 0; i < texels; ++i) {
+        wrongHeight += height[i] != HeightTexel(resampled.rgb[i]);
+        wrongInverse += inverse[i] != InverseHeightTexel(resampled.rgb[i]);
+    }
+    EXPECT_EQ(wrongHeight, 0);
+    EXPECT_EQ(wrongInverse, 0);
+    ExpectLogLines();
 }
 
 TEST_F(ImageTextures, FailedLoadTextureMakesNoGlCall_ErrorPath) {
