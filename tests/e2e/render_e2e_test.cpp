@@ -7,8 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_screen.h"
+
+// Xlib last: its macros (None, Bool) would clash with GoogleTest's names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -284,6 +291,67 @@ TEST_F(RenderE2e, BumpMenuModesChangeThePicture) {
     EXPECT_GT(all.edges, 1.05 * base.edges) << "All " << all.edges << ", base " << base.edges;
     EXPECT_GT(again.edges, 1.05 * base.edges) << "All again " << again.edges;
     EXPECT_LT(again.greyish, 0.1 * plane) << "All is coloured again";
+}
+
+// The processor time the process has used so far (all its threads), in clock ticks.
+long ProcessorTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');  // the command name may hold blanks
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int i = 3; fields >> field; ++i) {  // fields from the state (3) on
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// While another window has the keyboard the program is inactive: it draws no frame and
+// sleeps in the message loop, using no processor time; given the keyboard back it draws
+// again.
+TEST_F(RenderE2e, NoFramesAndNoProcessorTimeWhileAnotherWindowHasTheFocus) {
+    ASSERT_TRUE(relievo_.TakeFocus(window_));
+    ASSERT_TRUE(relievo_.WaitForFrame(window_));
+
+    Display* display = x_.display();
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 700, 100, 200,
+                                             200, 0, 0, 0xFFFFFF);
+    XMapWindow(display, other);
+    XSync(display, False);
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    XSync(display, False);
+
+    // The frames stop once the program has seen the focus go (SDL passes it on 200 ms
+    // after it sees it): a picture that stays the same for half a second.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+    bool still = false;
+    while (!still && Clock::now() < deadline) {
+        const e2e::Image before = relievo_.Screenshot(window_);
+        e2e::SleepMs(500);
+        still = relievo_.Screenshot(window_).rgb == before.rgb;
+    }
+    ASSERT_TRUE(still) << "the frames went on without the focus";
+
+    // Two seconds inactive: the picture does not change, and the process (every thread of
+    // it) uses next to no processor time: a few ticks of 10 ms at most, where drawing
+    // takes all of a core and more.
+    const e2e::Image inactive = relievo_.Screenshot(window_);
+    const long ticks = ProcessorTicks(relievo_.Pid());
+    ASSERT_GE(ticks, 0);
+    e2e::SleepMs(2000);
+    const long used = ProcessorTicks(relievo_.Pid()) - ticks;
+    EXPECT_LE(used, 5) << "ticks of processor time in 2 s without the focus";
+    EXPECT_TRUE(relievo_.Screenshot(window_).rgb == inactive.rgb) << "a frame was drawn";
+
+    ASSERT_TRUE(relievo_.TakeFocus(window_)) << "no frames once the focus came back";
+    XDestroyWindow(display, other);
+    XSync(display, False);
 }
 
 }  // namespace

@@ -413,6 +413,37 @@ const KeyCase keyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, FrameKeys, ::testing::ValuesIn(keyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The message loop's idle step draws a frame only while the program is active: inactive it
+// draws nothing (the clock, the light and the buffer stay as they were) and asks the loop to
+// wait for the next message; active again, the next step draws.
+TEST_F(RenderGl, IdleStepDrawsAFrameOnlyWhileActive) {
+    platform_testing::SetClockHook(ScriptedClock);
+    hDC = gl_.dc;
+    clockStarted = false;
+    RenderFrame();  // starts the clock
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+    isActive = 0;
+    const unsigned int frames = fpsFrames;
+    const float angle = lightAngle;
+    scriptedNow += 50;
+    EXPECT_EQ(IdleStep(), 1) << "inactive: the loop waits";
+    EXPECT_EQ(fpsFrames, frames);
+    EXPECT_EQ(lightAngle, angle);
+    const Image untouched = ReadBack();
+    const unsigned char* p = untouched.At(WIDTH / 2, HEIGHT / 2);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 0);
+
+    isActive = 1;
+    EXPECT_EQ(IdleStep(), 0) << "active: the loop goes on";
+    EXPECT_EQ(fpsFrames, frames + 1);
+    EXPECT_NEAR(lightAngle, angle + 3.0f, 1e-4f) << "50 ms at 60 degrees a second";
+}
+
 // The light is placed after the view is loaded, so it stays put in the world whatever the
 // view: after a frame whose view changed since the frame before, light 0 (which GL keeps in
 // eye coordinates) stands where this frame's view puts the light's world position, in the
