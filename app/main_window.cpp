@@ -9,6 +9,7 @@
 #include "gl/pixel_format.h"
 #include "math/angles.h"
 #include "render/frame.h"
+#include "render/picture.h"
 #include "res/resource.h"
 #include "state/state.h"
 
@@ -141,11 +142,17 @@ static void OnCommand(HWND window, WPARAM wParam) {
     }
 }
 
-// The space bar toggles the overview, auto-repeats included; 1 when it was the space bar.
-static int OnKeyDown(WPARAM key) {
-    if (key != VK_SPACE) return 0;
-    viewFrame.flags ^= VF_OVERVIEW;
-    return 1;
+// The space bar toggles the overview, auto-repeats included. F12 asks for a picture of the
+// next frame, once a press (a key held does not fill the folder). 1 for either key.
+static int OnKeyDown(WPARAM key, LPARAM flags) {
+    const bool repeat = (flags & (1 << 30)) != 0;  // the key was down before
+    switch (key) {
+    case VK_SPACE: viewFrame.flags ^= VF_OVERVIEW; return 1;
+    case VK_F12:
+        if (!repeat) RequestPicture();
+        return 1;
+    default: return 0;
+    }
 }
 
 // A press remembers where the drag (left) or the roll (right) starts.
@@ -168,7 +175,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_ERASEBKGND: return 0;  // the frames cover everything
     case WM_PAINT: RenderFrame(); break;
-    case WM_KEYDOWN: if (OnKeyDown(wParam)) return 0; break;
+    case WM_KEYDOWN: if (OnKeyDown(wParam, lParam)) return 0; break;
     case WM_CHAR: if (ViewCharacter((char)LOBYTE(wParam))) return 0; break;
     case WM_COMMAND: OnCommand(window, wParam); break;
     case WM_INITMENU: SetMenuMarks((HMENU)wParam); break;

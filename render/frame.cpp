@@ -12,6 +12,7 @@
 #include "render/emboss.h"
 #include "render/frame_times.h"
 #include "render/parameters.h"
+#include "render/picture.h"
 #include "render/reference.h"
 #include "state/state.h"
 
@@ -86,6 +87,7 @@ void RenderFrame() {
     } else {
         DrawEmbossMultipass();
     }
+    SavePictureIfRequested();  // F12: the frame as drawn, before the overlay and the swap
     SwapBuffers(hDC);
 }
 

@@ -1,10 +1,12 @@
 // render_reference_test.cpp -- the per-pixel reference and the difference view on a real Mesa
 // context: it runs here and says why not on a driver without GLSL, it agrees with emboss where
 // the height map is flat, on slopes both brighten toward the light and darken away from it,
-// and the difference view is black where they agree and coloured where they do not.
+// and the difference view is black where they agree and coloured where they do not; its
+// picture of the demo's height map matches the committed one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,11 +15,13 @@
 #include "image/bitmap_image.h"
 #include "image/emboss_textures.h"
 #include "platform/testing.h"
+#include "image/png_file.h"
 #include "render/emboss.h"
 #include "render/frame.h"
 #include "render/parameters.h"
 #include "render/reference.h"
 #include "state/state.h"
+#include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
 
 #include <GL/gl.h>
@@ -92,6 +96,46 @@ TEST_F(Reference, RunsHereAndNamesItself) {
         useMultitexture = n.multitexture;
         EXPECT_STREQ(ActiveRendererName(), n.name);
     }
+}
+
+// The reference of the demo's pictures with the light at 30 degrees, against the committed
+// picture made on llvmpipe: within 2 levels a channel but for a few pixels, which a driver
+// that filters or rounds otherwise may move further. A failure leaves the frame and the
+// difference (times 16) in the test's folder as reference.actual.png and reference.diff.png.
+TEST_F(Reference, MatchesItsGoldenPicture) {
+    DrawPlane(REFERENCE, kAngle);
+    const Image frame = ReadBack();
+    png_test::Picture golden;
+    std::string error;
+    const std::string path = std::string(RELIEVO_SOURCE_DIR) + "/tests/gl/golden/reference.png";
+    const bool read = png_test::ReadPng(path, &golden, &error);
+    int worst = 0, over = 0;
+    std::vector<unsigned char> difference(frame.rgb.size());
+    if (read && golden.width == WIDTH && golden.height == HEIGHT) {
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                int d = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const int g = golden.rgb[3 * ((HEIGHT - 1 - y) * WIDTH + x) + c];
+                    const int e = std::abs(frame.At(x, y)[c] - g);
+                    d = std::max(d, e);
+                    difference[3 * (y * WIDTH + x) + c] = static_cast<unsigned char>(std::min(255, 16 * e));
+                }
+                worst = std::max(worst, d);
+                over += d > 2;
+            }
+    }
+    const bool matches = read && golden.width == WIDTH && golden.height == HEIGHT && over <= WIDTH * HEIGHT / 1000;
+    if (!matches) {
+        std::remove("reference.actual.png");
+        std::remove("reference.diff.png");
+        WritePngFile("reference.actual.png", WIDTH, HEIGHT, frame.rgb.data(), nullptr);
+        if (read) WritePngFile("reference.diff.png", WIDTH, HEIGHT, difference.data(), nullptr);
+    }
+    ASSERT_TRUE(read) << error << " (the frame is in reference.actual.png)";
+    ASSERT_EQ(golden.width, WIDTH);
+    ASSERT_EQ(golden.height, HEIGHT);
+    EXPECT_LE(over, WIDTH * HEIGHT / 1000) << "pixels more than 2 levels off; the worst " << worst;
 }
 
 // A source the driver's compiler or linker refuses is named with the compiler's first line.

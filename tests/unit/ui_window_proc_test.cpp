@@ -1,6 +1,6 @@
 // ui_window_proc_test.cpp -- the main window's procedure on the program state, without
 // a display: the drag into the mouse-look angles, the menu marks after each command,
-// the view characters and the space bar, the zero-height projection, the About box's
+// the view characters, the space bar and F12, the zero-height projection, the About box's
 // procedure.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/testing.h"
+#include "render/picture.h"
 #include "res/resource.h"
 #include "state/state.h"
 #include "state/testing.h"
@@ -171,6 +172,19 @@ TEST_F(WindowProc, SpaceTogglesOverviewOnEveryKeyDownAutoRepeatIncluded) {
     EXPECT_TRUE(viewFrame.flags & VF_OVERVIEW);
     Send(WM_KEYDOWN, 'A', firstPress);  // any other key leaves it
     EXPECT_TRUE(viewFrame.flags & VF_OVERVIEW);
+}
+
+TEST_F(WindowProc, F12AsksForOnePictureAPressAndNoMoreWhileHeld) {
+    const LPARAM firstPress = 1;
+    const LPARAM repeat = 1 | (1 << 30);
+    EXPECT_FALSE(PicturePending());
+    EXPECT_EQ(Send(WM_KEYDOWN, VK_F12, repeat), 0) << "handled, even as a repeat";
+    EXPECT_FALSE(PicturePending());
+    Send(WM_KEYDOWN, VK_F1 + 10, firstPress);  // F11
+    EXPECT_FALSE(PicturePending());
+    EXPECT_EQ(Send(WM_KEYDOWN, VK_F12, firstPress), 0);
+    EXPECT_TRUE(PicturePending());
+    EXPECT_FALSE(viewFrame.flags & VF_OVERVIEW);
 }
 
 TEST_F(WindowProc, TStartsTheOrbitAndTheSecondTStopsIt) {
