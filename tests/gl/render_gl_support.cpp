@@ -140,18 +140,27 @@ gl_test::GlState SnapshotRenderState() {
     return r.state;
 }
 
+// The program-wide state, and the renderers' own: the live parameters and what the frame
+// draws with.
+static void ResetState() {
+    state_testing::ResetAppState();
+    ResetEmbossParameters();
+    passView = PASS_VIEW_BUMP_MODE;
+    frameRenderer = RENDERER_EMBOSS;
+    differenceGain = DIFFERENCE_GAIN_DEFAULT;
+}
+
 void SceneTest::SetUp() {
     GlTest::SetUp();
     if (HasFatalFailure()) return;
-    state_testing::ResetAppState();
+    ResetState();
     SetUpScene();
-    ResetEmbossParameters();
 }
 
 void SceneTest::TearDown() {
-    state_testing::ResetAppState();
-    ResetEmbossParameters();
+    ResetState();
     platform_testing::SetClockHook(nullptr);
+    platform_testing::SetLocalTimeHook(nullptr);
     GlTest::TearDown();
 }
 

@@ -22,13 +22,7 @@ namespace {
 DWORD scriptedNow = 1000;
 DWORD ScriptedClock() { return scriptedNow; }
 
-class WithoutGlsl : public SceneTest {
-protected:
-    void TearDown() override {
-        frameRenderer = RENDERER_EMBOSS;
-        SceneTest::TearDown();
-    }
-};
+class WithoutGlsl : public SceneTest {};
 
 TEST_F(WithoutGlsl, TheReferenceSaysWhyAndTheFrameDrawsEmboss) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -25,10 +25,6 @@ constexpr float kAngle = 70.0f;
 
 class PassViews : public SceneTest {
 protected:
-    void TearDown() override {
-        passView = PASS_VIEW_BUMP_MODE;
-        SceneTest::TearDown();
-    }
     Image Draw(Renderer renderer, PassView view, BumpMode mode = All) {
         passView = view;
         bumpMode = mode;

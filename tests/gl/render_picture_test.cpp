@@ -52,7 +52,6 @@ protected:
         fs::current_path(directory_);
     }
     void TearDown() override {
-        platform_testing::SetLocalTimeHook(nullptr);
         fs::current_path(directory_.parent_path());
         fs::remove_all(directory_);
         SceneTest::TearDown();

@@ -42,11 +42,6 @@ protected:
         // The height map as the renderers have it: bump.bmp read and resampled.
         ASSERT_TRUE(bump_.Load("bump.bmp"));
     }
-    void TearDown() override {
-        frameRenderer = RENDERER_EMBOSS;
-        differenceGain = DIFFERENCE_GAIN_DEFAULT;
-        SceneTest::TearDown();
-    }
     // The height map's value at a texel (wrapping), its grey channel.
     int HeightAt(int s, int t) const {
         s = (s % bump_.width + bump_.width) % bump_.width;
