@@ -1,5 +1,5 @@
-// overlay_local.h -- what the overlay's files share: the fonts, the GL state
-// guard, the dialog units, the shortcut texts, and the modal dialog as the
+// overlay_local.h -- what the overlay's files share: the fonts, the menu bar, the
+// GL state guard, the dialog units, the shortcut texts, and the modal dialog as the
 // overlay sees it. Nothing outside platform/ (and its tests) includes it.
 #pragma once
 

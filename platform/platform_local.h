@@ -19,8 +19,9 @@ namespace platform {
 // within a run and 0 is never issued.
 HANDLE NewHandle();
 
-// The menu bar's height in pixels: ImGui's default font (13 px) plus its frame
-// padding above and below (3 + 3). The one place this number lives.
+// The menu bar's height in pixels: the menu font's line (Liberation Sans with a 12 px
+// em, 13.4 px from ascent to descent) with about three rows above and below. The one
+// place this number lives.
 constexpr int kMenuBarHeight = 19;
 
 // layer.cpp -- what main() does around WinMain (and tests through testing.h).
@@ -169,7 +170,8 @@ bool ApplyChosenDisplayMode(SDL_Window* sdl);
 // The size a full-screen popup covers: the chosen mode's, else the desktop's.
 void FullScreenSize(int* width, int* height);
 
-// overlay.cpp -- the menu bar, open popup and modal dialog, drawn with ImGui.
+// overlay.cpp -- the menu bar, its popups (overlay_menu.cpp) and the modal dialog,
+// drawn with ImGui.
 // Gives the event to the UI first; true when the UI took it.
 bool OverlayHandleEvent(Window& window, const SDL_Event& event);
 // Called by SwapBuffers with the window's context current, before the swap.

@@ -193,7 +193,7 @@ bool MenuWindow::Open(int width, int height) {
 // ---------------------------------------------------------------------------
 
 constexpr int kWidth = 400, kHeight = 300;
-constexpr int kBar = 19;  // the layer's menu bar height (ImGui's 13 px font and padding)
+constexpr int kBar = 19;  // the layer's menu bar height (the menu font's line and padding)
 constexpr int kClientHeight = kHeight - kBar;
 
 const GLfloat kVertices[] = {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.9f, 0.0f};
@@ -407,6 +407,39 @@ TEST_F(Overlay, AltMnemonicOpensItsPopupALetterChoosesAndEscapeClosesWithoutReac
 
     PressKey(w_.window, "O", 0, "o");  // with the menus closed, keys are the window's again
     EXPECT_FALSE(TakeMessages(w_.window).empty());
+}
+
+// The keys that walk a menu are the menu's: the frame's polling of the arrows does not
+// see them held (they would walk the view as well). A key held from before the menu
+// took the keyboard is let go when it is released there.
+TEST_F(Overlay, KeysTakenByTheMenuAreNotSeenHeldAndAReleaseThereStillCounts) {
+    auto held = [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; };
+    TakeMessages(w_.window);
+    pt::PushKeyEvent(w_.window, "F10", true, 0);  // the bar from the keyboard
+    pt::PushKeyEvent(w_.window, "F10", false, 0);
+    pt::PushKeyEvent(w_.window, "Down", true, 0);  // opens the first title
+    TakeMessages(w_.window);
+    ASSERT_TRUE(pt::IsMenuPopupOpen(w_.window));
+    EXPECT_FALSE(held(VK_DOWN)) << "the menu's Down is seen held by the frame";
+    pt::PushKeyEvent(w_.window, "Down", false, 0);
+    pt::PushKeyEvent(w_.window, "Escape", true, 0);
+    pt::PushKeyEvent(w_.window, "Escape", false, 0);
+    pt::PushKeyEvent(w_.window, "Escape", true, 0);  // leaves the bar
+    pt::PushKeyEvent(w_.window, "Escape", false, 0);
+    TakeMessages(w_.window);
+    ASSERT_FALSE(pt::IsMenuPopupOpen(w_.window));
+
+    pt::PushKeyEvent(w_.window, "Left", true, 0);  // the window's: held
+    TakeMessages(w_.window);
+    EXPECT_TRUE(held(VK_LEFT));
+    pt::PushKeyEvent(w_.window, "F10", true, 0);  // the menu takes the keyboard with Left down
+    pt::PushKeyEvent(w_.window, "F10", false, 0);
+    pt::PushKeyEvent(w_.window, "Left", false, 0);  // released inside the menu
+    TakeMessages(w_.window);
+    EXPECT_FALSE(held(VK_LEFT)) << "a key released while the menu had the keyboard stays held";
+    pt::PushKeyEvent(w_.window, "Escape", true, 0);
+    pt::PushKeyEvent(w_.window, "Escape", false, 0);
+    EXPECT_TRUE(TakeMessages(w_.window).empty()) << "the menu's Escape reached the window";
 }
 
 TEST(OverlayContexts, EachContextDrawsTheBarWithItsOwnFontTexture) {
