@@ -89,12 +89,11 @@ bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button = 
 enum class WindowAction { Close, FocusGained, FocusLost, Minimize, Restore, Exposed, Quit };
 bool PushWindowEvent(HWND window, WindowAction action);
 
-// The overlay (menu bar, popups, modal dialog). Pointer input reaches ImGui from
-// the pointer's real place, so gl tests open popups through this hook instead.
-// Opens the window's top-level popup number index (0 is the first) at the next
-// overlay frame, as a click on its title does (WM_INITMENU included).
+// The overlay (menu bar, popups, modal dialog).
+// Opens the window's top-level popup number index (0 is the first) at once, as a
+// click on its title does (WM_INITMENU included).
 void OpenMenuPopup(HWND window, int index);
-// True while a popup of the window's menu bar is open (as of the last frame).
+// True while a popup of the window's menu bar is open.
 BOOL IsMenuPopupOpen(HWND window);
 // Draws the overlay into the dc's back buffer without swapping, as SwapBuffers
 // does before its swap. FALSE when the dc's window has no context current.
