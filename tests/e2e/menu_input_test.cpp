@@ -248,9 +248,8 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
             shot = run.WaitFor(step.title, false);
             EXPECT_EQ(run.HighlightedTitle(shot), step.title) << step.key;
         }
-        // The keys were the bar's: the view did not move (the picture below the bar
-        // changes only with the light, which the test cannot tell apart), and Escape
-        // leaves the bar without reaching the Fullscreen command.
+        // Escape leaves the bar without reaching the Fullscreen command (checked below;
+        // that the arrows do not also walk the view is the overlay gl test's).
         run.relievo.Key("Escape");
         shot = run.WaitFor(-1, false);
         EXPECT_EQ(run.HighlightedTitle(shot), -1);
@@ -265,8 +264,10 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
     ASSERT_GT(Count(about, kButtonFace), 200) << "Alt+/ did not open the About box";
     EXPECT_EQ(run.HighlightedTitle(about), -1);
     run.relievo.Key("Escape");  // the About box's
+    about = WaitForScreen(run.relievo, run.window,
+                          [&](const e2e::Image& s) { return Count(s, kButtonFace) < 50; });
+    ASSERT_LT(Count(about, kButtonFace), 50) << "Escape did not close the About box";
     // Escape with nothing of the bar in use is the Fullscreen accelerator's, as ever.
-    e2e::SleepMs(500);
     run.relievo.Key("Escape");
     e2e::TopWindow now = run.window;
     for (int i = 0; i < 100 && now.width != 1280; ++i) {
