@@ -15,9 +15,9 @@ bool Matches(const ACCEL& entry, const MSG& msg) {
         if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
         if (msg.wParam != entry.key) return false;
         unsigned held = platform::MessageModifiers(msg);
-        return ((held & platform::kModShift) != 0) == ((entry.fVirt & FSHIFT) != 0) &&
-               ((held & platform::kModControl) != 0) == ((entry.fVirt & FCONTROL) != 0) &&
-               ((held & platform::kModAlt) != 0) == ((entry.fVirt & FALT) != 0);
+        return ((held & platform::MOD_SHIFT) != 0) == ((entry.fVirt & FSHIFT) != 0) &&
+               ((held & platform::MOD_CONTROL) != 0) == ((entry.fVirt & FCONTROL) != 0) &&
+               ((held & platform::MOD_ALT) != 0) == ((entry.fVirt & FALT) != 0);
     }
     UINT wanted = (entry.fVirt & FALT) ? WM_SYSCHAR : WM_CHAR;
     return msg.message == wanted && msg.wParam == entry.key;

@@ -11,12 +11,10 @@
 #include <SDL.h>
 
 #include "platform/platform_local.h"
-#include "platform/testing.h"
+
+uint64_t (*platform::clockHook)(void) = nullptr;
 
 namespace {
-
-platform_testing::ClockHook clockHook = nullptr;
-platform_testing::TickSourceHook tickSourceHook = nullptr;
 
 // The desktop mode of display 0; false without a display.
 bool DesktopMode(SDL_DisplayMode* mode) {
@@ -27,8 +25,7 @@ bool DesktopMode(SDL_DisplayMode* mode) {
 }  // namespace
 
 DWORD timeGetTime(void) {
-    if (clockHook) return clockHook();
-    uint64_t ticks = tickSourceHook ? tickSourceHook() : SDL_GetTicks64();
+    uint64_t ticks = platform::clockHook ? platform::clockHook() : SDL_GetTicks64();
     return (DWORD)(ticks & 0xFFFFFFFFu);
 }
 
@@ -64,11 +61,3 @@ int GetDeviceCaps(HDC, int index) {
     default: return 0;
     }
 }
-
-namespace platform_testing {
-
-void SetClockHook(ClockHook hook) { clockHook = hook; }
-
-void SetTickSourceHook(TickSourceHook hook) { tickSourceHook = hook; }
-
-}  // namespace platform_testing

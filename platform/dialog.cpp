@@ -27,7 +27,6 @@
 #include <memory>
 
 #include "platform/overlay_local.h"
-#include "platform/testing.h"
 
 namespace platform {
 
@@ -127,14 +126,6 @@ void SendPosition(Dialog& dialog) {
     dialog.placed = true;
 }
 
-// The dialog's own redraw: the snapshot, the bar and the dialog, then the swap.
-void Redraw(Dialog& dialog) {
-    Window* owner = FindWindow(dialog.owner);
-    if (!owner || !owner->sdl) return;
-    dialog.redrawing = true;
-    SwapBuffers(owner->dc);
-    dialog.redrawing = false;
-}
 
 void FreeSnapshot(Dialog& dialog) {
     if (dialog.snapshot && wglGetCurrentContext() == dialog.snapshotContext)
@@ -181,7 +172,7 @@ void RunModalLoop(Dialog& dialog) {
         }
         if (dialog.framesWanted > 0) {
             --dialog.framesWanted;
-            Redraw(dialog);
+            RedrawDialog(dialog);
             continue;
         }
         WaitMessage();
@@ -284,6 +275,14 @@ Dialog* ActiveDialog(HWND owner) {
     for (auto& dialog : dialogs)
         if (dialog->owner == owner && !dialog->ended) return dialog.get();
     return nullptr;
+}
+
+void RedrawDialog(Dialog& dialog) {
+    Window* owner = FindWindow(dialog.owner);
+    if (!owner || !owner->sdl) return;
+    dialog.redrawing = true;
+    SwapBuffers(owner->dc);
+    dialog.redrawing = false;
 }
 
 bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event) {
@@ -453,19 +452,3 @@ BOOL EndDialog(HWND handle, INT_PTR result) {
     dialog->result = result;
     return TRUE;
 }
-
-namespace platform_testing {
-
-HWND ActiveDialogOf(HWND owner) {
-    platform::Dialog* dialog = platform::ActiveDialog(owner);
-    return dialog ? dialog->handle : 0;
-}
-
-BOOL RedrawDialog(HWND owner) {
-    platform::Dialog* dialog = platform::ActiveDialog(owner);
-    if (!dialog) return FALSE;
-    platform::Redraw(*dialog);
-    return TRUE;
-}
-
-}  // namespace platform_testing

@@ -9,15 +9,16 @@
 //      real SDL full-screen window in it
 //  [x] ChangeDisplaySettingsA(NULL, 0): the desktop mode again; a full-screen window still
 //      shown leaves full screen (SDL puts the desktop mode back)
-//  [x] a scripted display for tests (testing.h): a list of modes and the changes' result
+//  [x] a scripted display for tests (testing.h, through the two seams): a list of modes
+//      and the changes' result
 //  [ ] other display devices, ENUM_CURRENT_SETTINGS, CDS_TEST and CDS_UPDATEREGISTRY: a
 //      device name gives FALSE; the flags are not looked at
 #include <SDL.h>
 
-#include <vector>
-
 #include "platform/platform_local.h"
-#include "platform/testing.h"
+
+BOOL (*platform::enumDisplayHook)(DWORD, DEVMODEA*) = nullptr;
+LONG (*platform::changeDisplayHook)(DEVMODEA*, DWORD) = nullptr;
 
 namespace {
 
@@ -25,24 +26,7 @@ namespace {
 bool modeChosen = false;
 SDL_DisplayMode chosenMode;
 
-// A test's display in place of SDL's.
-struct ScriptedDisplay {
-    bool active = false;
-    std::vector<DEVMODEA> modes;
-    LONG changeResult = DISP_CHANGE_SUCCESSFUL;
-    std::vector<platform_testing::DisplayChange> changes;
-};
-ScriptedDisplay scripted;
-
 bool HaveVideo() { return !platform::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO); }
-
-void FillRecord(int width, int height, int bitsPerPixel, int refresh, DEVMODEA* mode) {
-    mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-    mode->dmBitsPerPel = (DWORD)bitsPerPixel;
-    mode->dmPelsWidth = (DWORD)width;
-    mode->dmPelsHeight = (DWORD)height;
-    mode->dmDisplayFrequency = (DWORD)refresh;
-}
 
 // The record's fields that dmFields names against one of SDL's modes; a field left out
 // must be the desktop's.
@@ -100,6 +84,14 @@ LONG RestoreDesktop() {
 
 namespace platform {
 
+void FillDisplayMode(int width, int height, int bitsPerPixel, int refresh, DEVMODEA* mode) {
+    mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    mode->dmBitsPerPel = (DWORD)bitsPerPixel;
+    mode->dmPelsWidth = (DWORD)width;
+    mode->dmPelsHeight = (DWORD)height;
+    mode->dmDisplayFrequency = (DWORD)refresh;
+}
+
 bool HasChosenDisplayMode() { return modeChosen; }
 
 bool ApplyChosenDisplayMode(SDL_Window* sdl) {
@@ -122,55 +114,18 @@ void ResetDisplay() { modeChosen = false; }
 
 BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeIndex, DEVMODEA* mode) {
     if (deviceName || !mode) return FALSE;
-    if (scripted.active) {
-        if (modeIndex >= scripted.modes.size()) return FALSE;
-        const DEVMODEA& given = scripted.modes[modeIndex];
-        FillRecord((int)given.dmPelsWidth, (int)given.dmPelsHeight, (int)given.dmBitsPerPel,
-                   (int)given.dmDisplayFrequency, mode);
-        return TRUE;
-    }
+    if (platform::enumDisplayHook) return platform::enumDisplayHook(modeIndex, mode);
     if (!HaveVideo() || modeIndex >= (DWORD)SDL_GetNumDisplayModes(0)) return FALSE;
     SDL_DisplayMode sdl;
     if (SDL_GetDisplayMode(0, (int)modeIndex, &sdl) != 0) return FALSE;
-    FillRecord(sdl.w, sdl.h, (int)SDL_BITSPERPIXEL(sdl.format), sdl.refresh_rate, mode);
+    platform::FillDisplayMode(sdl.w, sdl.h, (int)SDL_BITSPERPIXEL(sdl.format), sdl.refresh_rate,
+                              mode);
     return TRUE;
 }
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
-    if (scripted.active) {
-        platform_testing::DisplayChange change = {};
-        change.restore = mode == nullptr;
-        if (mode) change.mode = *mode;
-        change.flags = flags;
-        scripted.changes.push_back(change);
-        return mode ? scripted.changeResult : DISP_CHANGE_SUCCESSFUL;
-    }
+    if (platform::changeDisplayHook) return platform::changeDisplayHook(mode, flags);
     if (!mode) return RestoreDesktop();
     if (mode->dmSize != sizeof(DEVMODEA)) return DISP_CHANGE_BADMODE;
     return ChangeToMode(*mode);
 }
-
-namespace platform_testing {
-
-void SetScriptedDisplay(const DEVMODEA* modes, int count, LONG changeResult) {
-    scripted = ScriptedDisplay();
-    if (!modes) return;
-    scripted.active = true;
-    scripted.modes.assign(modes, modes + count);
-    scripted.changeResult = changeResult;
-}
-
-bool IsFullScreenWindow(HWND handle) {
-    platform::Window* window = platform::FindWindow(handle);
-    return window && window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN);
-}
-
-int DisplayChangeCount() { return (int)scripted.changes.size(); }
-
-bool GetDisplayChange(int index, DisplayChange* change) {
-    if (index < 0 || index >= (int)scripted.changes.size()) return false;
-    *change = scripted.changes[(size_t)index];
-    return true;
-}
-
-}  // namespace platform_testing

@@ -21,16 +21,7 @@
 //      virtual key and send nothing; the mouse wheel sends nothing
 #include <SDL.h>
 
-#include <cstring>
-
 #include "platform/platform_local.h"
-#include "platform/testing.h"
-
-static_assert(platform::kModShift == platform_testing::kShift &&
-                  platform::kModControl == platform_testing::kControl &&
-                  platform::kModAlt == platform_testing::kAlt &&
-                  platform::kModCapsLock == platform_testing::kCapsLock,
-              "test modifiers are the layer's");
 
 namespace platform {
 
@@ -248,10 +239,10 @@ void ReleaseAllKeys() {
 
 unsigned ModifiersOf(Uint16 mod) {
     unsigned modifiers = 0;
-    if (mod & KMOD_SHIFT) modifiers |= kModShift;
-    if (mod & KMOD_CTRL) modifiers |= kModControl;
-    if (mod & KMOD_ALT) modifiers |= kModAlt;
-    if (mod & KMOD_CAPS) modifiers |= kModCapsLock;
+    if (mod & KMOD_SHIFT) modifiers |= MOD_SHIFT;
+    if (mod & KMOD_CTRL) modifiers |= MOD_CONTROL;
+    if (mod & KMOD_ALT) modifiers |= MOD_ALT;
+    if (mod & KMOD_CAPS) modifiers |= MOD_CAPSLOCK;
     return modifiers;
 }
 
@@ -277,8 +268,8 @@ void PostKeyMessage(Window* window, const SDL_KeyboardEvent& key, uint32_t chara
     RecordKey(virtualKey, sideKey, down);
     if (!window) return;
     unsigned modifiers = ModifiersOf(key.keysym.mod);
-    bool alt = (modifiers & kModAlt) != 0;
-    bool system = (alt && !(modifiers & kModControl)) || virtualKey == VK_MENU;
+    bool alt = (modifiers & MOD_ALT) != 0;
+    bool system = (alt && !(modifiers & MOD_CONTROL)) || virtualKey == VK_MENU;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lParam = 1;
     if (alt) lParam |= 1u << 29;
@@ -474,9 +465,9 @@ void PumpEvents() {
 void WaitForEvent() { SDL_WaitEvent(nullptr); }
 
 uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutCharacter) {
-    bool shift = (modifiers & kModShift) != 0;
-    bool control = (modifiers & kModControl) != 0;
-    bool alt = (modifiers & kModAlt) != 0;
+    bool shift = (modifiers & MOD_SHIFT) != 0;
+    bool control = (modifiers & MOD_CONTROL) != 0;
+    bool alt = (modifiers & MOD_ALT) != 0;
     if (const CharacterEntry* entry = FindCharacter(controlCharacters, virtualKey))
         if (!control) return (uint8_t)entry->plain;
     if (control && !alt) {
@@ -487,7 +478,7 @@ uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutChar
     if (layoutCharacter) return layoutCharacter <= 0xFF ? layoutCharacter : 0;
     if (control) return 0;  // Ctrl+Alt gives only what the layout gives
     if (virtualKey >= 'A' && virtualKey <= 'Z') {
-        bool upper = shift != ((modifiers & kModCapsLock) != 0);
+        bool upper = shift != ((modifiers & MOD_CAPSLOCK) != 0);
         return (uint32_t)(upper ? virtualKey : virtualKey - 'A' + 'a');
     }
     if (const CharacterEntry* entry = FindCharacter(usCharacters, virtualKey))
@@ -497,9 +488,9 @@ uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutChar
 
 unsigned HeldModifiers() {
     unsigned modifiers = 0;
-    if (keys[VK_SHIFT].down) modifiers |= kModShift;
-    if (keys[VK_CONTROL].down) modifiers |= kModControl;
-    if (keys[VK_MENU].down) modifiers |= kModAlt;
+    if (keys[VK_SHIFT].down) modifiers |= MOD_SHIFT;
+    if (keys[VK_CONTROL].down) modifiers |= MOD_CONTROL;
+    if (keys[VK_MENU].down) modifiers |= MOD_ALT;
     return modifiers;
 }
 
@@ -525,83 +516,3 @@ int ShowCursor(BOOL show) {
     if (!IsHeadless()) SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return cursorCounter;
 }
-
-// Test input: SDL events built here and pushed onto SDL's queue, so they take the
-// same road as the display's.
-namespace platform_testing {
-
-namespace {
-Uint16 SdlModifiers(unsigned modifiers) {
-    Uint16 mod = 0;
-    if (modifiers & kModShift) mod |= KMOD_LSHIFT;
-    if (modifiers & kModControl) mod |= KMOD_LCTRL;
-    if (modifiers & kModAlt) mod |= KMOD_LALT;
-    if (modifiers & kModCapsLock) mod |= KMOD_CAPS;
-    return mod;
-}
-}  // namespace
-
-bool PushKeyEvent(HWND window, const char* keyName, bool down, unsigned modifiers,
-                  const char* text, bool repeat) {
-    Window* w = FindWindow(window);
-    SDL_Keycode key = SDL_GetKeyFromName(keyName);
-    if (key == SDLK_UNKNOWN) return false;
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = w ? w->sdlId : 0;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    event.key.keysym.mod = SdlModifiers(modifiers);
-    if (SDL_PushEvent(&event) != 1) return false;
-    if (!text || !*text) return true;
-    SDL_Event textEvent = {};
-    textEvent.type = SDL_TEXTINPUT;
-    textEvent.text.windowID = event.key.windowID;
-    strncpy(textEvent.text.text, text, sizeof textEvent.text.text - 1);
-    return SDL_PushEvent(&textEvent) == 1;
-}
-
-bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button) {
-    Window* w = FindWindow(window);
-    SDL_Event event = {};
-    if (action == MouseAction::Move) {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = w ? w->sdlId : 0;
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = w ? w->sdlId : 0;
-        event.button.button = (Uint8)button;
-        event.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    return SDL_PushEvent(&event) == 1;
-}
-
-bool PushWindowEvent(HWND window, WindowAction action) {
-    Window* w = FindWindow(window);
-    SDL_Event event = {};
-    if (action == WindowAction::Quit) {
-        event.type = SDL_QUIT;
-        return SDL_PushEvent(&event) == 1;
-    }
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = w ? w->sdlId : 0;
-    switch (action) {
-    case WindowAction::Close: event.window.event = SDL_WINDOWEVENT_CLOSE; break;
-    case WindowAction::FocusGained: event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-    case WindowAction::FocusLost: event.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-    case WindowAction::Minimize: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case WindowAction::Restore: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
-    case WindowAction::Exposed: event.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-    case WindowAction::Quit: break;
-    }
-    return SDL_PushEvent(&event) == 1;
-}
-
-}  // namespace platform_testing

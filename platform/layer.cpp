@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/platform_local.h"
-#include "platform/testing.h"
 
 namespace platform {
 
@@ -68,15 +67,3 @@ bool IsHeadless() { return headless; }
 HINSTANCE ModuleInstance() { return moduleInstance; }
 
 }  // namespace platform
-
-namespace platform_testing {
-
-bool StartLayer() { return platform::StartLayer(false); }
-
-bool StartHeadlessLayer() { return platform::StartLayer(true); }
-
-void StopLayer() { platform::StopLayer(); }
-
-HINSTANCE ModuleInstance() { return platform::ModuleInstance(); }
-
-}  // namespace platform_testing

@@ -9,12 +9,11 @@
 
 #include <cstdio>
 
-#include "platform/testing.h"
-#include "platform/win32.h"
+#include "platform/platform_local.h"
+
+int (*platform::messageBoxHook)(HWND, const char*, const char*, UINT) = nullptr;
 
 namespace {
-
-platform_testing::MessageBoxHook messageBoxHook = nullptr;
 
 Uint32 IconFlags(UINT type) {
     switch (type & 0xF0u) {
@@ -29,16 +28,10 @@ Uint32 IconFlags(UINT type) {
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (messageBoxHook) return messageBoxHook(owner, text, caption, type);
+    if (platform::messageBoxHook) return platform::messageBoxHook(owner, text, caption, type);
     const char* message = text ? text : "";
     const char* title = caption ? caption : "Error";
     if (SDL_ShowSimpleMessageBox(IconFlags(type), title, message, nullptr) != 0)
         fprintf(stderr, "%s: %s\n", title, message);
     return IDOK;
 }
-
-namespace platform_testing {
-
-void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
-
-}  // namespace platform_testing

@@ -28,7 +28,8 @@
 #include <cfloat>
 
 #include "platform/overlay_local.h"
-#include "platform/testing.h"
+
+bool platform::overlayShown = true;
 
 namespace platform {
 
@@ -164,7 +165,6 @@ struct OverlayWindow {
 
 std::map<HWND, std::unique_ptr<OverlayWindow>> overlays;
 bool drawing = false;
-bool shown = true;  // platform_testing::ShowOverlay
 
 // Makes the context current for the scope and puts back the one before.
 class UseContext {
@@ -357,7 +357,7 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
 }
 
 void OverlayDraw(Window& window) {
-    if (!shown) return;   // the frame benchmark's frame without it
+    if (!overlayShown) return;  // the frame benchmark's frame without it
     if (drawing) return;  // a message sent from inside the frame must not start another
     HGLRC context = wglGetCurrentContext();
     OverlayWindow* overlay = context ? GetOverlay(window) : nullptr;
@@ -384,6 +384,16 @@ void OverlayDraw(Window& window) {
     drawing = false;
 }
 
+MenuBar* OverlayMenuBar(Window& window) {
+    OverlayWindow* overlay = GetOverlay(window);
+    return overlay ? &overlay->menuBar : nullptr;
+}
+
+const MenuBar* ExistingOverlayMenuBar(HWND window) {
+    auto it = overlays.find(window);
+    return it != overlays.end() ? &it->second->menuBar : nullptr;
+}
+
 void OverlayContextDeleted(HGLRC context) {
     auto it = fontTextures.find(context);
     if (it != fontTextures.end()) {
@@ -397,32 +407,3 @@ void OverlayContextDeleted(HGLRC context) {
 }
 
 }  // namespace platform
-
-// ---------------------------------------------------------------------------
-// Test hooks
-// ---------------------------------------------------------------------------
-
-namespace platform_testing {
-
-void OpenMenuPopup(HWND window, int index) {
-    platform::Window* record = platform::FindWindow(window);
-    if (!record) return;
-    if (platform::OverlayWindow* overlay = platform::GetOverlay(*record))
-        overlay->menuBar.OpenByMouse(*record, index);
-}
-
-BOOL IsMenuPopupOpen(HWND window) {
-    auto it = platform::overlays.find(window);
-    return it != platform::overlays.end() && it->second->menuBar.PopupOpen();
-}
-
-void ShowOverlay(BOOL show) { platform::shown = show != FALSE; }
-
-BOOL DrawOverlay(HDC dc) {
-    platform::Window* window = platform::FindWindowByDC(dc);
-    if (!window || !window->sdl || !wglGetCurrentContext()) return FALSE;
-    platform::OverlayDraw(*window);
-    return TRUE;
-}
-
-}  // namespace platform_testing

@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "platform/overlay_local.h"
-#include "platform/testing.h"
+
+int platform::barCopiesDrawn = 0;
 
 namespace platform {
 
@@ -44,7 +45,6 @@ struct BarImage {
 };
 
 std::map<HGLRC, BarImage> barImages;
-int copiesDrawn = 0;
 
 template <typename T>
 void Append(std::vector<unsigned char>& key, const T& value) {
@@ -155,7 +155,7 @@ void RenderOverlayLists(HGLRC context, ImDrawData& data, bool bar, int width, in
     DrawDataKey(data, key);
     if (image.width == width && image.key == key) {
         DrawCopy(image, width, height);
-        ++copiesDrawn;
+        ++barCopiesDrawn;
         return;
     }
     ImGui_ImplOpenGL2_RenderDrawData(&data);
@@ -173,5 +173,3 @@ void BarImageContextDeleted(HGLRC context) {
 }
 
 }  // namespace platform
-
-int platform_testing::OverlayBarCopies() { return platform::copiesDrawn; }

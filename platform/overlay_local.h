@@ -216,6 +216,8 @@ struct Dialog {
 
 // The modal dialog open over the window, or null.
 Dialog* ActiveDialog(HWND owner);
+// The dialog's own redraw: the snapshot, the bar and the dialog, then the swap.
+void RedrawDialog(Dialog& dialog);
 // Input for the owner while its dialog is open: every mouse and keyboard event
 // goes to the dialog (true); Enter and Escape become commands.
 bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event);
@@ -227,5 +229,19 @@ void DrawDialog(Dialog& dialog);
 void PrepareDialogBackground(Dialog& dialog, int drawableWidth, int drawableHeight);
 // The context is going: forget the snapshot made in it.
 void DialogContextDeleted(HGLRC context);
+
+// ---------------------------------------------------------------------------
+// For the test hooks (platform/testing.cpp; see the seams in platform_local.h)
+// ---------------------------------------------------------------------------
+
+// The window's menu bar, its overlay made if need be; null without an on-screen window.
+MenuBar* OverlayMenuBar(Window& window);
+// The menu bar of the window's overlay when it has one already; null otherwise.
+const MenuBar* ExistingOverlayMenuBar(HWND window);
+// Seam: false while a test hides the overlay (SwapBuffers then swaps without it); true in
+// the program.
+extern bool overlayShown;
+// Frames whose unchanged menu bar was put back from its copy, since the start.
+extern int barCopiesDrawn;
 
 }  // namespace platform

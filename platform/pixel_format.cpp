@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/platform_local.h"
-#include "platform/testing.h"
 
 // X11 last: its macros (Expose, None, Success, ...) would clash with the layer's own names.
 #include <SDL.h>
@@ -29,19 +28,17 @@
 #include <X11/Xutil.h>
 #include <GL/glx.h>
 
+const std::vector<platform::PixelFormat>* platform::pixelFormatList = nullptr;
+bool platform::setPixelFormatFails = false;
+
 namespace {
 
-struct Format {
-    PIXELFORMATDESCRIPTOR pfd;
-    VisualID visual = 0;  // the X visual of a window-capable configuration; 0 for none
-};
+using Format = platform::PixelFormat;
+static_assert(sizeof(Format::visual) == sizeof(VisualID), "a PixelFormat holds an X visual id");
 
 // The display's own list, read on first use; a list installed by a test replaces it while set.
 std::vector<Format> displayFormats;
 bool displayListed = false;
-std::vector<Format> testFormats;
-bool testListInstalled = false;
-bool setPixelFormatFails = false;
 
 Display* xDisplay = nullptr;            // the layer's own connection, kept for the process
 std::map<HWND, Colormap> colormaps;     // installed by RealizePalette, freed on replacement
@@ -212,7 +209,7 @@ std::vector<Format> SyntheticFormats() {
 }
 
 const std::vector<Format>& Formats() {
-    if (testListInstalled) return testFormats;
+    if (platform::pixelFormatList) return *platform::pixelFormatList;
     if (!displayListed) {
         displayListed = true;
         if (!ReadGlxFormats(&displayFormats)) displayFormats = SyntheticFormats();
@@ -275,20 +272,6 @@ bool Fits(const PIXELFORMATDESCRIPTOR& f, const PIXELFORMATDESCRIPTOR& r, Distan
     return true;
 }
 
-int ChooseFrom(const PIXELFORMATDESCRIPTOR* formats, int count, const PIXELFORMATDESCRIPTOR& r) {
-    int best = 0;
-    Distance bestDistance{};
-    for (int i = 0; i < count; ++i) {
-        Distance distance;
-        if (!Fits(formats[i], r, &distance)) continue;
-        if (best == 0 || distance < bestDistance) {  // ties keep the lower index
-            best = i + 1;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 void SetAttributes(const PIXELFORMATDESCRIPTOR& pfd) {
     bool rgba = pfd.iPixelType == PFD_TYPE_RGBA;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, rgba ? pfd.cRedBits : 0);
@@ -310,6 +293,21 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR& pfd) {
 }  // namespace
 
 namespace platform {
+
+int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
+                     const PIXELFORMATDESCRIPTOR& r) {
+    int best = 0;
+    Distance bestDistance{};
+    for (int i = 0; i < count; ++i) {
+        Distance distance;
+        if (!Fits(formats[i], r, &distance)) continue;
+        if (best == 0 || distance < bestDistance) {  // ties keep the lower index
+            best = i + 1;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 void ResetPixelFormats() {
     displayFormats.clear();
@@ -373,35 +371,14 @@ UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT cou
 
 }  // namespace platform
 
-namespace platform_testing {
-
-void SetPixelFormatList(const PIXELFORMATDESCRIPTOR* formats, int count) {
-    testFormats.clear();
-    testListInstalled = formats != nullptr && count > 0;
-    for (int i = 0; testListInstalled && i < count; ++i) {
-        Format format;
-        format.pfd = formats[i];
-        testFormats.push_back(format);
-    }
-}
-
-void SetPixelFormatFails(bool fail) { setPixelFormatFails = fail; }
-
-int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
-                          const PIXELFORMATDESCRIPTOR* request) {
-    if (!formats || !request || count <= 0) return 0;
-    return ChooseFrom(formats, count, *request);
-}
-
-}  // namespace platform_testing
-
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     if (!request || !platform::FindWindowByDC(dc)) return 0;
     const std::vector<Format>& formats = Formats();
     std::vector<PIXELFORMATDESCRIPTOR> descriptors;
     descriptors.reserve(formats.size());
     for (const Format& f : formats) descriptors.push_back(f.pfd);
-    return ChooseFrom(descriptors.data(), static_cast<int>(descriptors.size()), *request);
+    return platform::ChooseFormatFrom(descriptors.data(), static_cast<int>(descriptors.size()),
+                                      *request);
 }
 
 int DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR* descriptor) {
@@ -417,7 +394,7 @@ int DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR* de
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* /*descriptor*/) {
     platform::Window* window = platform::FindWindowByDC(dc);
     const Format* f = FindFormat(format);
-    if (!window || !f || setPixelFormatFails) return FALSE;
+    if (!window || !f || platform::setPixelFormatFails) return FALSE;
     if (window->pixelFormat) return window->pixelFormat == format;  // fixed for the window's life
     if (!(f->pfd.dwFlags & PFD_DRAW_TO_WINDOW)) return FALSE;
     // The X visual is chosen when the on-screen window is made, and cannot change afterwards.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_modifiers.h"
 #include "platform/resources.h"
 #include "platform/win32.h"
 
@@ -100,11 +101,6 @@ Window* MainWindow();
 // Every window alive, oldest first.
 std::vector<Window*> AllWindows();
 
-// Modifier keys held, as carried with each key message.
-constexpr unsigned kModShift = 1;
-constexpr unsigned kModControl = 2;
-constexpr unsigned kModAlt = 4;
-constexpr unsigned kModCapsLock = 8;
 
 // message.cpp -- the thread's queue. Input messages (from SDL events) wait in
 // their own queue behind posted ones, as Windows takes posted messages first.
@@ -152,6 +148,15 @@ const AcceleratorResource* FindAcceleratorTable(HACCEL table);
 const DialogTemplate* FindDialogTemplate(LPCSTR name);
 
 // pixel_format.cpp
+// A pixel format: its description and, for a window-capable GLX configuration, its X visual
+// (0 for none).
+struct PixelFormat {
+    PIXELFORMATDESCRIPTOR pfd;
+    unsigned long visual = 0;
+};
+// The format among formats 1..count that ChoosePixelFormat picks for the request; 0 when none fits.
+int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
+                     const PIXELFORMATDESCRIPTOR& request);
 // Sets SDL's GL attributes (colour, depth, stencil, accumulation, double buffering, stereo) to
 // those of pixel format 1..n, for a window about to be realised or a context about to be made.
 void ApplyPixelFormatAttributes(int format);
@@ -162,6 +167,9 @@ bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor);
 UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count);
 
 // display.cpp
+// Fills the record's width, height, bits per pixel and refresh rate, with dmFields naming them,
+// as EnumDisplaySettingsA reports a mode.
+void FillDisplayMode(int width, int height, int bitsPerPixel, int refresh, DEVMODEA* mode);
 // Whether ChangeDisplaySettingsA has chosen a mode for full-screen popups (not before the
 // first change, nor after a restore).
 bool HasChosenDisplayMode();
@@ -180,5 +188,29 @@ void OverlayDraw(Window& window);
 // Called before a context is deleted, so its UI device objects go with it: with that context
 // current, or with none current when its window is already gone.
 void OverlayContextDeleted(HGLRC context);
+
+// ---------------------------------------------------------------------------
+// Test seams. Each is null (or as noted) in the program, and the layer then
+// does what it always does; only platform/testing.cpp, the test hooks' own
+// library, which tests, tools and benchmarks link and the program does not,
+// sets them (platform/testing.h tells how).
+// ---------------------------------------------------------------------------
+
+// clock.cpp: the millisecond count that timeGetTime truncates, in place of SDL's.
+extern uint64_t (*clockHook)(void);
+// message_box.cpp: takes the message box's place and gives MessageBoxA's result.
+extern int (*messageBoxHook)(HWND owner, const char* text, const char* caption, UINT type);
+// system_info.cpp: fill the record in place of the system's query.
+extern void (*localTimeHook)(SYSTEMTIME* time);
+extern BOOL (*versionHook)(OSVERSIONINFOA* info);
+extern void (*memoryStatusHook)(MEMORYSTATUS* status);
+// pixel_format.cpp: formats 1..n in place of the display's list; and SetPixelFormat fails
+// while setPixelFormatFails is set (false in the program).
+extern const std::vector<PixelFormat>* pixelFormatList;
+extern bool setPixelFormatFails;
+// display.cpp: EnumDisplaySettingsA(NULL, index, mode) and ChangeDisplaySettingsA answered
+// by these in place of SDL's display (both set, or neither).
+extern BOOL (*enumDisplayHook)(DWORD index, DEVMODEA* mode);
+extern LONG (*changeDisplayHook)(DEVMODEA* mode, DWORD flags);
 
 }  // namespace platform

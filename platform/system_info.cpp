@@ -14,7 +14,7 @@
 //
 // appLog is constructed before main(), so everything here runs without SDL
 // and without any static object of its own that needs construction: the test
-// hooks are plain function pointers, zero until a test sets them.
+// seams are plain function pointers, zero until a test sets them.
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -24,14 +24,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/testing.h"
-#include "platform/win32.h"
+#include "platform/platform_local.h"
+
+void (*platform::localTimeHook)(SYSTEMTIME*) = nullptr;
+BOOL (*platform::versionHook)(OSVERSIONINFOA*) = nullptr;
+void (*platform::memoryStatusHook)(MEMORYSTATUS*) = nullptr;
 
 namespace {
-
-platform_testing::LocalTimeHook localTimeHook = nullptr;
-platform_testing::VersionHook versionHook = nullptr;
-platform_testing::MemoryStatusHook memoryStatusHook = nullptr;
 
 // The size of the user part of the address space when RLIMIT_AS is unlimited:
 // 47 bits (128 TiB) with x86-64's four-level page tables, 48 bits on 64-bit Arm,
@@ -92,8 +91,8 @@ bool ReadPrettyName(const char* path, char* out, size_t size) {
 }  // namespace
 
 void GetLocalTime(SYSTEMTIME* time) {
-    if (localTimeHook) {
-        localTimeHook(time);
+    if (platform::localTimeHook) {
+        platform::localTimeHook(time);
         return;
     }
     timespec now{};
@@ -112,7 +111,7 @@ void GetLocalTime(SYSTEMTIME* time) {
 
 BOOL GetVersionExA(OSVERSIONINFOA* info) {
     if (!info) return FALSE;
-    if (versionHook) return versionHook(info);
+    if (platform::versionHook) return platform::versionHook(info);
 
     info->dwMajorVersion = info->dwMinorVersion = info->dwBuildNumber = 0;
     info->dwPlatformId = VER_PLATFORM_LINUX;
@@ -137,8 +136,8 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
 }
 
 void GlobalMemoryStatus(MEMORYSTATUS* status) {
-    if (memoryStatusHook) {
-        memoryStatusHook(status);
+    if (platform::memoryStatusHook) {
+        platform::memoryStatusHook(status);
         return;
     }
     status->dwLength = sizeof(MEMORYSTATUS);
@@ -176,11 +175,3 @@ void OutputDebugStringA(LPCSTR text) {
     std::fwrite(text, 1, std::strlen(text), stderr);
     std::fflush(stderr);
 }
-
-namespace platform_testing {
-
-void SetLocalTimeHook(LocalTimeHook hook) { localTimeHook = hook; }
-void SetVersionHook(VersionHook hook) { versionHook = hook; }
-void SetMemoryStatusHook(MemoryStatusHook hook) { memoryStatusHook = hook; }
-
-}  // namespace platform_testing

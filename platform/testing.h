@@ -1,7 +1,23 @@
 // testing.h -- the layer's test hooks. Tests use these to make the platform
 // answer otherwise than this machine does; the program never calls them.
+//
+// They are a library of their own, relievo_platform_testing (platform/testing.cpp),
+// that tests, tools and benchmarks link and the relievo program does not: the
+// program holds none of this (layering_unit_test looks for platform_testing in
+// its symbols). To add a hook:
+//  - declare it here, and define it in platform/testing.cpp, never in the file
+//    of the service it changes;
+//  - where it must change what the layer does, give that file a seam: a plain
+//    pointer or flag in namespace platform, null or off in the program, declared
+//    at the end of platform_local.h (or overlay_local.h), which testing.cpp sets;
+//  - what the hook only reads or builds (events, queries of the layer's records)
+//    stays in testing.cpp, through the layer's internal calls.
+// Link relievo_platform_testing where a test or tool includes this header.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/key_modifiers.h"
 #include "platform/win32.h"
 
 namespace platform_testing {
@@ -10,8 +26,10 @@ namespace platform_testing {
 typedef int (*MessageBoxHook)(HWND owner, const char* text, const char* caption, UINT type);
 void SetMessageBoxHook(MessageBoxHook hook);
 
-// The millisecond clock: a scripted clock in place of the real one. nullptr restores it.
-typedef DWORD (*ClockHook)(void);
+// The millisecond clock: a scripted count of milliseconds in place of SDL's 64-bit one.
+// timeGetTime truncates it to 32 bits as it truncates SDL's, so a count past 2^32 - 1
+// shows the wrap. nullptr restores SDL's.
+typedef uint64_t (*ClockHook)(void);
 void SetClockHook(ClockHook hook);
 
 // The system queries of the log's reports: given values in place of this
@@ -52,11 +70,6 @@ bool GetDisplayChange(int index, DisplayChange* change);
 // own (the popup made after a successful ChangeDisplaySettingsA).
 bool IsFullScreenWindow(HWND window);
 
-// The millisecond source under timeGetTime's 32-bit truncation: a scripted
-// 64-bit tick count in place of SDL's. nullptr restores it.
-typedef uint64_t (*TickSourceHook)(void);
-void SetTickSourceHook(TickSourceHook hook);
-
 // What the program's main() does around WinMain: SDL's video and timer, the
 // module instance. For gl tests that use the layer without the program's main.
 // False when SDL cannot start (SDL's error on standard error).
@@ -72,12 +85,11 @@ HINSTANCE ModuleInstance();
 
 // Input that takes the same road as the display's: an SDL event is built and
 // pushed onto SDL's queue, for the window's SDL window.
-enum : unsigned {  // modifiers held, as SDL reports them with a key
-    kShift = 1,
-    kControl = 2,
-    kAlt = 4,
-    kCapsLock = 8,
-};
+// Modifiers held, as SDL reports them with a key: the layer's own.
+using platform::MOD_ALT;
+using platform::MOD_CAPSLOCK;
+using platform::MOD_CONTROL;
+using platform::MOD_SHIFT;
 // keyName is SDL's key name ("O", "Escape", "/", "Left Shift"); text, when
 // given, follows as the layout's character (SDL_TEXTINPUT). False for an
 // unknown name.

@@ -3,4 +3,4 @@
 relievo_test(gl_context_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/context_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/setup_pfd_test.cpp
-  LIBS relievo_gl relievo_state_testing relievo_log relievo_platform)
+  LIBS relievo_gl relievo_state_testing relievo_log relievo_platform_testing)

@@ -3,4 +3,4 @@
 # and the window procedure's projection.
 relievo_test(overlay_gl_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/overlay_test.cpp
-  LIBS relievo_app)
+  LIBS relievo_app relievo_platform_testing)

@@ -383,7 +383,7 @@ void PressKey(HWND window, const char* key, unsigned modifiers, const char* text
 }
 
 TEST_F(Overlay, AltMnemonicOpensItsPopupALetterChoosesAndEscapeClosesWithoutReachingTheWindow) {
-    PressKey(w_.window, "B", pt::kAlt, "b");  // "&Bump"
+    PressKey(w_.window, "B", pt::MOD_ALT, "b");  // "&Bump"
     EXPECT_TRUE(TakeMessages(w_.window).empty()) << "the menu's keys reached the window";
     for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(pt::DrawOverlay(w_.dc));
     ASSERT_TRUE(pt::IsMenuPopupOpen(w_.window));
@@ -576,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
                                            DialogKeyCase{"Keypad Enter", 0, IDOK},
                                            DialogKeyCase{"Space", 0, IDOK},
                                            DialogKeyCase{"Escape", 0, IDCANCEL},
-                                           DialogKeyCase{"F4", pt::kAlt, IDCANCEL}),
+                                           DialogKeyCase{"F4", pt::MOD_ALT, IDCANCEL}),
                          [](const auto& info) {
                              std::string name = info.param.key;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, EachRendererAndMode, ::testing::ValuesIn(AllMode
 // A whole RenderFrame with one renderer and then one with the other: the
 // next frame starts with no texture unit but unit 0 enabled, unit 0 active.
 DWORD scriptedNow = 5000;
-DWORD ScriptedClock() { return scriptedNow; }
+uint64_t ScriptedClock() { return scriptedNow; }
 
 class RendererSwitch : public RenderGl, public ::testing::WithParamInterface<int> {};
 

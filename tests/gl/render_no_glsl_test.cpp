@@ -20,7 +20,7 @@ using namespace render_gl;
 namespace {
 
 DWORD scriptedNow = 1000;
-DWORD ScriptedClock() { return scriptedNow; }
+uint64_t ScriptedClock() { return scriptedNow; }
 
 class WithoutGlsl : public SceneTest {};
 

@@ -159,7 +159,7 @@ TEST_F(Parameters, RadiusAndHeightMoveTheLightAndItsMarker) {
 }
 
 DWORD scriptedNow = 9000;
-DWORD ScriptedClock() { return scriptedNow; }
+uint64_t ScriptedClock() { return scriptedNow; }
 
 // Frames of 50 ms through the real RenderFrame: paused, the angle and the marker stay put
 // while the frames go on; going on again, the light moves at the live speed.

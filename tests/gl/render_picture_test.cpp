@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 DWORD scriptedNow = 4000;
-DWORD ScriptedClock() { return scriptedNow; }
+uint64_t ScriptedClock() { return scriptedNow; }
 // A moment no other test of this folder uses, so that parallel tests do not share names.
 void NewYearsEve(SYSTEMTIME* time) {
     *time = {};

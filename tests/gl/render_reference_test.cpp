@@ -342,7 +342,7 @@ TEST_F(Reference, NoShiftMeansNoDepth) {
 // Through the real frame: the chosen renderer draws, and each leaves the state the emboss
 // renderers leave, so that any renderer may follow.
 DWORD scriptedNow = 20000;
-DWORD ScriptedClock() { return scriptedNow; }
+uint64_t ScriptedClock() { return scriptedNow; }
 
 TEST_F(Reference, TheFrameDrawsTheChosenRendererAndEachLeavesTheRestingState) {
     platform_testing::SetClockHook(ScriptedClock);

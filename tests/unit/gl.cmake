@@ -6,4 +6,4 @@ relievo_test(gl_unit_test LEVEL unit
           ${CMAKE_CURRENT_LIST_DIR}/gl_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/gl_setup_pfd_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/gl_shaders_test.cpp
-  LIBS relievo_gl relievo_state_testing relievo_log relievo_platform)
+  LIBS relievo_gl relievo_state_testing relievo_log relievo_platform_testing)

@@ -1,6 +1,7 @@
 # The tree's layers: which folder includes which, SDL, ImGui and X11 only in
-# platform/, and the build's structure (a missing library, program or folder
-# fails the configure step: copies of the tree configured with this build's cmake).
+# platform/, no test hook in the program (nm on the built binary), and the
+# build's structure (a missing library, program or folder fails the configure
+# step: copies of the tree configured with this build's cmake).
 # Each configure case runs a whole configure step (some 2 s each here, 11 s for
 # the cases together, far longer on a loaded machine): more than a unit test's time.
 relievo_test(layering_unit_test LEVEL unit
@@ -9,4 +10,9 @@ relievo_test(layering_unit_test LEVEL unit
 target_compile_definitions(layering_unit_test PRIVATE
   RELIEVO_CMAKE="${CMAKE_COMMAND}"
   RELIEVO_C_COMPILER="${CMAKE_C_COMPILER}"
-  RELIEVO_CXX_COMPILER="${CMAKE_CXX_COMPILER}")
+  RELIEVO_CXX_COMPILER="${CMAKE_CXX_COMPILER}"
+  RELIEVO_NM="${CMAKE_NM}"
+  RELIEVO_BINARY="$<TARGET_FILE:relievo>"
+  RELIEVO_PLATFORM_TESTING="$<TARGET_FILE:relievo_platform_testing>"
+  RELIEVO_STATE_TESTING="$<TARGET_FILE:relievo_state_testing>")
+add_dependencies(layering_unit_test relievo relievo_platform_testing relievo_state_testing)

@@ -1,11 +1,14 @@
 // layering_test.cpp -- the tree's layers: which folder may include which, the
 // boundary that keeps SDL, ImGui and X11 inside platform/, each folder's sources
-// compiled in its own libraries only, and the build's own structure (a library,
+// compiled in its own libraries only, no test hook in the program, and the
+// build's own structure (a library,
 // the program or a folder that goes missing fails the configure step instead
 // of silently dropping what depends on it).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +144,38 @@ TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
         }
     }
     EXPECT_GT(lists, 20) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
+// What `nm -C` lists for the file: one symbol a line.
+std::string Symbols(const std::string& file) {
+    char pattern[] = "/tmp/relievo-nm-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return std::string();
+    close(fd);
+    const std::string command =
+        std::string("'") + RELIEVO_NM + "' -C '" + file + "' >'" + pattern + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string listed = ReadFile(pattern);
+    std::remove(pattern);
+    return status == 0 ? listed : std::string();
+}
+
+// The test hooks are a library of their own that the program does not link: the
+// program's symbols hold none of them, while the hook libraries' own do.
+TEST(Program, HoldsNoTestHooks) {
+    const std::string program = Symbols(RELIEVO_BINARY);
+    ASSERT_NE(program.find("MainWindowProc"), std::string::npos)
+        << "no symbols read from " << RELIEVO_BINARY << ":\n" << program.substr(0, 2000);
+    for (const char* hooks : {"platform_testing::", "state_testing::"}) {
+        std::istringstream lines(program);
+        std::string line;
+        while (std::getline(lines, line))
+            EXPECT_EQ(line.find(hooks), std::string::npos) << "in the program: " << line;
+    }
+    EXPECT_NE(Symbols(RELIEVO_PLATFORM_TESTING).find("platform_testing::SetClockHook"),
+              std::string::npos);
+    EXPECT_NE(Symbols(RELIEVO_STATE_TESTING).find("state_testing::ResetAppState"),
+              std::string::npos);
 }
 
 // A copy of the source tree in a temporary folder, without build folders

@@ -4,4 +4,4 @@
 relievo_test(log_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/log_file_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/system_reports_test.cpp
-  LIBS relievo_log)
+  LIBS relievo_log relievo_platform_testing)

@@ -4,4 +4,4 @@
 relievo_test(platform_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_messages_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/platform_model_test.cpp
-  LIBS relievo_platform relievo_res)
+  LIBS relievo_platform_testing relievo_res)

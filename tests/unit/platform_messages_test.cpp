@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Layer, KeyStateCoversModifierSidesAndMouseButtons) {
-    ASSERT_TRUE(pt::PushKeyEvent(window, "Left Shift", true, pt::kShift));
+    ASSERT_TRUE(pt::PushKeyEvent(window, "Left Shift", true, pt::MOD_SHIFT));
     ASSERT_TRUE(pt::PushMouseEvent(window, pt::MouseAction::Press, 10, 100, 3));
     Drain();
     EXPECT_EQ((unsigned short)GetAsyncKeyState(VK_SHIFT), 0x8001);
@@ -209,18 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Characters,
     ::testing::Values(
         CharacterCase{"Letter", "O", 0, "o", WM_KEYDOWN, WM_CHAR, 'o'},
-        CharacterCase{"ShiftedLetter", "O", pt::kShift, "O", WM_KEYDOWN, WM_CHAR, 'O'},
+        CharacterCase{"ShiftedLetter", "O", pt::MOD_SHIFT, "O", WM_KEYDOWN, WM_CHAR, 'O'},
         CharacterCase{"LetterWithoutLayoutText", "T", 0, nullptr, WM_KEYDOWN, WM_CHAR, 't'},
-        CharacterCase{"CtrlO", "O", pt::kControl, nullptr, WM_KEYDOWN, WM_CHAR, 0x0F},
-        CharacterCase{"CtrlA", "A", pt::kControl, nullptr, WM_KEYDOWN, WM_CHAR, 0x01},
-        CharacterCase{"ShiftSlashFromTheLayout", "/", pt::kShift, "?", WM_KEYDOWN, WM_CHAR, '?'},
-        CharacterCase{"ShiftSlashWithoutLayoutText", "/", pt::kShift, nullptr, WM_KEYDOWN,
+        CharacterCase{"CtrlO", "O", pt::MOD_CONTROL, nullptr, WM_KEYDOWN, WM_CHAR, 0x0F},
+        CharacterCase{"CtrlA", "A", pt::MOD_CONTROL, nullptr, WM_KEYDOWN, WM_CHAR, 0x01},
+        CharacterCase{"ShiftSlashFromTheLayout", "/", pt::MOD_SHIFT, "?", WM_KEYDOWN, WM_CHAR, '?'},
+        CharacterCase{"ShiftSlashWithoutLayoutText", "/", pt::MOD_SHIFT, nullptr, WM_KEYDOWN,
                       WM_CHAR, '?'},
-        CharacterCase{"AltSlash", "/", pt::kAlt, "/", WM_SYSKEYDOWN, WM_SYSCHAR, '/'},
+        CharacterCase{"AltSlash", "/", pt::MOD_ALT, "/", WM_SYSKEYDOWN, WM_SYSCHAR, '/'},
         CharacterCase{"Escape", "Escape", 0, nullptr, WM_KEYDOWN, WM_CHAR, 0x1B},
         CharacterCase{"Space", "Space", 0, " ", WM_KEYDOWN, WM_CHAR, ' '},
         CharacterCase{"ArrowGivesNone", "Left", 0, nullptr, WM_KEYDOWN, 0, 0},
-        CharacterCase{"CtrlDigitGivesNone", "1", pt::kControl, nullptr, WM_KEYDOWN, 0, 0}),
+        CharacterCase{"CtrlDigitGivesNone", "1", pt::MOD_CONTROL, nullptr, WM_KEYDOWN, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Layer, AKeyWithoutTextLeavesTheNextKeysTextToIt) {
@@ -283,15 +283,15 @@ TEST_P(Accelerators, MatchSendsTheCommandToTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Table109, Accelerators,
     ::testing::Values(
-        AcceleratorCase{"AltSlash", "/", pt::kAlt, "/", IDM_ABOUT},
-        AcceleratorCase{"AltQuestionMark", "/", pt::kAlt | pt::kShift, "?", IDM_ABOUT},
-        AcceleratorCase{"AltQuestionMarkWithoutLayoutText", "/", pt::kAlt | pt::kShift, nullptr,
+        AcceleratorCase{"AltSlash", "/", pt::MOD_ALT, "/", IDM_ABOUT},
+        AcceleratorCase{"AltQuestionMark", "/", pt::MOD_ALT | pt::MOD_SHIFT, "?", IDM_ABOUT},
+        AcceleratorCase{"AltQuestionMarkWithoutLayoutText", "/", pt::MOD_ALT | pt::MOD_SHIFT, nullptr,
                         IDM_ABOUT},
         AcceleratorCase{"Escape", "Escape", 0, nullptr, ID_FILE_FULLSCREEN},
         AcceleratorCase{"SlashWithoutAltNoMatch", "/", 0, "/", 0},
-        AcceleratorCase{"ShiftEscapeNoMatch", "Escape", pt::kShift, nullptr, 0},
-        AcceleratorCase{"CtrlEscapeNoMatch", "Escape", pt::kControl, nullptr, 0},
-        AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::kAlt, nullptr, 0}),
+        AcceleratorCase{"ShiftEscapeNoMatch", "Escape", pt::MOD_SHIFT, nullptr, 0},
+        AcceleratorCase{"CtrlEscapeNoMatch", "Escape", pt::MOD_CONTROL, nullptr, 0},
+        AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::MOD_ALT, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Mouse input at window coordinates (the bar is the top 19 pixels of 600 x 500).
@@ -391,7 +391,7 @@ TEST_F(Layer, CloseThroughDefWindowProcDestroysTheWindowBeforeReturning) {
 }
 
 TEST_F(Layer, AltF4ClosesThroughDefWindowProc) {
-    ASSERT_TRUE(pt::PushKeyEvent(window, "F4", true, pt::kAlt));
+    ASSERT_TRUE(pt::PushKeyEvent(window, "F4", true, pt::MOD_ALT));
     std::vector<MSG> taken = Drain();
     EXPECT_EQ(Messages(taken), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE}));
     EXPECT_FALSE(IsWindow(window));

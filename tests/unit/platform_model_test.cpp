@@ -135,7 +135,7 @@ uint64_t scriptedTicks = 0;
 uint64_t ScriptedTicks() { return scriptedTicks; }
 
 TEST(Clock, TimeGetTimeWrapsAt32BitsAndDifferencesStayRight) {
-    pt::SetTickSourceHook(ScriptedTicks);
+    pt::SetClockHook(ScriptedTicks);
     struct Case {
         uint64_t ticks;
         DWORD expected;
@@ -154,10 +154,10 @@ TEST(Clock, TimeGetTimeWrapsAt32BitsAndDifferencesStayRight) {
     DWORD before = timeGetTime();
     scriptedTicks = 0x100000005ull;
     EXPECT_EQ(timeGetTime() - before, 7u) << "callers subtract as unsigned across the wrap";
-    pt::SetTickSourceHook(nullptr);
+    pt::SetClockHook(nullptr);
 }
 
-DWORD FixedClock() { return 1234; }
+uint64_t FixedClock() { return 1234; }
 
 TEST(Clock, ClockHookReplacesTheWholeClock) {
     pt::SetClockHook(FixedClock);

@@ -14,7 +14,7 @@
 namespace {
 
 DWORD scriptedNow = 0;
-DWORD ScriptedClock() { return scriptedNow; }
+uint64_t ScriptedClock() { return scriptedNow; }
 
 class FrameClock : public ::testing::Test {
 protected:

@@ -27,7 +27,7 @@ namespace {
 
 constexpr float LIGHT_DEGREES = 50.0f;
 
-DWORD StoppedClock() { return 100000; }
+uint64_t StoppedClock() { return 100000; }
 
 struct Picture {
     const char* file;
