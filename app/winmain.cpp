@@ -88,7 +88,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     // Window class and main window
     RegisterMainWindowClass(instance, 0);
-    if (!CreateMainWindow(instance, showCommand, 0)) return 0;
+    // A program that could not make its window has failed: its status says so.
+    if (!CreateMainWindow(instance, showCommand, 0)) return 1;
 
     // Accelerators
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BUMP));

@@ -2,11 +2,15 @@
 //
 //  [x] handles: one 32-bit counter for every kind, never 0, never reused in a run
 //  [x] the module instance: a handle issued at start, the same for the whole run
-//  [x] start: SDL video and timer; headless (tests): SDL events and timer only
+//  [x] start: SDL video (its X11 driver alone) and timer; headless (tests): SDL events
+//      and timer only; without an X display, events and timer, the reason on standard
+//      error, and no window can be created
 //  [x] stop: windows destroyed without messages, queues and tables emptied
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform_local.h"
 
@@ -17,6 +21,18 @@ HANDLE lastHandle = 0;
 HINSTANCE moduleInstance = 0;
 bool headless = false;
 bool started = false;
+bool noDisplay = false;
+
+// Says which X display could not be opened, and SDL's words for it.
+void ReportNoDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        fprintf(stderr, "%s: no X display to open: DISPLAY is not set (%s)\n",
+                program_invocation_short_name, SDL_GetError());
+    else
+        fprintf(stderr, "%s: cannot open the X display \"%s\" (%s)\n",
+                program_invocation_short_name, display, SDL_GetError());
+}
 }  // namespace
 
 HANDLE NewHandle() {
@@ -33,6 +49,9 @@ bool StartLayer(bool headlessLayer) {
     // The click that focuses a window reaches it, as on the host the program
     // was written for.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // X11 alone, whatever SDL_VIDEODRIVER says: SDL's other drivers would draw where
+    // nobody sees it (its offscreen one, at full speed) when no X display can be opened.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     Uint32 subsystems = headlessLayer ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
                                       : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
     if (SDL_Init(subsystems) != 0) {
@@ -44,6 +63,21 @@ bool StartLayer(bool headlessLayer) {
     moduleInstance = NewHandle();
     return true;
 }
+
+bool StartLayerWithoutDisplay() {
+    if (started) return true;
+    ReportNoDisplay();
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return false;
+    }
+    noDisplay = true;
+    started = true;
+    moduleInstance = NewHandle();
+    return true;
+}
+
+bool HasNoDisplay() { return noDisplay; }
 
 void StopLayer() {
     if (!started) return;
@@ -59,6 +93,7 @@ void StopLayer() {
     SDL_Quit();
     started = false;
     headless = false;
+    noDisplay = false;
     moduleInstance = 0;
 }
 

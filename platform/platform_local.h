@@ -29,6 +29,11 @@ constexpr int kMenuBarHeight = 19;
 // Starts SDL (video and timer, or only events and timer when headless) and
 // issues the module instance handle; false when SDL cannot start.
 bool StartLayer(bool headless);
+// When StartLayer(false) failed (no X display can be opened): says so on standard error
+// and starts SDL's events and timer alone; CreateWindowExA then fails, as a window cannot
+// be made. False when even that fails.
+bool StartLayerWithoutDisplay();
+bool HasNoDisplay();
 // Destroys what is left (windows, menus, queued messages) and stops SDL, so
 // the layer can be started again.
 void StopLayer();

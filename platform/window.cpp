@@ -4,7 +4,8 @@
 //      cbSize must be sizeof(WNDCLASSEXA); unregistering fails while a window uses it
 //  [x] CreateWindowExA: the record, WM_CREATE sent synchronously (-1 fails the call:
 //      WM_DESTROY follows and 0 is returned), the SDL window (unless SetPixelFormat
-//      made it during WM_CREATE), then WM_SIZE with the client size
+//      made it during WM_CREATE), then WM_SIZE with the client size; 0 at once, with
+//      no message, when the layer started without a display
 //  [x] the menu bar: a window whose class names a menu gets its own copy; the bar
 //      takes the top kMenuBarHeight pixels and the client area is what lies below
 //  [x] outer size and position are the SDL window's (no frame is added: under Xvfb
@@ -255,7 +256,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      LPVOID) {
     ReapParkedWindows(false);
     WindowClass* c = FindClass(className);
-    if (!c) return 0;
+    if (!c || HasNoDisplay()) return 0;  // no window without a display
     auto record = std::make_unique<Window>();
     Window& window = *record;
     window.handle = NewHandle();

@@ -294,6 +294,7 @@ bool Image::WritePng(const std::string& path) const {
 Program::Program(XServer& server) : server_(server) {}
 
 Program::~Program() {
+    if (outputPipe_ >= 0) close(outputPipe_);
     if (pid_ > 0 && Running()) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -321,9 +322,12 @@ bool Program::Start() {
         for (const auto& entry : fs::directory_iterator(assets))
             if (entry.path().extension() == ".bmp")
                 fs::copy_file(entry.path(), fs::path(directory_) / entry.path().filename(), error);
+    if (prepare_) prepare_(directory_);
 
     std::string out = root_ + "/stdout.txt";
     std::string err = root_ + "/stderr.txt";
+    int output[2] = {-1, -1};
+    if (outputToPipe_ && pipe2(output, O_CLOEXEC) != 0) return false;
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
@@ -331,17 +335,27 @@ bool Program::Start() {
         setenv("DISPLAY", server_.Name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         for (const auto& variable : environment_) setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        for (const std::string& name : unset_) unsetenv(name.c_str());
 #ifdef RELIEVO_E2E_KEEP_LIBRARIES
         setenv("LD_PRELOAD", RELIEVO_E2E_KEEP_LIBRARIES, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
         setenv("LSAN_OPTIONS", "suppressions=" RELIEVO_E2E_SUPPRESSIONS, 0);
 #endif
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o >= 0) dup2(o, 1);
-        if (e >= 0) dup2(e, 2);
+        if (outputToPipe_) {
+            dup2(output[1], 1);
+            dup2(output[1], 2);
+        } else {
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o >= 0) dup2(o, 1);
+            if (e >= 0) dup2(e, 2);
+        }
         execl(RELIEVO_BINARY, RELIEVO_BINARY, (char*)nullptr);
         _exit(127);
+    }
+    if (outputToPipe_) {
+        close(output[1]);
+        outputPipe_ = output[0];
     }
     return true;
 }

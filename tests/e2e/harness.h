@@ -94,6 +94,23 @@ public:
     void SetEnvironment(const std::string& name, const std::string& value) {
         environment_.emplace_back(name, value);
     }
+    // An environment variable the program must not have (DISPLAY, SDL_VIDEODRIVER), from
+    // the next Start on.
+    void UnsetEnvironment(const std::string& name) { unset_.push_back(name); }
+    // Run by the next Start on the run directory, after the pictures are copied into it
+    // and before the program starts: to take them away, or put something else there.
+    void BeforeStart(std::function<void(const std::string& directory)> prepare) {
+        prepare_ = std::move(prepare);
+    }
+    // From the next Start on, the program's standard output and error go together into a
+    // pipe (as "relievo 2>&1 | ...") instead of files; TakeOutputPipe hands its reading end
+    // to the test, which closes it when it has read enough.
+    void SendOutputToPipe() { outputToPipe_ = true; }
+    int TakeOutputPipe() {
+        int fd = outputPipe_;
+        outputPipe_ = -1;
+        return fd;
+    }
     const std::string& Directory() const { return directory_; }
     // A path beside the run directory for the test's own files (screenshots);
     // kept with the run when the test fails.
@@ -170,6 +187,10 @@ private:
     pid_t pid_ = 0;
     int status_ = -1;
     std::vector<std::pair<std::string, std::string>> environment_;
+    std::vector<std::string> unset_;
+    std::function<void(const std::string&)> prepare_;
+    bool outputToPipe_ = false;
+    int outputPipe_ = -1;
 };
 
 // Watches, on a connection of its own, the top-level windows created from the moment it is

@@ -3,7 +3,7 @@
 // "WM_CLOSE"), Alt+/ and Alt+? open the About box and its OK button closes it, the Bump
 // menu shows its check on the chosen mode, a mnemonic typed right after a click on an item
 // does no harm, Escape reaches the Fullscreen command and the menus work after going there
-// and back, and a window that cannot be created gives the error box and status 0.
+// and back, and a window that cannot be created gives the error box and a failure status.
 //
 // The screens are read the way a user reads them (tests/e2e/menu_screen.h).
 // Screenshots are saved beside the test (its working directory).
@@ -314,7 +314,7 @@ private:
     std::string dir_, path_;
 };
 
-TEST(CreationFailure, NoPixelFormatGivesTheErrorBoxItsLogLineAndStatusZero) {
+TEST(CreationFailure, NoPixelFormatGivesTheErrorBoxItsLogLineAndAFailureStatus) {
     e2e::XServer x;
     XvfbWithoutGlx noGlx;
     ASSERT_TRUE(noGlx.Start(x)) << x.Error();
@@ -323,11 +323,18 @@ TEST(CreationFailure, NoPixelFormatGivesTheErrorBoxItsLogLineAndStatusZero) {
     e2e::TopWindow box = relievo.WaitForWindow("Error");
     ASSERT_TRUE(box) << "no error box; standard error:\n" << relievo.ReadStandardError();
     EXPECT_FALSE(relievo.WaitForWindow("Relievo", 200)) << "a main window exists";
-    relievo.Screenshot(box).WritePng("error_box.png");
+    // The box is mapped before it has drawn: its light text and button frame come then.
+    e2e::Image shot = relievo.WaitForScreen(box, [](const e2e::Image& s) {
+        int light = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) light += Luminance(s.Pixel(x, y)) > 150;
+        return light > 50;
+    });
+    shot.WritePng("error_box.png");
     relievo.MoveTo(box, box.width / 2, box.height / 2);
     relievo.Focus(box);
     relievo.Key("Return");
-    EXPECT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
+    EXPECT_EQ(relievo.WaitForExit(), 1) << relievo.ReadStandardError();
     const std::string log = relievo.ReadLog();
     EXPECT_TRUE(e2e::LinesInOrder(log, {"Creating Main Window..", "WM_CREATE",
                                         "Error creating Main Window."}));
