@@ -10,9 +10,12 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -61,25 +64,48 @@ bool IsSupportedDepth(uint16_t bitCount) {
     }
 }
 
-// The most colours a pixel of this depth can show (a 32-bit pixel's fourth
-// byte is ignored, so it shows no more than a 24-bit one).
-uint32_t ColoursOfDepth(uint16_t bitCount) {
-    return 1u << (bitCount < 24 ? bitCount : 24);
-}
-
 // What the reader accepts before it looks at any size: positive dimensions
 // (a negative height is a top-down file), one of the six depths, no
 // compression (bit-field files of 16 and 32 bits are read as 5-5-5 and
 // B-G-R-x), and no more colours than the depth can show.
-bool IsSupportedHeader(const BITMAPINFOHEADER& info) {
-    if (info.biWidth <= 0 || info.biHeight <= 0) return false;
-    if (!IsSupportedDepth(info.biBitCount)) return false;
+BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
+    if (info.biHeight < 0) return BitmapFailure::TopDown;
+    if (info.biWidth <= 0 || info.biHeight == 0) return BitmapFailure::NoPixels;
+    if (!IsSupportedDepth(info.biBitCount)) return BitmapFailure::UnsupportedDepth;
     const bool bitFieldsDepth = info.biBitCount == 16 || info.biBitCount == 32;
     if (info.biCompression != kCompressionNone &&
         !(info.biCompression == kCompressionBitFields && bitFieldsDepth)) {
-        return false;
+        return BitmapFailure::Compressed;
     }
-    return info.biClrUsed <= ColoursOfDepth(info.biBitCount);
+    if (info.biClrUsed > (1u << (info.biBitCount < 24 ? info.biBitCount : 24)))
+        return BitmapFailure::TooManyColours;
+    return BitmapFailure::None;
+}
+
+// Opens a file for reading without blocking (a FIFO with no writer would hold the
+// open for ever) and only when it is a regular file, the one kind with a size to
+// check the headers against. Null with the reason set otherwise.
+FILE* OpenRegularFile(const char* fileName, struct stat* status, BitmapFailure* failure,
+                      int* error) {
+    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        *failure = (errno == ENOENT || errno == ENOTDIR) ? BitmapFailure::NotFound
+                                                         : BitmapFailure::Unreadable;
+        return nullptr;
+    }
+    if (fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
+        close(fd);
+        *failure = BitmapFailure::NotRegularFile;
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        *error = errno;
+        *failure = BitmapFailure::NoMemory;
+        close(fd);
+    }
+    return file;
 }
 
 // A 5-bit channel widened to 8 bits: 0 stays 0 and 31 becomes 255.
@@ -157,7 +183,9 @@ BitmapImage::BitmapImage()
       paletteCount(0),
       width(0),
       height(0),
-      rgb(nullptr) {}
+      rgb(nullptr),
+      failure(BitmapFailure::None),
+      failureError(0) {}
 
 BitmapImage::~BitmapImage() { Free(); }
 
@@ -165,27 +193,41 @@ int BitmapImage::Load(const char* fileName) {
     if (!Decode(fileName)) return 0;
     if (ResizeToPowerOfTwo()) return 1;
     Free();
+    failure = BitmapFailure::NotResampled;
     return 0;
 }
 
 int BitmapImage::Decode(const char* fileName) {
     Free();
-    ScopedFile file(fopen(fileName, "rb"));
-    if (!file.get()) return 0;
-    // Only a regular file has a size to check the headers against.
+    failureError = 0;
+    // Every failure empties the object and names its reason.
+    auto fail = [this](BitmapFailure why) {
+        Free();
+        failure = why;
+        return 0;
+    };
+    // A read that stops short: the file ended (truncated), or reading it failed.
+    auto readFailed = [&](FILE* stream, BitmapFailure whenShort) {
+        if (!ferror(stream)) return fail(whenShort);
+        failureError = errno;
+        return fail(BitmapFailure::Unreadable);
+    };
     struct stat status;
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    BitmapFailure opened = BitmapFailure::None;
+    ScopedFile file(OpenRegularFile(fileName, &status, &opened, &failureError));
+    if (!file.get()) return fail(opened);
 
     uint8_t fileHeader[14];
-    if (fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader) return 0;
-    if ((fileHeader[0] | (fileHeader[1] << 8)) != kBitmapType) return 0;
+    if (fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader)
+        return readFailed(file.get(), BitmapFailure::NotBitmap);
+    if ((fileHeader[0] | (fileHeader[1] << 8)) != kBitmapType) return fail(BitmapFailure::NotBitmap);
     // bfSize, the reserved words and bfOffBits are not used: the pixel data
     // is read right after the palette.
 
-    if (fread(&info, sizeof info, 1, file.get()) != 1 || !IsSupportedHeader(info)) {
-        Free();
-        return 0;
-    }
+    if (fread(&info, sizeof info, 1, file.get()) != 1)
+        return readFailed(file.get(), BitmapFailure::Truncated);
+    if (BitmapFailure header = HeaderFailure(info); header != BitmapFailure::None)
+        return fail(header);
     ComputeStride();
     ComputePaletteCount();
     const bool indexed = info.biBitCount < 16;
@@ -193,35 +235,27 @@ int BitmapImage::Decode(const char* fileName) {
     const int64_t available = static_cast<int64_t>(status.st_size) - kHeadersSize;
     // stride and imageSize are 0 when they do not fit 32 bits; a non-zero
     // biSizeImage smaller than the rows would leave rows unread.
-    if (stride == 0 || imageSize < int64_t{info.biHeight} * stride ||
-        paletteBytes + imageSize > available) {
-        Free();
-        return 0;
-    }
+    if (stride == 0 || imageSize == 0) return fail(BitmapFailure::TooLarge);
+    if (imageSize < int64_t{info.biHeight} * stride) return fail(BitmapFailure::SizesDisagree);
+    if (paletteBytes + imageSize > available) return fail(BitmapFailure::Truncated);
 
     if (indexed) {
         palette = static_cast<uint8_t*>(malloc(static_cast<size_t>(paletteBytes)));
-        if (!palette ||
-            fread(palette, 4, static_cast<size_t>(paletteCount), file.get()) !=
-                static_cast<size_t>(paletteCount)) {
-            Free();
-            return 0;
-        }
+        if (!palette) return fail(BitmapFailure::NoMemory);
+        if (fread(palette, 4, static_cast<size_t>(paletteCount), file.get()) !=
+            static_cast<size_t>(paletteCount))
+            return readFailed(file.get(), BitmapFailure::Truncated);
     }
     pixels = static_cast<uint8_t*>(AllocateBuffer(static_cast<size_t>(imageSize)));
-    if (!pixels ||
-        fread(pixels, 1, static_cast<size_t>(imageSize), file.get()) !=
-            static_cast<size_t>(imageSize)) {
-        Free();
-        return 0;
-    }
+    if (!pixels) return fail(BitmapFailure::NoMemory);
+    if (fread(pixels, 1, static_cast<size_t>(imageSize), file.get()) !=
+        static_cast<size_t>(imageSize))
+        return readFailed(file.get(), BitmapFailure::Truncated);
 
     rgb = static_cast<uint8_t*>(
         AllocateBuffer(static_cast<size_t>(info.biWidth) * static_cast<size_t>(info.biHeight) * 3));
-    if (!rgb) {
-        Free();
-        return 0;
-    }
+    if (!rgb) return fail(BitmapFailure::NoMemory);
+    failure = BitmapFailure::None;
     width = info.biWidth;
     height = info.biHeight;
     switch (info.biBitCount) {
@@ -231,6 +265,32 @@ int BitmapImage::Decode(const char* fileName) {
         default: ConvertIndexed(*this, rgb); break;
     }
     return 1;
+}
+
+std::string BitmapImage::DescribeFailure() const {
+    switch (failure) {
+        case BitmapFailure::None: return "loaded";
+        case BitmapFailure::NotFound: return "not found";
+        case BitmapFailure::NotRegularFile: return "not a regular file";
+        case BitmapFailure::Unreadable:
+            return std::string("cannot be read (") + strerror(failureError) + ")";
+        case BitmapFailure::NotBitmap: return "not a BMP file";
+        case BitmapFailure::Truncated: return "shorter than its headers say";
+        case BitmapFailure::NoPixels: return "a width or height of zero or less";
+        case BitmapFailure::TopDown: return "rows stored top-down (negative height)";
+        case BitmapFailure::UnsupportedDepth:
+            return "unsupported depth of " + std::to_string(info.biBitCount) + " bits";
+        case BitmapFailure::Compressed:
+            return "unsupported compression " + std::to_string(info.biCompression);
+        case BitmapFailure::TooManyColours:
+            return std::to_string(info.biClrUsed) + " palette entries at " +
+                   std::to_string(info.biBitCount) + " bits";
+        case BitmapFailure::TooLarge: return "too large";
+        case BitmapFailure::SizesDisagree: return "pixel data smaller than its rows";
+        case BitmapFailure::NoMemory: return "not enough memory";
+        case BitmapFailure::NotResampled: return "cannot be resampled to powers of two";
+    }
+    return "unknown failure";
 }
 
 void BitmapImage::ComputeStride() {

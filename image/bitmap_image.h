@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The file's info header as stored (40 bytes, little-endian fields).
 struct BITMAPINFOHEADER {
@@ -20,6 +21,25 @@ struct BITMAPINFOHEADER {
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
 
+// Why a load failed, for the log: see BitmapImage::failure and DescribeFailure.
+enum class BitmapFailure {
+    None,            // the last load succeeded (or none was made)
+    NotFound,        // no file of that name
+    NotRegularFile,  // a folder, a FIFO, a device...
+    Unreadable,      // opening or reading it failed (failureError says why)
+    NotBitmap,       // it does not start with a file header and "BM"
+    Truncated,       // shorter than its headers say
+    NoPixels,        // a width or height of zero or less (but a negative height)
+    TopDown,         // a negative height: rows stored top-down
+    UnsupportedDepth,
+    Compressed,
+    TooManyColours,  // biClrUsed above what the palette of its depth can index
+    TooLarge,        // rows or pixel data beyond 32-bit sizes
+    SizesDisagree,   // biSizeImage smaller than its rows
+    NoMemory,
+    NotResampled,    // no current context, or the resampling failed
+};
+
 class BitmapImage {
 public:
     uint8_t* pixels;        // pixel data as stored in the file, imageSize bytes
@@ -31,6 +51,10 @@ public:
     int32_t width;          // of rgb
     int32_t height;
     uint8_t* rgb;           // width * height * 3 bytes, red-green-blue, rows packed
+    // Why the last Load, Decode or LoadTexture failed (None after a success), and the
+    // system's error number where opening or reading the file failed. Free keeps them.
+    BitmapFailure failure;
+    int failureError;
 
     BitmapImage();
     ~BitmapImage();
@@ -46,6 +70,9 @@ public:
     // Files of 1, 4, 8, 16, 24 and 32 bits, uncompressed and bottom-up, are read;
     // anything else, and any file shorter than its headers say, is refused.
     int Decode(const char* fileName);
+    // The reason of failure in words, for a log line: "not found", "not a BMP file",
+    // "unsupported depth of 2 bits", ...
+    std::string DescribeFailure() const;
     void ComputeStride();
     void ComputePaletteCount();
     void Free();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -94,52 +95,65 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
 struct Malformed {
     const char* name;
     std::vector<uint8_t> bytes;
+    BitmapFailure reason;  // what the reader names as the cause
 };
 
 void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
 
 std::vector<Malformed> Cases() {
+    using F = BitmapFailure;
     const bmp::File rgb = Valid(4, 4, 24);
     const bmp::File grey = Valid(4, 4, 8);
     const bmp::File nibbles = Valid(5, 3, 4);
     const std::vector<uint8_t> whole = bmp::Bytes(rgb);
     return {
-        {"NotBM", With(rgb, [](bmp::File& f) { f.type = 0x4142; })},  // "BA"
-        {"EmptyFile", {}},
-        {"FileHeaderOnly", Cut(whole, 14)},
-        {"InfoHeaderShort", Cut(whole, 14 + 39)},
-        {"PixelDataOneByteShort", Cut(whole, whole.size() - 1)},
-        {"PaletteShort", Cut(bmp::Bytes(grey), 54 + 255 * 4)},
-        {"ZeroWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = 0; })},
-        {"ZeroHeight", With(rgb, [](bmp::File& f) { f.info.biHeight = 0; })},
-        {"NegativeWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = -4; })},
-        {"TopDown", With(rgb, [](bmp::File& f) { f.info.biHeight = -4; })},
+        {"NotBM", With(rgb, [](bmp::File& f) { f.type = 0x4142; }), F::NotBitmap},  // "BA"
+        {"EmptyFile", {}, F::NotBitmap},
+        {"FileHeaderOnly", Cut(whole, 14), F::Truncated},
+        {"InfoHeaderShort", Cut(whole, 14 + 39), F::Truncated},
+        {"PixelDataOneByteShort", Cut(whole, whole.size() - 1), F::Truncated},
+        {"PaletteShort", Cut(bmp::Bytes(grey), 54 + 255 * 4), F::Truncated},
+        {"ZeroWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = 0; }), F::NoPixels},
+        {"ZeroHeight", With(rgb, [](bmp::File& f) { f.info.biHeight = 0; }), F::NoPixels},
+        {"NegativeWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = -4; }), F::NoPixels},
+        {"TopDown", With(rgb, [](bmp::File& f) { f.info.biHeight = -4; }), F::TopDown},
         {"WidthTimesBitsOverflows",
-         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biBitCount = 32; })},
+         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biBitCount = 32; }),
+         F::TooLarge},
         {"WidthTimesHeightTimes3Overflows",
-         With(grey, [](bmp::File& f) { f.info.biWidth = 65536; f.info.biHeight = 65536; })},
+         With(grey, [](bmp::File& f) { f.info.biWidth = 65536; f.info.biHeight = 65536; }),
+         F::TooLarge},
         {"MaximalDimensions",
-         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biHeight = 0x7FFFFFFF; })},
+         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biHeight = 0x7FFFFFFF; }),
+         F::TooLarge},
         {"FarShorterThanClaimed",
-         With(rgb, [](bmp::File& f) { f.info.biWidth = 4096; f.info.biHeight = 4096; })},
+         With(rgb, [](bmp::File& f) { f.info.biWidth = 4096; f.info.biHeight = 4096; }),
+         F::Truncated},
         {"SizeImageLargerThanTheFile",
-         With(rgb, [](bmp::File& f) { f.info.biSizeImage = 100000000; })},
-        {"SizeImageBeyond32Bits", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 0xFFFFFFFF; })},
-        {"SizeImageSmallerThanTheRows", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 47; })},
-        {"ClrUsedAboveTheDepth", With(nibbles, [](bmp::File& f) { f.info.biClrUsed = 17; })},
-        {"ClrUsedBeyondTheFile", Cut(With(grey, [](bmp::File& f) { f.info.biClrUsed = 256; }), 54 + 64)},
-        {"ClrUsedHuge", With(grey, [](bmp::File& f) { f.info.biClrUsed = 0xFFFFFFFF; })},
-        {"ClrUsedAboveTrueColour", With(rgb, [](bmp::File& f) { f.info.biClrUsed = (1u << 24) + 1; })},
-        {"DepthZero", With(rgb, [](bmp::File& f) { f.info.biBitCount = 0; })},
-        {"DepthTwo", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; })},
-        {"DepthFifteen", With(rgb, [](bmp::File& f) { f.info.biBitCount = 15; })},
-        {"DepthFortyEight", With(rgb, [](bmp::File& f) { f.info.biBitCount = 48; })},
-        {"Rle8", With(grey, [](bmp::File& f) { f.info.biCompression = 1; })},
-        {"Rle4", With(nibbles, [](bmp::File& f) { f.info.biCompression = 2; })},
-        {"BitFieldsAt24Bits", With(rgb, [](bmp::File& f) { f.info.biCompression = 3; })},
-        {"BitFieldsAt8Bits", With(grey, [](bmp::File& f) { f.info.biCompression = 3; })},
-        {"Jpeg", With(rgb, [](bmp::File& f) { f.info.biCompression = 4; })},
-        {"Png", With(rgb, [](bmp::File& f) { f.info.biCompression = 5; })},
+         With(rgb, [](bmp::File& f) { f.info.biSizeImage = 100000000; }), F::Truncated},
+        {"SizeImageBeyond32Bits", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 0xFFFFFFFF; }),
+         F::TooLarge},
+        {"SizeImageSmallerThanTheRows", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 47; }),
+         F::SizesDisagree},
+        {"ClrUsedAboveTheDepth", With(nibbles, [](bmp::File& f) { f.info.biClrUsed = 17; }),
+         F::TooManyColours},
+        {"ClrUsedBeyondTheFile", Cut(With(grey, [](bmp::File& f) { f.info.biClrUsed = 256; }), 54 + 64),
+         F::Truncated},
+        {"ClrUsedHuge", With(grey, [](bmp::File& f) { f.info.biClrUsed = 0xFFFFFFFF; }),
+         F::TooManyColours},
+        {"ClrUsedAboveTrueColour", With(rgb, [](bmp::File& f) { f.info.biClrUsed = (1u << 24) + 1; }),
+         F::TooManyColours},
+        {"DepthZero", With(rgb, [](bmp::File& f) { f.info.biBitCount = 0; }), F::UnsupportedDepth},
+        {"DepthTwo", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; }), F::UnsupportedDepth},
+        {"DepthFifteen", With(rgb, [](bmp::File& f) { f.info.biBitCount = 15; }), F::UnsupportedDepth},
+        {"DepthFortyEight", With(rgb, [](bmp::File& f) { f.info.biBitCount = 48; }),
+         F::UnsupportedDepth},
+        {"Rle8", With(grey, [](bmp::File& f) { f.info.biCompression = 1; }), F::Compressed},
+        {"Rle4", With(nibbles, [](bmp::File& f) { f.info.biCompression = 2; }), F::Compressed},
+        {"BitFieldsAt24Bits", With(rgb, [](bmp::File& f) { f.info.biCompression = 3; }), F::Compressed},
+        {"BitFieldsAt8Bits", With(grey, [](bmp::File& f) { f.info.biCompression = 3; }), F::Compressed},
+        {"Jpeg", With(rgb, [](bmp::File& f) { f.info.biCompression = 4; }), F::Compressed},
+        {"Png", With(rgb, [](bmp::File& f) { f.info.biCompression = 5; }), F::Compressed},
     };
 }
 
@@ -161,6 +175,7 @@ TEST_P(BitmapImageMalformed, IsRefusedCleanly_ErrorPath) {
     EXPECT_EQ(image.Decode(path.c_str()), 0);
     EXPECT_LE(largestRequest, kAllocationPerFileByte * m.bytes.size() + kAllocationOverhead);
     image_test::ExpectEmpty(image);
+    EXPECT_EQ(image.failure, m.reason) << image.DescribeFailure();
 }
 
 INSTANTIATE_TEST_SUITE_P(, BitmapImageMalformed, testing::ValuesIn(Cases()),
@@ -168,12 +183,33 @@ INSTANTIATE_TEST_SUITE_P(, BitmapImageMalformed, testing::ValuesIn(Cases()),
                              return std::string(info.param.name);
                          });
 
-TEST(BitmapImageRefusal, MissingFileAndDirectoryAreRefused_ErrorPath) {
+// What is not a readable regular file is refused without being read, each with its
+// reason: a FIFO without a writer is not waited on.
+TEST(BitmapImageRefusal, MissingFileFolderFifoAndFailingReadsAreRefused_ErrorPath) {
     mkdir("a folder.bmp", 0755);
-    BitmapImage image;
-    EXPECT_EQ(image.Decode("no such file.bmp"), 0);
-    EXPECT_EQ(image.Decode("a folder.bmp"), 0);
-    image_test::ExpectEmpty(image);
+    unlink("a fifo.bmp");
+    ASSERT_EQ(mkfifo("a fifo.bmp", 0644), 0);
+    unlink("a failing read.bmp");
+    // A regular file (to stat) whose reading fails: this process's memory at address 0.
+    ASSERT_EQ(symlink("/proc/self/mem", "a failing read.bmp"), 0);
+    const struct {
+        const char* path;
+        BitmapFailure reason;
+        const char* words;
+    } cases[] = {
+        {"no such file.bmp", BitmapFailure::NotFound, "not found"},
+        {"no such folder/file.bmp", BitmapFailure::NotFound, "not found"},
+        {"a folder.bmp", BitmapFailure::NotRegularFile, "not a regular file"},
+        {"a fifo.bmp", BitmapFailure::NotRegularFile, "not a regular file"},
+        {"a failing read.bmp", BitmapFailure::Unreadable, "cannot be read (Input/output error)"},
+    };
+    for (const auto& c : cases) {
+        BitmapImage image;
+        EXPECT_EQ(image.Decode(c.path), 0) << c.path;
+        image_test::ExpectEmpty(image);
+        EXPECT_EQ(image.failure, c.reason) << c.path;
+        EXPECT_EQ(image.DescribeFailure(), c.words) << c.path;
+    }
 }
 
 // The wrappers see the reader's requests, small and large: a valid file's
