@@ -67,7 +67,9 @@ bool IsSupportedDepth(uint16_t bitCount) {
 // What the reader accepts before it looks at any size: positive dimensions
 // (a negative height is a top-down file), one of the six depths, no
 // compression (bit-field files of 16 and 32 bits are read as 5-5-5 and
-// B-G-R-x), and no more colours than the depth can show.
+// B-G-R-x), and below 16 bits, where the palette is read, no more entries than
+// a pixel can index. From 16 bits on no palette is read, so biClrUsed (taken
+// as the palette count at every depth) is not limited there.
 BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
     if (info.biHeight < 0) return BitmapFailure::TopDown;
     if (info.biWidth <= 0 || info.biHeight == 0) return BitmapFailure::NoPixels;
@@ -77,7 +79,7 @@ BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
         !(info.biCompression == kCompressionBitFields && bitFieldsDepth)) {
         return BitmapFailure::Compressed;
     }
-    if (info.biClrUsed > (1u << (info.biBitCount < 24 ? info.biBitCount : 24)))
+    if (info.biBitCount < 16 && info.biClrUsed > (1u << info.biBitCount))
         return BitmapFailure::TooManyColours;
     return BitmapFailure::None;
 }

@@ -141,8 +141,6 @@ std::vector<Malformed> Cases() {
          F::Truncated},
         {"ClrUsedHuge", With(grey, [](bmp::File& f) { f.info.biClrUsed = 0xFFFFFFFF; }),
          F::TooManyColours},
-        {"ClrUsedAboveTrueColour", With(rgb, [](bmp::File& f) { f.info.biClrUsed = (1u << 24) + 1; }),
-         F::TooManyColours},
         {"DepthZero", With(rgb, [](bmp::File& f) { f.info.biBitCount = 0; }), F::UnsupportedDepth},
         {"DepthTwo", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; }), F::UnsupportedDepth},
         {"DepthFifteen", With(rgb, [](bmp::File& f) { f.info.biBitCount = 15; }), F::UnsupportedDepth},

@@ -77,7 +77,7 @@ TEST(BitmapImageRules, PaletteCountIsClrUsedOrTheFullCountBelow16Bits) {
         uint32_t clrUsed;
         int32_t count;
     } cases[] = {{1, 0, 2}, {4, 0, 16}, {8, 0, 256}, {8, 16, 16},
-                 {16, 0, 0}, {24, 0, 0}, {24, 5, 5}, {32, 0, 0}};
+                 {16, 0, 0}, {16, 65537, 65537}, {24, 0, 0}, {24, 5, 5}, {32, 0, 0}};
     for (const auto& c : cases) {
         BitmapImage image;
         image.info = bmp::InfoHeader(1, 1, c.bitCount);
@@ -171,6 +171,16 @@ DepthCase SixteenBitBitFields() {
     return c;
 }
 
+// From 16 bits on no palette is read, so a biClrUsed above what the depth can show
+// (taken as the palette count at every depth) changes nothing.
+DepthCase SixteenBitClrUsedAboveTheDepth() {
+    DepthCase c = SixteenBit();
+    c.name = "SixteenBitClrUsed65537";
+    c.file.info.biClrUsed = 65537;
+    c.paletteCount = 65537;
+    return c;
+}
+
 // Blue, green, red in the file; the fill bytes of each row never reach rgb.
 DepthCase TwentyFourBit() {
     DepthCase c{"TwentyFourBit2x2", {}, 8, 0, {}};
@@ -193,6 +203,14 @@ DepthCase ThirtyTwoBit() {
     c.file.info = bmp::InfoHeader(2, 1, 32);
     c.file.pixels = {10, 20, 30, 0xAB, 40, 50, 60, 0x00};
     c.rgb = {30, 20, 10, 60, 50, 40};
+    return c;
+}
+
+DepthCase ThirtyTwoBitClrUsedAboveTrueColour() {
+    DepthCase c = ThirtyTwoBit();
+    c.name = "ThirtyTwoBitClrUsedAboveTrueColour";
+    c.file.info.biClrUsed = (1u << 24) + 1;
+    c.paletteCount = (1 << 24) + 1;
     return c;
 }
 
@@ -235,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(, BitmapImageDepth,
                                          EightBitIndexBeyondPalette(), SixteenBit(),
                                          SixteenBitBitFields(), TwentyFourBit(),
                                          TwentyFourBitOneWide(), ThirtyTwoBit(),
-                                         GapBeforePixels()),
+                                         GapBeforePixels(), SixteenBitClrUsedAboveTheDepth(),
+                                         ThirtyTwoBitClrUsedAboveTrueColour()),
                          [](const testing::TestParamInfo<DepthCase>& info) {
                              return std::string(info.param.name);
                          });
