@@ -3,6 +3,7 @@
 #include "image/emboss_textures.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "image/bitmap_image.h"
 #include "image/image_local.h"
@@ -22,17 +23,28 @@ bool UploadHeightTextures(int width, int height, const unsigned char* rgb) {
     return true;
 }
 
+namespace {
+
+// A picture that cannot be used says so, with the reason: the textures it would have
+// made stay without an image (the plane then shows white), and nothing else does.
+void LogUnusable(const char* fileName, const std::string& reason) {
+    appLog.LogPrintf("Cannot use %s: %s.\n", fileName, reason.c_str());
+}
+
+}  // namespace
+
 void LoadEmbossTextures() {
     BitmapImage image;
     appLog.LogPrintf("Loading Textures...\n");
     const DWORD start = timeGetTime();
 
-    image.LoadTexture("basetex.bmp", TEX_BASE);
+    if (!image.LoadTexture("basetex.bmp", TEX_BASE)) LogUnusable("basetex.bmp", image.DescribeFailure());
     // A missing or unreadable bump map leaves the object empty: both height
     // textures are then defined as 0 x 0.
-    image.Load("bump.bmp");
+    if (!image.Load("bump.bmp")) LogUnusable("bump.bmp", image.DescribeFailure());
     // Without memory for the scratch buffer the height textures stay undefined.
-    UploadHeightTextures(image.width, image.height, image.rgb);
+    if (!UploadHeightTextures(image.width, image.height, image.rgb))
+        LogUnusable("bump.bmp", "not enough memory for its height textures");
 
     const DWORD elapsed = timeGetTime() - start;
     appLog.LogPrintf("Time to load textures: %.2f sec.\n", elapsed * 0.001);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,12 +64,14 @@ protected:
         const std::vector<uint8_t> bytes = image_test::ReadFile("Bump.wri");
         return std::string(bytes.begin(), bytes.end());
     }
-    // The two lines, one after the other, the time in seconds to two places.
-    static void ExpectLogLines() {
+    // The two lines, the time in seconds to two places, and between them a line for each
+    // picture that could not be used.
+    static void ExpectLogLines(const std::string& unusable = "") {
         const std::string log = LogText();
+        EXPECT_EQ(log.substr(0, 20 + unusable.size()), "Loading Textures...\n" + unusable) << log;
         EXPECT_TRUE(std::regex_match(
-            log, std::regex("Loading Textures\\.\\.\\.\n"
-                            "Time to load textures: [0-9]+\\.[0-9][0-9] sec\\.\n")))
+            log.substr(std::min(log.size(), 20 + unusable.size())),
+            std::regex("Time to load textures: [0-9]+\\.[0-9][0-9] sec\\.\n")))
             << log;
     }
 };
@@ -117,21 +120,21 @@ TEST_F(ImageTextures, EmbossTexturesFromOurPictures) {
     ExpectLogLines();
 }
 
-TEST_F(ImageTextures, BumpMapAbsentStillGivesBothLogLines_ErrorPath) {
+TEST_F(ImageTextures, BumpMapAbsentGivesBothLogLinesAndItsOwnBetween_ErrorPath) {
     CopyAsset("basetex.bmp");
     LoadEmbossTextures();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 256);
     EXPECT_EQ(Level0(TEX_HEIGHT, GL_TEXTURE_WIDTH), 0);
     EXPECT_EQ(Level0(TEX_HEIGHT_INV, GL_TEXTURE_HEIGHT), 0);
-    ExpectLogLines();
+    ExpectLogLines("Cannot use bump.bmp: not found.\n");
 }
 
-TEST_F(ImageTextures, BothPicturesAbsentStillGivesBothLogLines_ErrorPath) {
+TEST_F(ImageTextures, BothPicturesAbsentGiveBothLogLinesAndTheirOwnBetween_ErrorPath) {
     LoadEmbossTextures();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 0);
-    ExpectLogLines();
+    ExpectLogLines("Cannot use basetex.bmp: not found.\nCannot use bump.bmp: not found.\n");
 }
 
 // Left half red, right half blue; rows of 3 x width bytes are no multiple of
