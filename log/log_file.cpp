@@ -5,9 +5,35 @@
 // written, and nothing is buffered between calls.
 #include "log/log_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// The log as a stream: created when missing, emptied or appended to; null when the name
+// is not a regular file. The open does not block, so a FIFO with no reader (which would
+// hold a blocking open for ever) is refused like a folder or a device.
+FILE* OpenRegular(const char* name, bool empty) {
+    const int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC |
+                                  (empty ? O_TRUNC : O_APPEND),
+                        0666);
+    if (fd < 0) return nullptr;
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, empty ? "wb" : "ab");
+    if (!file) close(fd);
+    return file;
+}
+
+}  // namespace
 
 LogFile::LogFile(const char* name) {
     fileName[0] = '\0';
@@ -19,7 +45,7 @@ void LogFile::Open(const char* name) {
     // another file; the log stays off instead.
     if (!name || std::strlen(name) >= sizeof fileName) return;
 
-    FILE* file = std::fopen(name, "wb");
+    FILE* file = OpenRegular(name, true);
     if (!file) return;
     std::strcpy(fileName, name);
     // Directly to the stream: the header does not go to the debugger output.
@@ -32,7 +58,7 @@ void LogFile::Open(const char* name) {
 
 void LogFile::LogWrite(const char* text) {
     if (fileName[0] == '\0') return;  // the log is off
-    FILE* file = std::fopen(fileName, "ab");
+    FILE* file = OpenRegular(fileName, false);
     if (!file) return;  // dropped silently; no retry
     std::fwrite(text, 1, std::strlen(text), file);
     std::fclose(file);

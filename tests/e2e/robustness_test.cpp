@@ -95,4 +95,156 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplayCase{"DisplayUnsetAndTheOffscreenDriverAskedFor", false, "offscreen"}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------------------
+// Pictures that cannot be used
+// ---------------------------------------------------------------------------
+
+// The real program, started with the run directory as prepared, showing and drawing.
+struct Running {
+    e2e::XServer x;
+    e2e::Program relievo{x};
+    e2e::TopWindow window;
+
+    ::testing::AssertionResult Start() {
+        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
+        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
+        window = relievo.WaitForWindow("Relievo");
+        if (!window)
+            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (!relievo.WaitForFrame(window))
+            return ::testing::AssertionFailure() << "no frames:\n" << relievo.ReadStandardError();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Closes it as a window manager would: it must end normally.
+    ::testing::AssertionResult CloseAndEnd() {
+        relievo.Close(window);
+        const int status = relievo.WaitForExit();
+        if (status != 0)
+            return ::testing::AssertionFailure()
+                   << "status " << status << "\n" << relievo.ReadStandardError();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A 24-bit header for width x height over a file of 54 bytes and no pixels.
+std::string HeaderOnly(int32_t width, int32_t height, uint16_t bitCount) {
+    std::string bytes(54, '\0');
+    auto put = [&](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes[at + i] = (char)(value >> (8 * i));
+    };
+    put(0, 0x4D42, 2);
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, (uint32_t)width, 4);
+    put(22, (uint32_t)height, 4);
+    put(26, 1, 2);
+    put(28, bitCount, 2);
+    return bytes;
+}
+
+struct BadPicture {
+    const char* name;
+    // Puts the bad picture in place of the good one at path.
+    void (*make)(const std::string& path);
+    const char* reason;  // as the log names it
+};
+
+const BadPicture kBadPictures[] = {
+    {"Missing", [](const std::string& path) { fs::remove(path); }, "not found"},
+    {"Fifo",
+     [](const std::string& path) {
+         fs::remove(path);
+         mkfifo(path.c_str(), 0644);
+     },
+     "not a regular file"},
+    {"Folder",
+     [](const std::string& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+     },
+     "not a regular file"},
+    // A regular file whose reading fails (the reader's own memory at address 0): unreadable
+    // also to root, whom a file's permissions do not stop.
+    {"ReadFails",
+     [](const std::string& path) {
+         fs::remove(path);
+         fs::create_symlink("/proc/self/mem", path);
+     },
+     "cannot be read (Input/output error)"},
+    {"NotABmp", [](const std::string& path) { WriteText(path, "a picture, in words\n"); },
+     "not a BMP file"},
+    {"TwoBitDepth", [](const std::string& path) { WriteText(path, HeaderOnly(4, 4, 2)); },
+     "unsupported depth of 2 bits"},
+    {"Truncated",
+     [](const std::string& path) { fs::resize_file(path, 54 + 100); },
+     "shorter than its headers say"},
+    {"TooLarge", [](const std::string& path) { WriteText(path, HeaderOnly(100000, 100000, 24)); },
+     "too large"},
+};
+
+struct PictureCase {
+    const char* file;  // "basetex.bmp" or "bump.bmp"
+    BadPicture bad;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file << " " << c.bad.name; }
+
+class UnusablePicture : public ::testing::TestWithParam<PictureCase> {};
+
+// Each picture that cannot be used gets one line, naming the file and why, after "Loading
+// Textures..." and before the time line, in the log and on standard error; the program
+// draws and ends as usual. A FIFO is not waited on.
+TEST_P(UnusablePicture, IsNamedWithItsReasonAndTheProgramGoesOn_ErrorPath) {
+    const PictureCase& c = GetParam();
+    Running run;
+    const std::string file = c.file;
+    const auto make = c.bad.make;
+    run.relievo.BeforeStart([file, make](const std::string& directory) { make(directory + "/" + file); });
+    ASSERT_TRUE(run.Start());
+    run.relievo.Screenshot(run.window).WritePng(run.relievo.FilePath("drawn.png"));
+    ASSERT_TRUE(run.CloseAndEnd());
+
+    const std::string line = "Cannot use " + file + ": " + c.bad.reason + ".";
+    const std::string log = run.relievo.ReadLog();
+    EXPECT_TRUE(e2e::LinesInOrder(log, {"Loading Textures...", line, "Time to load textures: %f sec."}));
+    int lines = 0;
+    for (const std::string& l : e2e::SplitLines(log)) lines += l.rfind("Cannot use ", 0) == 0;
+    EXPECT_EQ(lines, 1) << "one line, for the one bad picture\n" << log;
+    EXPECT_TRUE(Contains(run.relievo.ReadStandardError(), line + "\n"));
+}
+
+std::vector<PictureCase> PictureCases() {
+    std::vector<PictureCase> cases;
+    for (const char* file : {"basetex.bmp", "bump.bmp"})
+        for (const BadPicture& bad : kBadPictures) cases.push_back({file, bad});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusablePicture, ::testing::ValuesIn(PictureCases()),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(info.param.file[1] == 'a' ? "Base" : "Bump") +
+                                    info.param.bad.name;
+                         });
+
+// A FIFO named Bump.wri is not a log: the program does not wait for a reader, runs without
+// its log file and still writes its lines to standard error.
+TEST(UnusableLog, AFifoForTheLogIsNotWaitedOn_ErrorPath) {
+    Running run;
+    run.relievo.BeforeStart([](const std::string& directory) {
+        mkfifo((directory + "/Bump.wri").c_str(), 0644);
+    });
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.CloseAndEnd());
+    struct stat status;
+    ASSERT_EQ(stat((run.relievo.Directory() + "/Bump.wri").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "left as it was";
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadStandardError(),
+                                  {"Creating Main Window..", "Loading Textures...", "WM_CLOSE",
+                                   "Application terminated."}));
+}
+
 }  // namespace
