@@ -6,7 +6,10 @@
 //      and timer only; without an X display, events and timer, the reason on standard
 //      error, and no window can be created
 //  [x] stop: windows destroyed without messages, queues and tables emptied
+//  [x] SIGHUP: taken as SIGTERM (SDL's quit event, the close request)
 #include <SDL.h>
+
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +25,10 @@ HINSTANCE moduleInstance = 0;
 bool headless = false;
 bool started = false;
 bool noDisplay = false;
+
+// A hang-up (the terminal closed) takes the road of SIGTERM, which SDL turns into its
+// quit event and the layer into the close request; SIGQUIT keeps its default.
+void OnHangUp(int) { raise(SIGTERM); }
 
 // Says which X display could not be opened, and SDL's words for it.
 void ReportNoDisplay() {
@@ -61,6 +68,7 @@ bool StartLayer(bool headlessLayer) {
     headless = headlessLayer;
     started = true;
     moduleInstance = NewHandle();
+    signal(SIGHUP, OnHangUp);
     return true;
 }
 
@@ -73,6 +81,7 @@ bool StartLayerWithoutDisplay() {
     }
     noDisplay = true;
     started = true;
+    signal(SIGHUP, OnHangUp);
     moduleInstance = NewHandle();
     return true;
 }
@@ -90,6 +99,7 @@ void StopLayer() {
     ResetMessages();
     ResetInput();
     ResetResources();
+    signal(SIGHUP, SIG_DFL);
     SDL_Quit();
     started = false;
     headless = false;

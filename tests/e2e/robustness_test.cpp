@@ -247,4 +247,80 @@ TEST(UnusableLog, AFifoForTheLogIsNotWaitedOn_ErrorPath) {
                                    "Application terminated."}));
 }
 
+// ---------------------------------------------------------------------------
+// Standard error closed under the program; a hang-up
+// ---------------------------------------------------------------------------
+
+// As "relievo 2>&1 | head -n 3": the reader takes three lines and goes. Later writes to
+// standard error fail; the program and its log go on to the end.
+TEST(ClosedStandardError, TheProgramAndItsLogGoOnToTheEnd) {
+    Running run;
+    run.relievo.SendOutputToPipe();
+    ASSERT_TRUE(run.x.Start()) << run.x.Error();
+    ASSERT_TRUE(run.relievo.Start());
+    const int pipe = run.relievo.TakeOutputPipe();
+    ASSERT_GE(pipe, 0);
+    int lines = 0;
+    char c;
+    while (lines < 3 && read(pipe, &c, 1) == 1) lines += c == '\n';
+    close(pipe);
+    ASSERT_EQ(lines, 3);
+
+    run.window = run.relievo.WaitForWindow("Relievo");
+    ASSERT_TRUE(run.window) << "the program ended when its standard error closed";
+    ASSERT_TRUE(run.relievo.WaitForFrame(run.window));
+    ASSERT_TRUE(run.CloseAndEnd());
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                  {"---Memory Stat---", "Main Window Created successfully, HWND: %u",
+                                   "Time to load textures: %f sec.", "WM_CLOSE", "WM_DESTROY",
+                                   "Application terminated."}));
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool aboutBox;  // sent while the About box is open (the loop then waits for messages)
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// SIGTERM, and SIGHUP as it, end the program through its close handshake: status 0 and
+// the shutdown lines, also while the About box holds the loop waiting.
+TEST_P(EndingSignal, EndsThroughTheCloseHandshake) {
+    const SignalCase& c = GetParam();
+    Running run;
+    ASSERT_TRUE(run.Start());
+    if (c.aboutBox) {
+        ASSERT_TRUE(run.relievo.TakeFocus(run.window));
+        run.relievo.Key("slash", {e2e::kAlt});
+        e2e::Image shot = run.relievo.WaitForScreen(run.window, [](const e2e::Image& s) {
+            int face = 0;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x) face += s.Pixel(x, y) == 0xF0F0F0;
+            return face > 20000;
+        });
+        shot.WritePng(run.relievo.FilePath("about.png"));
+        ASSERT_FALSE(run.relievo.WaitForFrame(run.window, 300)) << "no About box: frames go on";
+    }
+    ASSERT_EQ(kill(run.relievo.Pid(), c.signal), 0);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
+    const std::vector<std::string> lines = e2e::SplitLines(run.relievo.ReadLog());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Application terminated.");
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                  {"WM_CLOSE", "WM_DESTROY", "Restoring..", "HDC Released: %u",
+                                   "Application terminated."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM, false},
+                                           SignalCase{"HangUp", SIGHUP, false},
+                                           SignalCase{"TerminateOverTheAboutBox", SIGTERM, true},
+                                           SignalCase{"HangUpOverTheAboutBox", SIGHUP, true}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
