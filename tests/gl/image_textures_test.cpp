@@ -21,6 +21,7 @@
 namespace {
 
 const std::string kAssets = std::string(RELIEVO_SOURCE_DIR) + "/assets/";
+const GLint kPictureSize = 512;  // both committed pictures, square
 
 class ImageTextures : public gl_test::GlTest {
 protected:
@@ -82,12 +83,14 @@ TEST_F(ImageTextures, EmbossTexturesFromOurPictures) {
     LoadEmbossTextures();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
-    // What the textures were made from: the pictures as converted (256 x 256
-    // needs no resampling).
+    // What the textures were made from: the pictures as converted (both are
+    // 512 x 512 and need no resampling).
     BitmapImage base, bump;
     ASSERT_EQ(base.Decode("basetex.bmp"), 1);
     ASSERT_EQ(bump.Decode("bump.bmp"), 1);
-    const size_t texels = size_t(256) * 256 * 3;
+    ASSERT_EQ(bump.width, kPictureSize);
+    ASSERT_EQ(bump.height, kPictureSize);
+    const size_t texels = size_t(kPictureSize) * kPictureSize * 3;
 
     // The state the last upload leaves (read before the queries rebind).
     EXPECT_EQ(gl_test::GetInteger(GL_TEXTURE_BINDING_2D), GLint(TEX_HEIGHT_INV));
@@ -96,8 +99,8 @@ TEST_F(ImageTextures, EmbossTexturesFromOurPictures) {
 
     for (unsigned int name : {TEX_BASE, TEX_HEIGHT, TEX_HEIGHT_INV}) {
         EXPECT_TRUE(glIsTexture(name)) << name;
-        EXPECT_EQ(Level0(name, GL_TEXTURE_WIDTH), 256) << name;
-        EXPECT_EQ(Level0(name, GL_TEXTURE_HEIGHT), 256) << name;
+        EXPECT_EQ(Level0(name, GL_TEXTURE_WIDTH), kPictureSize) << name;
+        EXPECT_EQ(Level0(name, GL_TEXTURE_HEIGHT), kPictureSize) << name;
         GLint minFilter = 0, wrapT = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
@@ -124,7 +127,7 @@ TEST_F(ImageTextures, BumpMapAbsentGivesBothLogLinesAndItsOwnBetween_ErrorPath) 
     CopyAsset("basetex.bmp");
     LoadEmbossTextures();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 256);
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), kPictureSize);
     EXPECT_EQ(Level0(TEX_HEIGHT, GL_TEXTURE_WIDTH), 0);
     EXPECT_EQ(Level0(TEX_HEIGHT_INV, GL_TEXTURE_HEIGHT), 0);
     ExpectLogLines("Cannot use bump.bmp: not found.\n");
