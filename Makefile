@@ -9,6 +9,8 @@
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
 #   make screenshots  draw the README's pictures (tools/screenshots/pictures/) under Xvfb
+#   make goldens      draw the golden test's reference pictures (tests/golden/references/)
+#                     again from the program as it is now, under Xvfb
 
 BUILD      ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -24,7 +26,7 @@ CTEST      := ctest
 endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
-	screenshots test-sanitize
+	screenshots test-sanitize goldens
 
 all: build
 
@@ -97,3 +99,8 @@ screenshots: build
 # The two pictures in assets/, made again by tools/assetgen.
 assets: configure
 	cmake --build $(BUILD) --target assets -j $(JOBS)
+
+# The golden pictures: the golden test in write mode, in its own scratch folder.
+goldens: build
+	mkdir -p $(BUILD)/test-work/golden_test
+	cd $(BUILD)/test-work/golden_test && RELIEVO_WRITE_GOLDENS=1 $(XVFB) ../../bin/golden_test

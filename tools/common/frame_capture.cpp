@@ -1,0 +1,165 @@
+// frame_capture.cpp -- the real frame in a hidden main window on a stopped
+// clock, its read-back, and PNG files.
+#include "tools/common/frame_capture.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/app.h"
+#include "platform/testing.h"
+#include "render/frame.h"
+#include "res/resource.h"
+
+#include <GL/gl.h>
+
+// stb's implementations are compiled here; their own warnings are not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace frame_capture {
+namespace {
+
+uint64_t StoppedClock() { return 100000; }
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+void Pose(View view) {
+    viewFrame.Reset();
+    switch (view) {
+        case View::START:
+            viewFrame.SetPosition(Vector3(0.0f, 0.0f, 10.0f));
+            break;
+        case View::OVERVIEW:
+            // Between the observer at (5, 5, 5) and the plane, near the
+            // observer so that the camera model stands half the picture high,
+            // its lens turned up toward the observer and its body rolled so
+            // that the front and the left and lower faces show.
+            viewFrame.SetPosition(Vector3(3.7f, 3.9f, 3.6f));
+            viewFrame.LookAt(Vector3(5.0f, 3.0f, 5.0f));
+            viewFrame.Roll(4.0f);
+            viewFrame.flags &= ~VF_TARGET;
+            break;
+        case View::OVERVIEW_TARGET:
+            // Aimed at a point above the plane's far side, seen from behind:
+            // the back, right and upper faces, the yellow line and the point
+            // in the clear (a target on the plane sinks into it).
+            viewFrame.SetPosition(Vector3(2.7f, 2.7f, 3.3f));
+            viewFrame.LookAt(Vector3(-2.0f, 2.0f, 1.0f));
+            viewFrame.Roll(1.5f);
+            break;
+        case View::OVERVIEW_CENTRE:
+            // Nearer the plane and aimed at its centre, as the T key aims it.
+            viewFrame.SetPosition(Vector3(3.0f, 1.0f, 3.5f));
+            viewFrame.LookAt(Vector3(0.0f, 0.0f, 0.0f));
+            break;
+        case View::OBLIQUE:
+            // Low beyond the plane's near edge, pitched up to look across it,
+            // turned and rolled a little.
+            viewFrame.SetPosition(Vector3(-2.0f, -9.0f, 3.5f));
+            viewFrame.Pitch(1.0f);
+            viewFrame.Yaw(-0.3f);
+            viewFrame.Roll(0.35f);
+            break;
+    }
+    if (view != View::START && view != View::OBLIQUE) viewFrame.flags |= VF_OVERVIEW;
+}
+
+}  // namespace
+
+bool Open(int width, int height) {
+    if (!platform_testing::StartLayer()) return false;
+    platform_testing::SetClockHook(StoppedClock);
+    // WinMain's first steps, with a class without the menu so that the
+    // pictures show the frame alone; the window stays hidden.
+    const HINSTANCE instance = platform_testing::ModuleInstance();
+    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
+    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+    RegisterMainWindowClass(instance, 1);
+    if (!CreateMainWindow(instance, SW_HIDE, 0)) {
+        std::fprintf(stderr, "frame_capture: no main window\n");
+        return false;
+    }
+    SetWindowPos(hMainWnd, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages();
+    // The first frame after the resize goes to the drawable of the old size.
+    RenderFrame();
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    if (client.right - client.left != width || client.bottom - client.top != height) {
+        std::fprintf(stderr, "frame_capture: the window is %d x %d, not %d x %d\n",
+                     int(client.right - client.left), int(client.bottom - client.top), width, height);
+        return false;
+    }
+    return true;
+}
+
+void Close() {
+    closeRequested = 1;
+    DestroyWindow(hMainWnd);
+    ReleaseWindowAndContext();
+    closeRequested = 0;
+    platform_testing::SetClockHook(nullptr);
+}
+
+Picture Draw(const Stage& stage) {
+    bumpMode = stage.mode;
+    useMultitexture = stage.multitexture && multitextureAvailable;
+    lightAngle = stage.lightDegrees;
+    Pose(stage.view);
+    PumpMessages();
+    // The overview draws the camera model before the frame's light step, by
+    // the light the previous frame placed: a first frame places it.
+    RenderFrame();
+    RenderFrame();
+
+    // RenderFrame ends in the swap, which on Mesa's software rasteriser copies
+    // the back buffer out and keeps it, so the back buffer still holds the frame.
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    Picture picture;
+    picture.width = client.right - client.left;
+    picture.height = client.bottom - client.top;
+    std::vector<unsigned char> rows(size_t(picture.width) * picture.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows run bottom-up.
+    picture.rgb.resize(rows.size());
+    const size_t stride = size_t(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y) {
+        std::copy_n(&rows[(picture.height - 1 - y) * stride], stride, &picture.rgb[y * stride]);
+    }
+    return picture;
+}
+
+bool WritePng(const std::string& path, const Picture& picture) {
+    stbi_write_png_compression_level = 9;
+    return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
+                          picture.width * 3) != 0;
+}
+
+bool ReadPng(const std::string& path, Picture* picture) {
+    *picture = Picture();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!data) return false;
+    picture->width = width;
+    picture->height = height;
+    picture->rgb.assign(data, data + size_t(width) * height * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+}  // namespace frame_capture

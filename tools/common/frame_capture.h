@@ -1,0 +1,58 @@
+// frame_capture.h -- the program's own frame, drawn by the real RenderFrame in
+// a hidden main window of the real class (without its menu bar) on a stopped
+// clock, and read back: for the README's screenshots and the golden pictures.
+//
+//   frame_capture::Open(300, 250);  // in a folder that holds the two pictures
+//   frame_capture::Picture p = frame_capture::Draw({All, 1, frame_capture::View::START, 50});
+//   frame_capture::WritePng("all.png", p);
+//   frame_capture::Close();
+//
+// The clock stands still, so a frame moves neither the eye nor the light: the
+// light stays where the stage puts it, whatever the machine's speed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state/state.h"
+
+namespace frame_capture {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // rows top-down, red, green, blue
+    const unsigned char* At(int x, int y) const { return &rgb[3 * (size_t(y) * width + x)]; }
+};
+
+// Where the eye stands.
+enum class View {
+    START,            // as the program starts: at (0, 0, 10), looking down -z at the plane
+    OVERVIEW,         // the fixed observer watching the camera model, no target remembered
+    OVERVIEW_TARGET,  // the same with a target: the yellow line and point
+    OVERVIEW_CENTRE,  // the camera aimed at the plane's centre, as the T key aims it
+    OBLIQUE,          // low beyond the plane's edge, looking across it, rolled
+};
+
+struct Stage {
+    BumpMode mode;
+    int multitexture;  // 1: the two-unit renderer; 0: the three passes
+    View view;
+    float lightDegrees;  // where the light stands on its orbit
+};
+
+// Starts the layer, stops the clock, and creates the hidden main window with a
+// client area of width x height; the textures come from the working folder.
+// False (with the reason on standard error) when a step fails.
+bool Open(int width, int height);
+// Destroys the window and gives back its context; the clock runs again.
+void Close();
+
+// Poses the eye, sets the bump mode, the renderer and the light, runs one
+// RenderFrame and reads the frame back.
+Picture Draw(const Stage& stage);
+
+bool WritePng(const std::string& path, const Picture& picture);
+// False when the file is missing or not a PNG; the picture is then empty.
+bool ReadPng(const std::string& path, Picture* picture);
+
+}  // namespace frame_capture
