@@ -1,8 +1,9 @@
 // palette.cpp -- the logical palette for a pixel format that needs one: its colours from the
 // format's channel bits and shifts, created, selected into hDC and realised.
+#include "gl/palette.h"
+
 #include <cstring>
 
-#include "gl/pixel_format.h"
 #include "state/state.h"
 
 namespace {

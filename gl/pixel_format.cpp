@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gl/palette.h"
 #include "state/state.h"
 
 #include <GL/gl.h>

@@ -1,10 +1,10 @@
-// pixel_format.h -- the main window's pixel format, rendering context and
-// palette, with their reports in the log.
+// pixel_format.h -- the main window's pixel format and rendering context, with
+// their reports in the log (the palette a format may need: gl/palette.h).
 #pragma once
 
-#include "log/log_file.h"
 #include <cstring>
 
+#include "log/log_file.h"
 #include "platform/win32.h"
 
 // The format SetupPFD asks for: a double-buffered RGBA window format for
@@ -27,10 +27,6 @@ inline PIXELFORMATDESCRIPTOR RequestedPixelFormat() {
 // logs the driver report. 1 on success, 0 on any failure.
 int SetupPFD();
 
-// Builds, selects and realises the logical palette for a format that needs
-// one (hPalette, hOldPalette). 1 when a palette was created.
-int SetupPalette(PIXELFORMATDESCRIPTOR pfd);
-
 // The parts of the report, on given values (SetupPFD passes appLog and the
 // driver's strings).
 //
@@ -42,8 +38,3 @@ void LogPixelFormatDescription(LogFile& log, const PIXELFORMATDESCRIPTOR& pfd);
 // list, one name a line indented by eight blanks ("-none-" for a null list).
 void LogDriverReport(LogFile& log, const char* vendor, const char* renderer, const char* version,
                      const char* extensions);
-
-// The 256 entries of the logical palette for a format's channel bits and
-// shifts; the 3-3-2 layout gets twelve fixed colours in place of computed ones.
-// Entries past 2^cColorBits are black.
-void BuildPaletteEntries(const PIXELFORMATDESCRIPTOR& pfd, PALETTEENTRY entries[256]);

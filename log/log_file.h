@@ -32,7 +32,3 @@ public:
 private:
     void Open(const char* name);
 };
-
-// The operating-system report's family line for a version record, or nullptr
-// when its platform id names no Windows family (as on Linux).
-const char* OsFamilyLine(const OSVERSIONINFOA& info);

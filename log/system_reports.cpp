@@ -1,6 +1,8 @@
 // system_reports.cpp -- the date-and-time, operating-system and memory reports
 // at the top of the log. "Print" lines go through LogPrintf (file and debugger
 // output), the frames, blank lines and family line through LogWrite (file only).
+#include "log/system_reports.h"
+
 #include <cstdio>
 #include <cstring>
 

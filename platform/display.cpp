@@ -1,4 +1,5 @@
-// display.cpp -- display modes: the list, the change to a full-screen mode and the restore.
+// display.cpp -- display modes: the list, the change to a full-screen mode and the restore;
+// the desktop's size and depth.
 //
 //  [x] EnumDisplaySettingsA(NULL, i): SDL's display mode i of display 0 (width, height,
 //      bits per pixel of its pixel format, refresh rate); FALSE past the last mode
@@ -9,6 +10,10 @@
 //      real SDL full-screen window in it
 //  [x] ChangeDisplaySettingsA(NULL, 0): the desktop mode again; a full-screen window still
 //      shown leaves full screen (SDL puts the desktop mode back)
+//  [x] GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN): the desktop mode of display 0
+//  [x] GetDeviceCaps(HORZRES / VERTRES / BITSPIXEL): the desktop mode, whatever the
+//      DC (24 bits per pixel on a 24-bit X screen)
+//  [ ] the other metrics and capabilities are 0
 //  [x] a scripted display for tests (testing.h, through the two seams): a list of modes
 //      and the changes' result
 //  [ ] other display devices, ENUM_CURRENT_SETTINGS, CDS_TEST and CDS_UPDATEREGISTRY: a
@@ -27,6 +32,11 @@ bool modeChosen = false;
 SDL_DisplayMode chosenMode;
 
 bool HaveVideo() { return !platform::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO); }
+
+// The desktop mode of display 0; false without a display.
+bool DesktopMode(SDL_DisplayMode* mode) {
+    return HaveVideo() && SDL_GetDesktopDisplayMode(0, mode) == 0;
+}
 
 // The record's fields that dmFields names against one of SDL's modes; a field left out
 // must be the desktop's.
@@ -128,4 +138,25 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     if (!mode) return RestoreDesktop();
     if (mode->dmSize != sizeof(DEVMODEA)) return DISP_CHANGE_BADMODE;
     return ChangeToMode(*mode);
+}
+
+int GetSystemMetrics(int index) {
+    SDL_DisplayMode mode;
+    if (!DesktopMode(&mode)) return 0;
+    switch (index) {
+    case SM_CXSCREEN: return mode.w;
+    case SM_CYSCREEN: return mode.h;
+    default: return 0;
+    }
+}
+
+int GetDeviceCaps(HDC, int index) {
+    SDL_DisplayMode mode;
+    if (!DesktopMode(&mode)) return 0;
+    switch (index) {
+    case HORZRES: return mode.w;
+    case VERTRES: return mode.h;
+    case BITSPIXEL: return (int)SDL_BITSPERPIXEL(mode.format);
+    default: return 0;
+    }
 }

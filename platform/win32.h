@@ -21,6 +21,7 @@
 // ---------------------------------------------------------------------------
 // Basic types
 // ---------------------------------------------------------------------------
+// Types and macros only.
 
 #define WINAPI
 #define CALLBACK
@@ -102,6 +103,7 @@ struct RECT {
 // ---------------------------------------------------------------------------
 // Window classes, windows and messages
 // ---------------------------------------------------------------------------
+// Implemented in window.cpp (classes, windows) and message.cpp (the queue, sending).
 
 struct WNDCLASSEXA {
     UINT cbSize;  // sizeof(WNDCLASSEXA)
@@ -286,6 +288,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // ---------------------------------------------------------------------------
 // Keyboard, mouse and cursor
 // ---------------------------------------------------------------------------
+// Implemented in input.cpp, which also turns SDL's events into the messages.
 
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
@@ -347,6 +350,8 @@ int ShowCursor(BOOL show);
 // ---------------------------------------------------------------------------
 // Clock and system queries
 // ---------------------------------------------------------------------------
+// Implemented in clock.cpp (the clocks) and system_info.cpp (time, version, memory,
+// debugger output).
 
 // Milliseconds since the layer started, as 32 bits: it wraps after about
 // 49.7 days, so callers subtract as unsigned.
@@ -363,11 +368,6 @@ union LARGE_INTEGER {
 // nanosecond clock here): for timing a frame, which the millisecond clock cannot.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
-
-#define SM_CXSCREEN 0
-#define SM_CYSCREEN 1
-// The desktop mode's size in pixels.
-int GetSystemMetrics(int index);
 
 struct SYSTEMTIME {
     WORD wYear;
@@ -417,6 +417,8 @@ void OutputDebugStringA(LPCSTR text);
 // ---------------------------------------------------------------------------
 // Resources (tables in res/), looked up by number
 // ---------------------------------------------------------------------------
+// Implemented in resources.cpp, menu.cpp (LoadMenuA) and accelerator.cpp
+// (TranslateAcceleratorA).
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 
@@ -446,6 +448,7 @@ int TranslateAcceleratorA(HWND window, HACCEL table, MSG* msg);
 // ---------------------------------------------------------------------------
 // Menus
 // ---------------------------------------------------------------------------
+// Implemented in menu.cpp (the model); the overlay (overlay*.cpp) draws it.
 
 #define MF_BYCOMMAND 0x0000
 #define MF_BYPOSITION 0x0400
@@ -471,6 +474,7 @@ HMENU GetMenu(HWND window);
 // ---------------------------------------------------------------------------
 // Dialogs and message boxes
 // ---------------------------------------------------------------------------
+// Implemented in dialog.cpp (drawn by the overlay) and message_box.cpp.
 
 #define IDOK 1
 #define IDCANCEL 2
@@ -507,6 +511,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // ---------------------------------------------------------------------------
 // Device contexts, pixel formats, palettes
 // ---------------------------------------------------------------------------
+// Implemented in window.cpp (GetDC, ReleaseDC), display.cpp (GetDeviceCaps),
+// pixel_format.cpp, palette.cpp and wgl.cpp (SwapBuffers).
 
 // Each window has its own device context (the class style CS_OWNDC).
 HDC GetDC(HWND window);
@@ -608,6 +614,7 @@ BOOL DeleteObject(HGDIOBJ object);
 // ---------------------------------------------------------------------------
 // OpenGL rendering contexts
 // ---------------------------------------------------------------------------
+// Implemented in wgl.cpp.
 
 // Creates a context for the dc's window without changing the current one.
 HGLRC wglCreateContext(HDC dc);
@@ -621,6 +628,7 @@ PROC wglGetProcAddress(LPCSTR name);
 // ---------------------------------------------------------------------------
 // Display settings
 // ---------------------------------------------------------------------------
+// Implemented in display.cpp.
 
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
@@ -663,9 +671,15 @@ BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeIndex, DEVMODEA* mode);
 // popup (WS_POPUP with WS_MAXIMIZE). With no mode: restores the desktop mode.
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+// The desktop mode's size in pixels.
+int GetSystemMetrics(int index);
+
 // ---------------------------------------------------------------------------
 // The program's entry point, called by the layer's main()
 // ---------------------------------------------------------------------------
+// Implemented by the program (app/winmain.cpp); the layer's main.cpp calls it.
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
                    int showCommand);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "gl/palette.h"
 #include "gl/pixel_format.h"
 #include "platform/testing.h"
 #include "tests/unit/pixel_format_test_support.h"

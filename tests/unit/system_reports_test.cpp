@@ -11,6 +11,7 @@
 #include <string>
 
 #include "log/log_file.h"
+#include "log/system_reports.h"
 #include "tests/unit/log_test_support.h"
 
 namespace {
