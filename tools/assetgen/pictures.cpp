@@ -449,16 +449,7 @@ bmp::File BaseTexture() {
 }
 
 bmp::File BumpMap() {
-    bmp::File file;
-    file.info = bmp::InfoHeader(kSize, kSize, 8);
-    file.palette = bmp::GreyPalette(256);
-    const int32_t stride = bmp::RowStride(kSize, 8);
-    file.pixels.assign(size_t(stride) * kSize, 0);
-    for (int y = 0; y < kSize; ++y) {
-        uint8_t* row = file.pixels.data() + size_t(kSize - 1 - y) * stride;
-        for (int x = 0; x < kSize; ++x) row[x] = Byte(PixelHeight(x, y));
-    }
-    return file;
+    return bmp::GreyFile(kSize, kSize, [](int x, int row) { return Byte(PixelHeight(x, kSize - 1 - row)); });
 }
 
 }  // namespace pictures

@@ -82,4 +82,21 @@ inline std::vector<uint8_t> GreyPalette(int entries) {
     return palette;
 }
 
+// An uncompressed 8-bit file through a 256-entry grey palette, width x height:
+// value(column, row) gives each pixel, row 0 being the bottom row as stored.
+template <typename Value>
+File GreyFile(int32_t width, int32_t height, Value value) {
+    File file;
+    file.info = InfoHeader(width, height, 8);
+    file.palette = GreyPalette(256);
+    const int32_t stride = RowStride(width, 8);
+    file.pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t column = 0; column < width; ++column) {
+            file.pixels[static_cast<size_t>(row) * stride + column] = value(column, row);
+        }
+    }
+    return file;
+}
+
 }  // namespace bmp
