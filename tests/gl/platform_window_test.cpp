@@ -11,9 +11,11 @@ TEST(PlatformWindow, ContextStaysCurrentAfterItsWindowIsDestroyedUntilLetGo) {
     HGLRC context = gl.context;
     ASSERT_EQ(wglGetCurrentContext(), context);
 
-    ASSERT_TRUE(DestroyWindow(gl.window));
+    const HWND window = gl.window;
+    ASSERT_TRUE(IsWindow(window));
+    ASSERT_TRUE(DestroyWindow(window));
     gl.window = 0;
-    EXPECT_FALSE(IsWindow(gl.window));
+    EXPECT_FALSE(IsWindow(window)) << "the handle names no window once it is destroyed";
     EXPECT_EQ(wglGetCurrentContext(), context);
 
     EXPECT_TRUE(wglMakeCurrent(0, 0));
