@@ -61,8 +61,10 @@ void ResetPalettes() {
 
 }  // namespace platform
 
+bool platform::createPaletteFails = false;
+
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
-    if (!palette || palette->palNumEntries == 0) return 0;
+    if (!palette || palette->palNumEntries == 0 || platform::createPaletteFails) return 0;
     HPALETTE handle = platform::NewHandle();
     palettes[handle].entries.assign(palette->palPalEntry,
                                     palette->palPalEntry + palette->palNumEntries);

@@ -213,6 +213,11 @@ extern void (*memoryStatusHook)(MEMORYSTATUS* status);
 // while setPixelFormatFails is set (false in the program).
 extern const std::vector<PixelFormat>* pixelFormatList;
 extern bool setPixelFormatFails;
+// wgl.cpp, palette.cpp: wglCreateContext gives no context, wglMakeCurrent refuses one and
+// CreatePalette gives no palette while these are set (false in the program).
+extern bool createContextFails;
+extern bool makeCurrentFails;
+extern bool createPaletteFails;
 // display.cpp: EnumDisplaySettingsA(NULL, index, mode) and ChangeDisplaySettingsA answered
 // by these in place of SDL's display (both set, or neither).
 extern BOOL (*enumDisplayHook)(DWORD index, DEVMODEA* mode);

@@ -43,6 +43,9 @@ void SetPixelFormatList(const PIXELFORMATDESCRIPTOR* formats, int count) {
 }
 
 void SetPixelFormatFails(bool fail) { platform::setPixelFormatFails = fail; }
+void SetCreateContextFails(bool fail) { platform::createContextFails = fail; }
+void SetMakeCurrentFails(bool fail) { platform::makeCurrentFails = fail; }
+void SetCreatePaletteFails(bool fail) { platform::createPaletteFails = fail; }
 
 int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
                           const PIXELFORMATDESCRIPTOR* request) {

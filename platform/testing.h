@@ -48,6 +48,11 @@ void SetMemoryStatusHook(MemoryStatusHook hook);
 void SetPixelFormatList(const PIXELFORMATDESCRIPTOR* formats, int count);
 // While set, SetPixelFormat fails, as for a format the driver refuses.
 void SetPixelFormatFails(bool fail);
+// While set, wglCreateContext gives no context, wglMakeCurrent refuses a context, and
+// CreatePalette gives no palette, as a driver or server out of resources does.
+void SetCreateContextFails(bool fail);
+void SetMakeCurrentFails(bool fail);
+void SetCreatePaletteFails(bool fail);
 // The format ChoosePixelFormat would pick from the given list (1..count, 0 when none fits);
 // needs no display.
 int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,

@@ -71,9 +71,12 @@ void ResetContexts() {
 
 }  // namespace platform
 
+bool platform::createContextFails = false;
+bool platform::makeCurrentFails = false;
+
 HGLRC wglCreateContext(HDC dc) {
     platform::Window* window = platform::FindWindowByDC(dc);
-    if (!window || !window->sdl || !window->pixelFormat) return 0;
+    if (!window || !window->sdl || !window->pixelFormat || platform::createContextFails) return 0;
 
     KeepCurrent keep;  // SDL makes a new context current; the caller's stays current
     platform::ApplyPixelFormatAttributes(window->pixelFormat);
@@ -102,6 +105,10 @@ BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
     if (!handle) {
         ReleaseCurrent();
         return TRUE;
+    }
+    if (platform::makeCurrentFails) {  // as a refused context: none is current afterwards
+        ReleaseCurrent();
+        return FALSE;
     }
     Context* context = FindContext(handle);
     platform::Window* window = platform::FindWindowByDC(dc);
