@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "log/log_file.h"
@@ -71,6 +72,48 @@ TEST_F(LogFileTest, LogPrintfFormatsToTheFileAndTheDebuggerOutput) {
     EXPECT_EQ(ReadFile("Bump.wri"), kStartFile + line);
     EXPECT_EQ(err.Take(), line);
 }
+
+// The name is at most 19 characters (fileName holds 20 with its end): a name of 19 opens the
+// log under that name; one of 20 or more would not fit whole, so the log stays off: no file,
+// and the printed lines still reach the debugger output.
+struct NameCase {
+    const char* name;
+    bool logs;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << std::strlen(c.name) << " characters"; }
+
+class LogFileName : public log_test::ScratchDirectory,
+                    public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(LogFileName, NineteenCharactersLogTwentyDoNot) {
+    const NameCase& c = GetParam();
+    StderrCapture err;
+    LogFile log(c.name);
+    log.LogPrintf("WM_CLOSE\n");
+    const std::string printed = err.Take();
+    EXPECT_NE(printed.find("WM_CLOSE\n"), std::string::npos) << "the debugger output has it";
+    struct stat info {};
+    const bool exists = stat(c.name, &info) == 0;
+    EXPECT_EQ(exists, c.logs);
+    if (c.logs) {
+        EXPECT_STREQ(log.fileName, c.name);
+        const std::string text = ReadFile(c.name);
+        EXPECT_EQ(text.rfind(std::string("Log File: ") + c.name + " \n", 0), 0u) << text;
+        EXPECT_NE(text.find("\nWM_CLOSE\n"), std::string::npos) << text;
+    } else {
+        EXPECT_STREQ(log.fileName, "");
+        // Nor a file under the name cut to what fits.
+        EXPECT_NE(stat(std::string(c.name, 19).c_str(), &info), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LogFileName,
+                         ::testing::Values(NameCase{"abcdefghijklmno.wri", true},
+                                           NameCase{"abcdefghijklmnop.wri", false},
+                                           NameCase{"abcdefghijklmnopqrstuvwxyz.wri", false}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                             return "Length" + std::to_string(std::strlen(info.param.name));
+                         });
 
 TEST_F(LogFileTest, FileDeletedMidRunIsRecreatedByTheNextLineWithoutHeader) {
     LogFile log("Bump.wri");
