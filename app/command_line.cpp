@@ -34,11 +34,11 @@ const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
 
 namespace {
 
-constexpr int kLineWidth = 79;
+constexpr int HELP_LINE_WIDTH = 79;
 
-const char kUsage[] = "Usage: relievo [--help | --version]\n";
+const char HELP_USAGE[] = "Usage: relievo [--help | --version]\n";
 
-const char kAbout[] =
+const char HELP_ABOUT[] =
     "\n"
     "Shows emboss bump mapping live with OpenGL 1.1: a textured plane whose surface\n"
     "looks carved by a height map, lit by a light that circles above it (the yellow\n"
@@ -53,19 +53,19 @@ const char kAbout[] =
     "\n"
     "Controls:\n";
 
-const char kOptions[] =
+const char HELP_OPTIONS[] =
     "\n"
     "Options:\n"
     "  -h, --help  print this help and end\n"
     "  --version   print the name and the version and end\n";
 
-// Appends text at column indent, words wrapped at kLineWidth; later lines start at indent.
+// Appends text at column indent, words wrapped at HELP_LINE_WIDTH; later lines start at indent.
 void AppendWrapped(std::string& out, const char* text, size_t indent) {
     size_t column = indent;
     const char* word = text;
     while (*word) {
         size_t length = std::strcspn(word, " ");
-        if (column > indent && column + 1 + length > kLineWidth) {
+        if (column > indent && column + 1 + length > HELP_LINE_WIDTH) {
             out += '\n';
             out.append(indent, ' ');
             column = indent;
@@ -82,8 +82,8 @@ void AppendWrapped(std::string& out, const char* text, size_t indent) {
 }
 
 std::string HelpText() {
-    std::string text = kUsage;
-    text += kAbout;
+    std::string text = HELP_USAGE;
+    text += HELP_ABOUT;
     size_t inputWidth = 0;
     for (const ControlHelp& control : controlHelp)
         inputWidth = std::max(inputWidth, std::strlen(control.input));
@@ -95,7 +95,7 @@ std::string HelpText() {
         text += line;
         AppendWrapped(text, control.action, indent);
     }
-    text += kOptions;
+    text += HELP_OPTIONS;
     return text;
 }
 
@@ -110,7 +110,7 @@ int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
             help = true;
         } else if (std::strcmp(argument, "--version") != 0) {
             std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n",
-                         argument, kUsage);
+                         argument, HELP_USAGE);
             return 2;
         }
     }

@@ -9,7 +9,7 @@
 namespace {
 
 // Modes looked at, at most: indices 0..49 of the display's list.
-constexpr DWORD kModesSearched = 50;
+constexpr DWORD DISPLAY_MODES_SEARCHED = 50;
 
 // The refused changes that the user is told about; any other result is only logged.
 struct ChangeFailure {
@@ -17,7 +17,7 @@ struct ChangeFailure {
     const char* text;
     UINT icon;
 };
-const ChangeFailure kChangeFailures[] = {
+const ChangeFailure DISPLAY_CHANGE_FAILURES[] = {
     {DISP_CHANGE_RESTART, "You must manually set %ix%ix%ibpp and restart", MB_ICONWARNING},
     {DISP_CHANGE_BADMODE, "%ix%ix%ibpp not supported", MB_ICONERROR},
     {DISP_CHANGE_FAILED, "Hardware failed to change to %ix%ix%ibpp", MB_ICONERROR},
@@ -33,7 +33,7 @@ void ChangeMessage(const char* format, int width, int height, int bitsPerPixel, 
 
 // The first of the display's first 50 modes with this size and depth; false when none is.
 bool FindMode(int width, int height, int bitsPerPixel, DEVMODEA* mode) {
-    for (DWORD i = 0; i < kModesSearched; ++i) {
+    for (DWORD i = 0; i < DISPLAY_MODES_SEARCHED; ++i) {
         std::memset(mode, 0, sizeof *mode);
         mode->dmSize = sizeof *mode;
         if (EnumDisplaySettingsA(nullptr, i, mode) && mode->dmBitsPerPel == (DWORD)bitsPerPixel &&
@@ -73,7 +73,7 @@ int EnterFullscreen(int width, int height, int bitsPerPixel) {
     LONG result = ChangeDisplaySettingsA(&mode, 0);
     if (result != DISP_CHANGE_SUCCESSFUL) {
         appLog.LogPrintf("Error attempting to change display settings.\n");
-        for (const ChangeFailure& failure : kChangeFailures)
+        for (const ChangeFailure& failure : DISPLAY_CHANGE_FAILURES)
             if (failure.result == result)
                 ChangeMessage(failure.text, width, height, bitsPerPixel, failure.icon);
         return 0;

@@ -14,7 +14,7 @@
 #include "state/state.h"
 
 // Mouse-look: degrees of turn per pixel of drag.
-constexpr float kDegreesPerPixel = 0.3f;
+constexpr float MOUSE_DEGREES_PER_PIXEL = 0.3f;
 
 double ProjectionAspect(int width, int height) {
     // A client area of no height (the window rolled up to its menu bar) would
@@ -24,8 +24,8 @@ double ProjectionAspect(int width, int height) {
 
 void DragLook(int x, int y) {
     if (leftButton == 2) {
-        pendingPitch = pendingPitch + (float)(y - lastMouseY) * kDegreesPerPixel;
-        pendingYaw = pendingYaw + (float)(x - lastMouseX) * kDegreesPerPixel;
+        pendingPitch = pendingPitch + (float)(y - lastMouseY) * MOUSE_DEGREES_PER_PIXEL;
+        pendingYaw = pendingYaw + (float)(x - lastMouseX) * MOUSE_DEGREES_PER_PIXEL;
         pendingPitch = WrapAngle(pendingPitch);
         pendingYaw = WrapAngle(pendingYaw);
     }

@@ -13,7 +13,7 @@ namespace {
 const struct {
     int index;
     BYTE red, green, blue;
-} kStaticColourOverrides[] = {
+} PALETTE_STATIC_OVERRIDES[] = {
     {3, 128, 0, 0},       {24, 0, 128, 0},      {27, 128, 128, 0},    {64, 0, 0, 128},
     {67, 128, 0, 128},    {88, 0, 128, 128},    {173, 192, 192, 192}, {181, 192, 220, 192},
     {236, 166, 202, 240}, {247, 255, 251, 240}, {164, 160, 160, 164}, {91, 128, 128, 128},
@@ -52,7 +52,7 @@ void BuildPaletteEntries(const PIXELFORMATDESCRIPTOR& pfd, PALETTEENTRY entries[
         entries[i].peFlags = 0;
     }
     if (IsThreeThreeTwo(pfd)) {
-        for (const auto& colour : kStaticColourOverrides) {
+        for (const auto& colour : PALETTE_STATIC_OVERRIDES) {
             entries[colour.index].peRed = colour.red;
             entries[colour.index].peGreen = colour.green;
             entries[colour.index].peBlue = colour.blue;

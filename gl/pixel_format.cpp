@@ -15,7 +15,7 @@ namespace {
 const struct {
     DWORD bit;
     const char* text;
-} kFlagNames[] = {
+} FORMAT_FLAG_NAMES[] = {
     {PFD_DRAW_TO_WINDOW, "PFD_DRAW_TO_WINDOW, "},
     {PFD_DRAW_TO_BITMAP, "PFD_DRAW_TO_BITMAP, "},
     {PFD_SUPPORT_GDI, "PFD_SUPPORT_GDI, "},
@@ -39,7 +39,7 @@ const char* GlString(GLenum name) { return reinterpret_cast<const char*>(glGetSt
 
 void LogPixelFormatDescription(LogFile& log, const PIXELFORMATDESCRIPTOR& pfd) {
     log.LogPrintf("Pfd: dwFlags: %d, ", static_cast<int>(pfd.dwFlags));
-    for (const auto& flag : kFlagNames)
+    for (const auto& flag : FORMAT_FLAG_NAMES)
         if (pfd.dwFlags & flag.bit) log.LogPrintf("%s", flag.text);
 
     log.LogWrite("\nPixel Type: ");  // ends the flag line after its last ", "

@@ -25,10 +25,10 @@
 
 namespace {
 
-const uint16_t kBitmapType = 19778;  // "BM"
-const uint32_t kCompressionNone = 0;       // BI_RGB
-const uint32_t kCompressionBitFields = 3;  // BI_BITFIELDS: masks are not honoured
-const int64_t kHeadersSize = 14 + 40;
+const uint16_t BMP_TYPE = 19778;  // "BM"
+const uint32_t BMP_COMPRESSION_NONE = 0;       // BI_RGB
+const uint32_t BMP_COMPRESSION_BITFIELDS = 3;  // BI_BITFIELDS: masks are not honoured
+const int64_t BMP_HEADERS_SIZE = 14 + 40;
 
 class ScopedFile {
 public:
@@ -49,10 +49,10 @@ private:
 // instead of thousands, which is most of the time a large file costs.
 // Released with free() like any other.
 void* AllocateBuffer(size_t size) {
-    const size_t kHugePage = size_t(2) << 20;
-    if (size < 4 * kHugePage) return malloc(size);
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = aligned_alloc(kHugePage, rounded);
+    const size_t MEMORY_HUGE_PAGE = size_t(2) << 20;
+    if (size < 4 * MEMORY_HUGE_PAGE) return malloc(size);
+    const size_t rounded = (size + MEMORY_HUGE_PAGE - 1) / MEMORY_HUGE_PAGE * MEMORY_HUGE_PAGE;
+    void* block = aligned_alloc(MEMORY_HUGE_PAGE, rounded);
     if (block) madvise(block, rounded, MADV_HUGEPAGE);
     return block;
 }
@@ -75,8 +75,8 @@ BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
     if (info.biWidth <= 0 || info.biHeight == 0) return BitmapFailure::NoPixels;
     if (!IsSupportedDepth(info.biBitCount)) return BitmapFailure::UnsupportedDepth;
     const bool bitFieldsDepth = info.biBitCount == 16 || info.biBitCount == 32;
-    if (info.biCompression != kCompressionNone &&
-        !(info.biCompression == kCompressionBitFields && bitFieldsDepth)) {
+    if (info.biCompression != BMP_COMPRESSION_NONE &&
+        !(info.biCompression == BMP_COMPRESSION_BITFIELDS && bitFieldsDepth)) {
         return BitmapFailure::Compressed;
     }
     if (info.biBitCount < 16 && info.biClrUsed > (1u << info.biBitCount))
@@ -160,7 +160,7 @@ void Convert16(const BitmapImage& image, uint8_t* out) {
 }
 
 // 24 and 32 bits: blue, green, red (and an ignored fourth byte) per pixel.
-template <int kBytesPerPixel>
+template <int BYTES_PER_PIXEL>
 void ConvertDirect(const BitmapImage& image, uint8_t* out) {
     for (int32_t k = 0; k < image.height; ++k) {
         const uint8_t* in = image.pixels + static_cast<size_t>(k) * image.stride;
@@ -168,7 +168,7 @@ void ConvertDirect(const BitmapImage& image, uint8_t* out) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
-            in += kBytesPerPixel;
+            in += BYTES_PER_PIXEL;
             out += 3;
         }
     }
@@ -222,7 +222,7 @@ int BitmapImage::Decode(const char* fileName) {
     uint8_t fileHeader[14];
     if (fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader)
         return readFailed(file.get(), BitmapFailure::NotBitmap);
-    if ((fileHeader[0] | (fileHeader[1] << 8)) != kBitmapType) return fail(BitmapFailure::NotBitmap);
+    if ((fileHeader[0] | (fileHeader[1] << 8)) != BMP_TYPE) return fail(BitmapFailure::NotBitmap);
     // bfSize, the reserved words and bfOffBits are not used: the pixel data
     // is read right after the palette.
 
@@ -234,7 +234,7 @@ int BitmapImage::Decode(const char* fileName) {
     ComputePaletteCount();
     const bool indexed = info.biBitCount < 16;
     const int64_t paletteBytes = indexed ? int64_t{paletteCount} * 4 : 0;
-    const int64_t available = static_cast<int64_t>(status.st_size) - kHeadersSize;
+    const int64_t available = static_cast<int64_t>(status.st_size) - BMP_HEADERS_SIZE;
     // stride and imageSize are 0 when they do not fit 32 bits; a non-zero
     // biSizeImage smaller than the rows would leave rows unread.
     if (stride == 0 || imageSize == 0) return fail(BitmapFailure::TooLarge);

@@ -35,31 +35,31 @@ namespace {
 std::vector<std::unique_ptr<Dialog>> dialogs;
 
 // GDI's sample for the average character width.
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const char DIALOG_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // The system colours the dialog is drawn in.
-const ImU32 kFace = IM_COL32(240, 240, 240, 255);
-const ImU32 kText = IM_COL32(0, 0, 0, 255);
-const ImU32 kShadow = IM_COL32(160, 160, 160, 255);
-const ImU32 kHighlight = IM_COL32(255, 255, 255, 255);
-const ImU32 kButtonFace = IM_COL32(225, 225, 225, 255);
-const ImU32 kButtonHot = IM_COL32(229, 241, 251, 255);
-const ImU32 kButtonPressed = IM_COL32(204, 228, 247, 255);
-const ImU32 kButtonFrame = IM_COL32(173, 173, 173, 255);
-const ImU32 kDefaultFrame = IM_COL32(0, 120, 215, 255);
-const ImU32 kCaption = IM_COL32(209, 209, 209, 255);
+const ImU32 DIALOG_FACE = IM_COL32(240, 240, 240, 255);
+const ImU32 DIALOG_TEXT = IM_COL32(0, 0, 0, 255);
+const ImU32 DIALOG_SHADOW = IM_COL32(160, 160, 160, 255);
+const ImU32 DIALOG_HIGHLIGHT = IM_COL32(255, 255, 255, 255);
+const ImU32 DIALOG_BUTTON_FACE = IM_COL32(225, 225, 225, 255);
+const ImU32 DIALOG_BUTTON_HOT = IM_COL32(229, 241, 251, 255);
+const ImU32 DIALOG_BUTTON_PRESSED = IM_COL32(204, 228, 247, 255);
+const ImU32 DIALOG_BUTTON_FRAME = IM_COL32(173, 173, 173, 255);
+const ImU32 DIALOG_DEFAULT_FRAME = IM_COL32(0, 120, 215, 255);
+const ImU32 DIALOG_CAPTION = IM_COL32(209, 209, 209, 255);
 
-constexpr int kFrame = 1;           // the dialog's border, in pixels
-constexpr float kCaptionPadding = 3.0f;  // above and below the caption text
+constexpr int DIALOG_FRAME = 1;           // the dialog's border, in pixels
+constexpr float DIALOG_CAPTION_PADDING = 3.0f;  // above and below the caption text
 
 DialogBaseUnits BaseUnits() {
     ImFont* font = DialogFont();
-    int extent = (int)font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, kAlphabet).x;
+    int extent = (int)font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, DIALOG_ALPHABET).x;
     return BaseUnitsFromMetrics(extent, font->FontSize);
 }
 
 // The caption bar's height: the font's line and the padding, whole pixels.
-float CaptionHeight() { return std::round(DialogFont()->FontSize + 2.0f * kCaptionPadding); }
+float CaptionHeight() { return std::round(DialogFont()->FontSize + 2.0f * DIALOG_CAPTION_PADDING); }
 
 std::string WindowName(const Dialog& dialog) {
     return dialog.caption + "###dialog" + std::to_string(dialog.handle);
@@ -119,8 +119,8 @@ void SendPosition(Dialog& dialog) {
     position.hwnd = dialog.handle;
     position.x = dialog.x;
     position.y = dialog.y;
-    position.cx = dialog.clientWidth + 2 * kFrame;
-    position.cy = (int)CaptionHeight() + dialog.clientHeight + kFrame;
+    position.cx = dialog.clientWidth + 2 * DIALOG_FRAME;
+    position.cy = (int)CaptionHeight() + dialog.clientHeight + DIALOG_FRAME;
     position.flags = SWP_NOZORDER;
     Send(dialog, WM_WINDOWPOSCHANGED, 0, (LPARAM)&position);
     dialog.placed = true;
@@ -195,7 +195,7 @@ void DrawEdge(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 topLeft, ImU32 bot
 
 void DrawIcon(ImDrawList* list, const DialogControl& control, ImVec2 min, ImVec2 max) {
     int edge = (control.style & SS_SUNKEN) ? 1 : 0;
-    if (edge) DrawEdge(list, min, max, kShadow, kHighlight);
+    if (edge) DrawEdge(list, min, max, DIALOG_SHADOW, DIALOG_HIGHLIGHT);
     const IconImage* image = FindIconImage(control.icon, 32);
     if (!image) return;
     for (int y = 0; y < image->height; ++y) {
@@ -212,14 +212,14 @@ void DrawIcon(ImDrawList* list, const DialogControl& control, ImVec2 min, ImVec2
 
 void DrawText(ImDrawList* list, const DialogControl& control, ImVec2 min, ImVec2 max) {
     if (control.exStyle & WS_EX_STATICEDGE) {
-        DrawEdge(list, min, max, kShadow, kHighlight);
+        DrawEdge(list, min, max, DIALOG_SHADOW, DIALOG_HIGHLIGHT);
         min = ImVec2(min.x + 1, min.y + 1);
         max = ImVec2(max.x - 1, max.y - 1);
     }
     std::string text = (control.style & SS_NOPREFIX) ? control.text : MenuLabel(control.text);
     ImFont* font = DialogFont();
     ImVec4 clip(min.x, min.y, max.x, max.y);
-    list->AddText(font, font->FontSize, min, kText, text.c_str(), nullptr, max.x - min.x, &clip);
+    list->AddText(font, font->FontSize, min, DIALOG_TEXT, text.c_str(), nullptr, max.x - min.x, &clip);
 }
 
 // Returns true when the button was clicked.
@@ -232,8 +232,8 @@ bool DrawButton(const DialogControl& control, ImVec2 min, ImVec2 max) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
         // The default button: a two-pixel accent frame.
-        list->AddRect(min, max, kDefaultFrame, 0.0f, 0, 1.0f);
-        list->AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1), kDefaultFrame,
+        list->AddRect(min, max, DIALOG_DEFAULT_FRAME, 0.0f, 0, 1.0f);
+        list->AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1), DIALOG_DEFAULT_FRAME,
                       0.0f, 0, 1.0f);
     }
     return clicked;
@@ -354,23 +354,23 @@ void DrawDialog(Dialog& dialog) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(6.0f, (caption - font->FontSize) * 0.5f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, (float)kFrame);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, (float)DIALOG_FRAME);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_PopupBg, kFace);
-    ImGui::PushStyleColor(ImGuiCol_Text, kText);
-    ImGui::PushStyleColor(ImGuiCol_TitleBg, kCaption);
-    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, kCaption);
-    ImGui::PushStyleColor(ImGuiCol_Button, kButtonFace);
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kButtonHot);
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, kButtonPressed);
-    ImGui::PushStyleColor(ImGuiCol_Border, kButtonFrame);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, DIALOG_FACE);
+    ImGui::PushStyleColor(ImGuiCol_Text, DIALOG_TEXT);
+    ImGui::PushStyleColor(ImGuiCol_TitleBg, DIALOG_CAPTION);
+    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, DIALOG_CAPTION);
+    ImGui::PushStyleColor(ImGuiCol_Button, DIALOG_BUTTON_FACE);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, DIALOG_BUTTON_HOT);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, DIALOG_BUTTON_PRESSED);
+    ImGui::PushStyleColor(ImGuiCol_Border, DIALOG_BUTTON_FRAME);
 
     // A modal popup: the bar behind it takes no clicks while it is open.
     std::string name = WindowName(dialog);
     if (!ImGui::IsPopupOpen(name.c_str())) ImGui::OpenPopup(name.c_str());
     ImGui::SetNextWindowPos(ImVec2((float)dialog.x, (float)dialog.y), ImGuiCond_Appearing);
-    ImGui::SetNextWindowSize(ImVec2((float)(dialog.clientWidth + 2 * kFrame),
-                                    caption + dialog.clientHeight + kFrame),
+    ImGui::SetNextWindowSize(ImVec2((float)(dialog.clientWidth + 2 * DIALOG_FRAME),
+                                    caption + dialog.clientHeight + DIALOG_FRAME),
                              ImGuiCond_Always);
     bool open = true;
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
@@ -383,7 +383,7 @@ void DrawDialog(Dialog& dialog) {
             dialog.y = (int)position.y;
             dialog.placed = false;  // the loop tells the dialog where it went
         }
-        ImVec2 origin(position.x + kFrame, position.y + caption);
+        ImVec2 origin(position.x + DIALOG_FRAME, position.y + caption);
         ImDrawList* list = ImGui::GetWindowDrawList();
         for (const DialogControl& control : dialog.controls) {
             ImVec2 min = Offset(origin, control.rect.left, control.rect.top);

@@ -40,7 +40,7 @@ namespace {
 // ---------------------------------------------------------------------------
 
 // Where distributions install Liberation Sans (Arial's metric twin).
-const char* const kFontFiles[] = {
+const char* const FONT_FILES[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     "/usr/share/fonts/liberation-sans/LiberationSans-Regular.ttf",
     "/usr/share/fonts/liberation/LiberationSans-Regular.ttf",
@@ -49,8 +49,8 @@ const char* const kFontFiles[] = {
 
 // Points at 96 dots per inch: the ems of the menu font and of the dialog's font
 // (which the dialog template asks for), in pixels.
-constexpr float kMenuFontEm = 9.0f * 96.0f / 72.0f;
-constexpr float kDialogFontEm = 10.0f * 96.0f / 72.0f;
+constexpr float FONT_MENU_EM = 9.0f * 96.0f / 72.0f;
+constexpr float FONT_DIALOG_EM = 10.0f * 96.0f / 72.0f;
 
 struct Fonts {
     ImFontAtlas atlas;
@@ -85,7 +85,7 @@ bool ReadFile(const char* path, std::vector<unsigned char>& bytes) {
 // Liberation Sans at the em, rasterised once at its size and placed on whole pixels,
 // so that each glyph is drawn texel for texel; null when no file can be read.
 ImFont* AddLiberationSans(ImFontAtlas& atlas, float em) {
-    for (const char* path : kFontFiles) {
+    for (const char* path : FONT_FILES) {
         std::vector<unsigned char> ttf;
         if (!ReadFile(path, ttf)) continue;
         float size = PixelHeightForEm(ttf, em);
@@ -102,8 +102,8 @@ ImFont* AddLiberationSans(ImFontAtlas& atlas, float em) {
 Fonts& GetFonts() {
     if (fonts) return *fonts;
     fonts = std::make_unique<Fonts>();
-    fonts->menu = AddLiberationSans(fonts->atlas, kMenuFontEm);
-    fonts->dialog = AddLiberationSans(fonts->atlas, kDialogFontEm);
+    fonts->menu = AddLiberationSans(fonts->atlas, FONT_MENU_EM);
+    fonts->dialog = AddLiberationSans(fonts->atlas, FONT_DIALOG_EM);
     if (!fonts->menu || !fonts->dialog) {
         ImFont* builtIn = fonts->atlas.AddFontDefault();
         if (!fonts->menu) fonts->menu = builtIn;
@@ -293,7 +293,7 @@ struct KeyName {
     WORD key;
     const char* name;
 };
-const KeyName kKeyNames[] = {
+const KeyName SHORTCUT_KEY_NAMES[] = {
     {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},      {VK_RETURN, "Enter"}, {VK_PAUSE, "Pause"},
     {VK_ESCAPE, "Esc"},     {VK_SPACE, "Space"},  {VK_PRIOR, "PgUp"},   {VK_NEXT, "PgDn"},
     {VK_END, "End"},        {VK_HOME, "Home"},    {VK_LEFT, "Left"},    {VK_UP, "Up"},
@@ -309,7 +309,7 @@ std::string VirtualKeyName(WORD key) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, (char)key);
     if (key >= VK_F1 && key <= VK_F12) return "F" + std::to_string(key - VK_F1 + 1);
     if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return "Num " + std::to_string(key - VK_NUMPAD0);
-    for (const KeyName& entry : kKeyNames)
+    for (const KeyName& entry : SHORTCUT_KEY_NAMES)
         if (entry.key == key) return entry.name;
     return std::string();
 }

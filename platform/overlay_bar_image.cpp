@@ -34,8 +34,8 @@ namespace platform {
 namespace {
 
 // The texture's height: the bar's rows, rounded up to a power of two.
-constexpr int kImageHeight = 32;
-static_assert(kImageHeight >= kMenuBarHeight, "the bar's rows must fit the texture");
+constexpr int BAR_IMAGE_HEIGHT = 32;
+static_assert(BAR_IMAGE_HEIGHT >= MENU_BAR_HEIGHT, "the bar's rows must fit the texture");
 
 struct BarImage {
     GLuint texture = 0;
@@ -86,14 +86,14 @@ void DrawDataKey(const ImDrawData& data, std::vector<unsigned char>& key) {
 // at that end: the bar's bottom border, centred half a pixel inside the bar, reaches
 // y = 20 for a 19-pixel bar without touching row 19 (the gl tests compare the rows
 // below the bar).
-constexpr float kLineFringe = 1.5f;
+constexpr float BAR_LINE_FRINGE = 1.5f;
 
 // True when lists that hold the bar draw only into its rows of a frame of the given
 // size, at one pixel per unit: then those rows hold everything they drew. (The clip
 // rectangles do not tell: a window's background is clipped to the whole display.
 // Every vertex within the rows, or their fringe, keeps every triangle there.)
 bool DrawsOnlyTheBar(const ImDrawData& data, int width, int height) {
-    if (height < kMenuBarHeight || data.DisplaySize.x != (float)width ||
+    if (height < MENU_BAR_HEIGHT || data.DisplaySize.x != (float)width ||
         data.DisplaySize.y != (float)height || data.FramebufferScale.x != 1.0f ||
         data.FramebufferScale.y != 1.0f || data.DisplayPos.x != 0.0f || data.DisplayPos.y != 0.0f)
         return false;
@@ -102,7 +102,7 @@ bool DrawsOnlyTheBar(const ImDrawData& data, int width, int height) {
         for (const ImDrawCmd& command : list.CmdBuffer)
             if (command.UserCallback) return false;
         for (const ImDrawVert& vertex : list.VtxBuffer)
-            if (vertex.pos.y > kMenuBarHeight + kLineFringe) return false;
+            if (vertex.pos.y > MENU_BAR_HEIGHT + BAR_LINE_FRINGE) return false;
     }
     return true;
 }
@@ -118,7 +118,7 @@ void TakeCopy(BarImage& image, int width, int height) {
     if (!image.texture) glGenTextures(1, &image.texture);
     glBindTexture(GL_TEXTURE_2D, image.texture);
     if (image.textureWidth != textureWidth) {
-        AllocateCopyTexture(GL_RGBA8, GL_RGBA, textureWidth, kImageHeight);
+        AllocateCopyTexture(GL_RGBA8, GL_RGBA, textureWidth, BAR_IMAGE_HEIGHT);
         image.textureWidth = textureWidth;
     }
     // A copy goes through the pixel transfer stage: make it the identity (the guard
@@ -129,16 +129,16 @@ void TakeCopy(BarImage& image, int width, int height) {
     for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS})
         glPixelTransferf(bias, 0.0f);
     ReadFromFrameBuffer();
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, height - kMenuBarHeight, width,
-                        kMenuBarHeight);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, height - MENU_BAR_HEIGHT, width,
+                        MENU_BAR_HEIGHT);
     image.width = width;
 }
 
 // The copy back into the bar's rows, texel for texel.
 void DrawCopy(const BarImage& image, int width, int height) {
     // Powers of two: the pixel centres land exactly on the texel centres.
-    DrawTexturedRows(image.texture, width, height, (float)(height - kMenuBarHeight), (float)height,
-                     (float)width / image.textureWidth, (float)kMenuBarHeight / kImageHeight);
+    DrawTexturedRows(image.texture, width, height, (float)(height - MENU_BAR_HEIGHT), (float)height,
+                     (float)width / image.textureWidth, (float)MENU_BAR_HEIGHT / BAR_IMAGE_HEIGHT);
 }
 
 }  // namespace

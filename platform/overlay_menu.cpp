@@ -34,23 +34,23 @@ namespace platform {
 
 namespace {
 
-// Sizes in pixels. The bar's rows are kMenuBarHeight; a title is its text between
-// kTitlePad on each side.
-constexpr float kBarLeft = 2.0f;
-constexpr float kTitlePad = 7.0f;
-constexpr float kItemHeight = 20.0f;
-constexpr float kSeparatorHeight = 7.0f;
-constexpr float kPopupBorder = 1.0f;
-constexpr float kPopupPadY = 3.0f;       // white rows above the first item and below the last
-constexpr float kHighlightInset = 3.0f;  // white columns beside an item's highlight
-constexpr float kLabelLeft = 12.0f;      // from the popup's outer left edge
-constexpr float kLabelGap = 16.0f;       // at least, after a label and after a shortcut
-constexpr float kMarkColumn = 22.0f;     // the check mark's column, at the right
-constexpr float kRightPad = 4.0f;
+// Sizes in pixels. The bar's rows are MENU_BAR_HEIGHT; a title is its text between
+// MENU_TITLE_PAD on each side.
+constexpr float MENU_BAR_LEFT = 2.0f;
+constexpr float MENU_TITLE_PAD = 7.0f;
+constexpr float MENU_ITEM_HEIGHT = 20.0f;
+constexpr float MENU_SEPARATOR_HEIGHT = 7.0f;
+constexpr float MENU_POPUP_BORDER = 1.0f;
+constexpr float MENU_POPUP_PAD_Y = 3.0f;       // white rows above the first item and below the last
+constexpr float MENU_HIGHLIGHT_INSET = 3.0f;  // white columns beside an item's highlight
+constexpr float MENU_LABEL_LEFT = 12.0f;      // from the popup's outer left edge
+constexpr float MENU_LABEL_GAP = 16.0f;       // at least, after a label and after a shortcut
+constexpr float MENU_MARK_COLUMN = 22.0f;     // the check mark's column, at the right
+constexpr float MENU_RIGHT_PAD = 4.0f;
 
 // A popup is opaque, edge included, whatever the frame has under it.
-constexpr ImU32 kPopupEdge = IM_COL32(160, 160, 160, 255);
-constexpr ImU32 kPopupFace = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 MENU_POPUP_EDGE = IM_COL32(160, 160, 160, 255);
+constexpr ImU32 MENU_POPUP_FACE = IM_COL32(255, 255, 255, 255);
 
 bool Enabled(const MenuItem& item) { return !(item.flags & (MF_GRAYED | MF_DISABLED)); }
 bool Selectable(const MenuItem& item) { return !(item.flags & MF_SEPARATOR) && Enabled(item); }
@@ -100,10 +100,10 @@ void DrawLabel(ImDrawList* list, ImFont* font, ImVec2 at, ImU32 colour, const st
 
 std::vector<MenuRect> MenuBar::TitleRects(const Menu& bar) const {
     std::vector<MenuRect> rects;
-    float x = kBarLeft;
+    float x = MENU_BAR_LEFT;
     for (const MenuItem& item : bar.items) {
-        float width = TextWidth(MenuFont(), MenuLabel(item.text)) + 2 * kTitlePad;
-        rects.push_back({x, 0.0f, std::round(x + width), (float)kMenuBarHeight});
+        float width = TextWidth(MenuFont(), MenuLabel(item.text)) + 2 * MENU_TITLE_PAD;
+        rects.push_back({x, 0.0f, std::round(x + width), (float)MENU_BAR_HEIGHT});
         x = rects.back().x1;
     }
     return rects;
@@ -114,9 +114,9 @@ void MenuBar::LayOut(PopupLevel& level, float left, float top) const {
     const Menu* menu = FindMenu(level.menu);
     if (!menu) return;
     const AcceleratorResource* table = FindAcceleratorTable(accelerators_);
-    float labels = 0.0f, shortcuts = 0.0f, y = top + kPopupBorder + kPopupPadY;
+    float labels = 0.0f, shortcuts = 0.0f, y = top + MENU_POPUP_BORDER + MENU_POPUP_PAD_Y;
     for (const MenuItem& item : menu->items) {
-        float height = (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+        float height = (item.flags & MF_SEPARATOR) ? MENU_SEPARATOR_HEIGHT : MENU_ITEM_HEIGHT;
         level.rows.push_back({left, y, 0.0f, y + height});
         y += height;
         if (item.flags & MF_SEPARATOR) continue;
@@ -125,9 +125,9 @@ void MenuBar::LayOut(PopupLevel& level, float left, float top) const {
             shortcuts = std::max(shortcuts, TextWidth(MenuFont(), AcceleratorTextFor(
                                                           table->entries, table->count, item.id)));
     }
-    float width = kLabelLeft + labels + kLabelGap + (shortcuts > 0 ? shortcuts + kLabelGap : 0.0f) +
-                  kMarkColumn + kRightPad + kPopupBorder;
-    level.box = {left, top, left + std::round(width), y + kPopupPadY + kPopupBorder};
+    float width = MENU_LABEL_LEFT + labels + MENU_LABEL_GAP + (shortcuts > 0 ? shortcuts + MENU_LABEL_GAP : 0.0f) +
+                  MENU_MARK_COLUMN + MENU_RIGHT_PAD + MENU_POPUP_BORDER;
+    level.box = {left, top, left + std::round(width), y + MENU_POPUP_PAD_Y + MENU_POPUP_BORDER};
     for (MenuRect& row : level.rows) row.x1 = level.box.x1;
 }
 
@@ -209,7 +209,7 @@ void MenuBar::OpenTitle(int title, bool byKeyboard) {
     PopupLevel level;
     level.menu = item.submenu;
     std::vector<MenuRect> titles = TitleRects(*bar);
-    LayOut(level, titles[title].x0, (float)kMenuBarHeight);
+    LayOut(level, titles[title].x0, (float)MENU_BAR_HEIGHT);
     popups_.push_back(level);
     if (byKeyboard) popups_.back().highlighted = NextItem(popups_.back(), 1);
 }
@@ -223,7 +223,7 @@ void MenuBar::OpenNested(size_t depth, int index, bool byKeyboard) {
     PopupLevel level;
     level.menu = item->submenu;
     level.parentItem = index;
-    LayOut(level, parent.box.x1 - 2.0f, parent.rows[index].y0 - kPopupBorder - kPopupPadY);
+    LayOut(level, parent.box.x1 - 2.0f, parent.rows[index].y0 - MENU_POPUP_BORDER - MENU_POPUP_PAD_Y);
     popups_.push_back(level);
     if (byKeyboard) popups_.back().highlighted = NextItem(popups_.back(), 1);
 }
@@ -421,7 +421,7 @@ bool MenuBar::ButtonDown(int button, float x, float y) {
         }
         return true;
     }
-    if (mode_ == Mode::Idle) return y < kMenuBarHeight;
+    if (mode_ == Mode::Idle) return y < MENU_BAR_HEIGHT;
     if (hit.depth < 0) {
         Leave();  // the click that closes the menu goes no further
         return true;
@@ -451,7 +451,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         pointerY_ = event.motion.y;
         PointerMoved((float)event.motion.x, (float)event.motion.y);
-        return Active() || event.motion.y < kMenuBarHeight;
+        return Active() || event.motion.y < MENU_BAR_HEIGHT;
     case SDL_MOUSEBUTTONDOWN: {
         altAlone_ = false;
         bool take = ButtonDown(event.button.button, (float)event.button.x, (float)event.button.y);
@@ -466,7 +466,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
         return take;
     }
     case SDL_MOUSEWHEEL:
-        return Active() || (pointerY_ >= 0 && pointerY_ < kMenuBarHeight);
+        return Active() || (pointerY_ >= 0 && pointerY_ < MENU_BAR_HEIGHT);
     case SDL_KEYDOWN: {
         const SDL_Keycode code = event.key.keysym.sym;
         const bool altKey = code == SDLK_LALT || code == SDLK_RALT;
@@ -538,32 +538,32 @@ void MenuBar::DrawPopup(const PopupLevel& level, bool underline) const {
     const ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
     const ImU32 gray = ImGui::GetColorU32(ImGuiCol_TextDisabled);
     const ImVec2 outer0(level.box.x0, level.box.y0), outer1(level.box.x1, level.box.y1);
-    list->AddRectFilled(outer0, outer1, kPopupEdge);
-    list->AddRectFilled(ImVec2(outer0.x + kPopupBorder, outer0.y + kPopupBorder),
-                        ImVec2(outer1.x - kPopupBorder, outer1.y - kPopupBorder),
-                        kPopupFace);
+    list->AddRectFilled(outer0, outer1, MENU_POPUP_EDGE);
+    list->AddRectFilled(ImVec2(outer0.x + MENU_POPUP_BORDER, outer0.y + MENU_POPUP_BORDER),
+                        ImVec2(outer1.x - MENU_POPUP_BORDER, outer1.y - MENU_POPUP_BORDER),
+                        MENU_POPUP_FACE);
     const AcceleratorResource* table = FindAcceleratorTable(accelerators_);
-    const float textTop = std::floor((kItemHeight - font->FontSize) * 0.5f);
+    const float textTop = std::floor((MENU_ITEM_HEIGHT - font->FontSize) * 0.5f);
     for (size_t i = 0; i < menu->items.size() && i < level.rows.size(); ++i) {
         const MenuItem& item = menu->items[i];
         const MenuRect& row = level.rows[i];
         if (item.flags & MF_SEPARATOR) {
             const float y = std::floor((row.y0 + row.y1) * 0.5f);
-            list->AddRectFilled(ImVec2(row.x0 + kHighlightInset + 1.0f, y),
-                                ImVec2(row.x1 - kHighlightInset - 1.0f, y + 1.0f),
+            list->AddRectFilled(ImVec2(row.x0 + MENU_HIGHLIGHT_INSET + 1.0f, y),
+                                ImVec2(row.x1 - MENU_HIGHLIGHT_INSET - 1.0f, y + 1.0f),
                                 ImGui::GetColorU32(ImGuiCol_Separator));
             continue;
         }
         if ((int)i == level.highlighted)
-            list->AddRectFilled(ImVec2(row.x0 + kPopupBorder + kHighlightInset, row.y0),
-                                ImVec2(row.x1 - kPopupBorder - kHighlightInset, row.y1),
+            list->AddRectFilled(ImVec2(row.x0 + MENU_POPUP_BORDER + MENU_HIGHLIGHT_INSET, row.y0),
+                                ImVec2(row.x1 - MENU_POPUP_BORDER - MENU_HIGHLIGHT_INSET, row.y1),
                                 ImGui::GetColorU32(ImGuiCol_HeaderHovered));
         const ImU32 colour = Enabled(item) ? text : gray;
-        DrawLabel(list, font, Snap(row.x0 + kLabelLeft, row.y0 + textTop), colour, item.text,
+        DrawLabel(list, font, Snap(row.x0 + MENU_LABEL_LEFT, row.y0 + textTop), colour, item.text,
                   underline);
-        const float markLeft = row.x1 - kPopupBorder - kRightPad - kMarkColumn;
+        const float markLeft = row.x1 - MENU_POPUP_BORDER - MENU_RIGHT_PAD - MENU_MARK_COLUMN;
         if (item.flags & MF_POPUP) {  // an arrow toward the nested popup
-            const float cx = markLeft + kMarkColumn * 0.5f, cy = (row.y0 + row.y1) * 0.5f;
+            const float cx = markLeft + MENU_MARK_COLUMN * 0.5f, cy = (row.y0 + row.y1) * 0.5f;
             list->AddTriangleFilled(ImVec2(cx - 2.0f, cy - 4.0f), ImVec2(cx + 2.0f, cy),
                                     ImVec2(cx - 2.0f, cy + 4.0f), colour);
             continue;
@@ -597,10 +597,10 @@ bool MenuBar::Draw(const Window& window, float width) {
                            (SDL_GetModState() & KMOD_ALT);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     ImFont* font = MenuFont();
-    list->AddRectFilled(ImVec2(0, 0), ImVec2(width, (float)kMenuBarHeight),
+    list->AddRectFilled(ImVec2(0, 0), ImVec2(width, (float)MENU_BAR_HEIGHT),
                         ImGui::GetColorU32(ImGuiCol_MenuBarBg));
     std::vector<MenuRect> titles = TitleRects(*bar);
-    const float textTop = std::floor((kMenuBarHeight - font->FontSize) * 0.5f);
+    const float textTop = std::floor((MENU_BAR_HEIGHT - font->FontSize) * 0.5f);
     for (size_t i = 0; i < bar->items.size(); ++i) {
         const MenuItem& item = bar->items[i];
         const MenuRect& r = titles[i];
@@ -611,7 +611,7 @@ bool MenuBar::Draw(const Window& window, float width) {
                                 ImGui::GetColorU32(mode_ == Mode::Open && current
                                                        ? ImGuiCol_HeaderActive
                                                        : ImGuiCol_HeaderHovered));
-        DrawLabel(list, font, Snap(r.x0 + kTitlePad, textTop),
+        DrawLabel(list, font, Snap(r.x0 + MENU_TITLE_PAD, textTop),
                   ImGui::GetColorU32(Enabled(item) ? ImGuiCol_Text : ImGuiCol_TextDisabled),
                   item.text, underline);
     }

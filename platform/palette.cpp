@@ -23,7 +23,7 @@ std::map<HPALETTE, Palette> palettes;
 HPALETTE stockPalette = 0;
 
 // The static colours every device context can show: the sixteen basic colours and four more.
-const PALETTEENTRY kStaticColours[20] = {
+const PALETTEENTRY PALETTE_STATIC_COLOURS[20] = {
     {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
     {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
     {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
@@ -34,7 +34,7 @@ const PALETTEENTRY kStaticColours[20] = {
 HPALETTE StockPalette() {
     if (!stockPalette) {
         stockPalette = platform::NewHandle();
-        palettes[stockPalette].entries.assign(kStaticColours, kStaticColours + 20);
+        palettes[stockPalette].entries.assign(PALETTE_STATIC_COLOURS, PALETTE_STATIC_COLOURS + 20);
     }
     return stockPalette;
 }

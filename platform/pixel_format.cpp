@@ -234,13 +234,13 @@ struct Distance {
     }
 };
 
-const DWORD kRequirableFlags = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI |
+const DWORD FORMAT_REQUIRABLE_FLAGS = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI |
                                PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED |
                                PFD_NEED_PALETTE | PFD_NEED_SYSTEM_PALETTE | PFD_SWAP_EXCHANGE |
                                PFD_SWAP_COPY | PFD_SWAP_LAYER_BUFFERS;
 
 bool Fits(const PIXELFORMATDESCRIPTOR& f, const PIXELFORMATDESCRIPTOR& r, Distance* distance) {
-    if ((f.dwFlags & r.dwFlags & kRequirableFlags) != (r.dwFlags & kRequirableFlags)) return false;
+    if ((f.dwFlags & r.dwFlags & FORMAT_REQUIRABLE_FLAGS) != (r.dwFlags & FORMAT_REQUIRABLE_FLAGS)) return false;
     if (f.iPixelType != r.iPixelType) return false;
     bool doubleDontCare = (r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
     bool stereoDontCare = (r.dwFlags & PFD_STEREO_DONTCARE) != 0;

@@ -23,7 +23,7 @@ HANDLE NewHandle();
 // The menu bar's height in pixels: the menu font's line (Liberation Sans with a 12 px
 // em, 13.4 px from ascent to descent) with about three rows above and below. The one
 // place this number lives.
-constexpr int kMenuBarHeight = 19;
+constexpr int MENU_BAR_HEIGHT = 19;
 
 // layer.cpp -- what main() does around WinMain (and tests through testing.h).
 // Starts SDL (video and timer, or only events and timer when headless) and

@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-const HANDLE kArrowCursorId = 32512;
+const HANDLE CURSOR_ARROW_ID = 32512;
 
 std::map<UINT, HICON> iconHandles;              // resource number -> handle
 std::map<HICON, const IconResource*> icons;
@@ -106,7 +106,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     UINT id;
-    if (instance || !ResourceNumber(name, &id) || id != kArrowCursorId) return 0;
+    if (instance || !ResourceNumber(name, &id) || id != CURSOR_ARROW_ID) return 0;
     if (!arrowCursor) arrowCursor = NewHandle();
     return arrowCursor;
 }

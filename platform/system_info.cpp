@@ -35,7 +35,7 @@ namespace {
 // The size of the user part of the address space when RLIMIT_AS is unlimited:
 // 47 bits (128 TiB) with x86-64's four-level page tables, 48 bits on 64-bit Arm,
 // 3 GiB on a 32-bit kernel's usual split.
-constexpr uint64_t kUserAddressSpace =
+constexpr uint64_t MEMORY_USER_ADDRESS_SPACE =
 #if defined(__aarch64__)
     uint64_t(1) << 48;
 #elif UINTPTR_MAX == 0xFFFFFFFFu
@@ -158,7 +158,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
 
     // A limit above the address space cannot be reached; capping it also keeps
     // the megabyte figure within 32 bits.
-    uint64_t total = kUserAddressSpace;
+    uint64_t total = MEMORY_USER_ADDRESS_SPACE;
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         uint64_t(limit.rlim_cur) < total) {

@@ -7,7 +7,7 @@
 //      made it during WM_CREATE), then WM_SIZE with the client size; 0 at once, with
 //      no message, when the layer started without a display
 //  [x] the menu bar: a window whose class names a menu gets its own copy; the bar
-//      takes the top kMenuBarHeight pixels and the client area is what lies below
+//      takes the top MENU_BAR_HEIGHT pixels and the client area is what lies below
 //  [x] outer size and position are the SDL window's (no frame is added: under Xvfb
 //      no window manager draws one)
 //  [x] hidden until ShowWindow unless WS_VISIBLE; icon 107 of the class as the
@@ -165,7 +165,7 @@ std::vector<Window*> AllWindows() {
     return all;
 }
 
-int MenuBarHeight(const Window& window) { return window.menu ? kMenuBarHeight : 0; }
+int MenuBarHeight(const Window& window) { return window.menu ? MENU_BAR_HEIGHT : 0; }
 
 int ClientWidth(const Window& window) { return std::max(0, window.width); }
 

@@ -17,7 +17,7 @@ bool requested = false;
 std::string message;
 
 // Names already taken in the same second are skipped; past this many the save gives up.
-constexpr int kAttempts = 100;
+constexpr int PICTURE_NAME_ATTEMPTS = 100;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void SavePictureIfRequested() {
     GetLocalTime(&now);
     std::string name, error = "every name of this second is taken";
     bool saved = false;
-    for (int attempt = 1; attempt <= kAttempts && !saved; ++attempt) {
+    for (int attempt = 1; attempt <= PICTURE_NAME_ATTEMPTS && !saved; ++attempt) {
         name = PictureFileName(now, attempt);
         struct stat taken;  // a name that is there, a dangling link included, is skipped
         if (lstat(name.c_str(), &taken) == 0) continue;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kVertexShader[] = R"(#version 110
+const char REFERENCE_VERTEX_SHADER[] = R"(#version 110
 varying vec3 eyePosition;
 varying vec2 st;
 void main() {
@@ -32,7 +32,7 @@ void main() {
 )";
 
 // Compiled twice: alone, and with DIFFERENCE defined for the difference view.
-const char kFragmentShader[] = R"(
+const char REFERENCE_FRAGMENT_SHADER[] = R"(
 uniform sampler2D baseTexture;
 uniform sampler2D heightTexture;   // (h + 1) / 2
 uniform sampler2D inverseTexture;  // (256 - h) / 2
@@ -97,8 +97,8 @@ Reference reference;
 bool Build(Program& program, bool difference, std::string* reason) {
     using namespace glsl;
     const std::string source =
-        std::string("#version 110\n") + (difference ? "#define DIFFERENCE\n" : "") + kFragmentShader;
-    program.name = BuildProgram(kVertexShader, source.c_str(), reason);
+        std::string("#version 110\n") + (difference ? "#define DIFFERENCE\n" : "") + REFERENCE_FRAGMENT_SHADER;
+    program.name = BuildProgram(REFERENCE_VERTEX_SHADER, source.c_str(), reason);
     if (!program.name) return false;
     glUseProgram(program.name);
     glUniform1i(glGetUniformLocation(program.name, "baseTexture"), 0);

@@ -49,21 +49,21 @@ const AcceleratorResource accelerators[] = {
     {IDC_BUMP, mainAccelerators, Count(mainAccelerators)},
 };
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD DIALOG_CONTROL_STYLE = WS_CHILD | WS_VISIBLE;
 
 // In template order; static texts are left-aligned, the button is the only tab stop.
 const DialogControlTemplate aboutControls[] = {
-    {"STATIC", "", IDC_ABOUT_ICON, kChild | SS_ICON | SS_SUNKEN | SS_REALSIZEIMAGE, 0,
+    {"STATIC", "", IDC_ABOUT_ICON, DIALOG_CONTROL_STYLE | SS_ICON | SS_SUNKEN | SS_REALSIZEIMAGE, 0,
      5, 10, 20, 20, IDI_BUMP},
-    {"STATIC", "Relievo", IDC_STATIC, kChild | SS_LEFT | SS_NOPREFIX, 0, 35, 5, 86, 18, 0},
-    {"STATIC", "By the Relievo developers", IDC_STATIC, kChild | SS_LEFT, 0,
+    {"STATIC", "Relievo", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT | SS_NOPREFIX, 0, 35, 5, 86, 18, 0},
+    {"STATIC", "By the Relievo developers", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0,
      35, 25, 86, 8, 0},
-    {"BUTTON", "OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 125, 5, 30, 20, 0},
+    {"BUTTON", "OK", IDOK, DIALOG_CONTROL_STYLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 125, 5, 30, 20, 0},
     {"STATIC",
      "Note: Multitexturing will only be available if the driver also supports "
      "EXT_texture_env_combine",
-     IDC_STATIC, kChild | SS_LEFT, WS_EX_STATICEDGE, 10, 50, 140, 30, 0},
-    {"STATIC", "Help: see the README", IDC_STATIC, kChild | SS_LEFT, 0,
+     IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, WS_EX_STATICEDGE, 10, 50, 140, 30, 0},
+    {"STATIC", "Help: see the README", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0,
      35, 35, 86, 10, 0},
 };
 

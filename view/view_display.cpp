@@ -8,9 +8,9 @@
 
 // What the overview's drawing changes and glPopAttrib gives back: enables,
 // lighting and material, line width, point size, current colour.
-static const GLbitfield kOverviewAttribs =
+static const GLbitfield OVERVIEW_ATTRIBS =
     GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_CURRENT_BIT;
-static_assert(kOverviewAttribs == 0x2047, "the overview's attribute mask");
+static_assert(OVERVIEW_ATTRIBS == 0x2047, "the overview's attribute mask");
 
 // Leaves the modelview matrix through which the rest of the frame is drawn:
 // the eye's view, or in overview mode the fixed observer at (5, 5, 5) looking
@@ -23,7 +23,7 @@ void ViewFrame::Apply() {
 
     glLoadIdentity();
     gluLookAt(5.0, 5.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glPushAttrib(kOverviewAttribs);
+    glPushAttrib(OVERVIEW_ATTRIBS);
 
     glPushMatrix();
     Matrix4 eyeToWorld = matrix;
@@ -62,8 +62,8 @@ void ViewFrame::DrawCameraModel() {
 
     glColor3f(0.1f, 0.1f, 0.1f);
     glEnable(GL_LIGHTING);
-    static const GLfloat kGrey[4] = {0.7f, 0.7f, 0.7f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kGrey);
+    static const GLfloat CAMERA_GREY[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, CAMERA_GREY);
 
     // The lens: an open cone along +z from z = -0.6 (radius 0.2) to z = -0.2
     // (radius 0.1), its rear inside the body. Without a quadric object (out

@@ -1,7 +1,7 @@
 // layering_test.cpp -- the tree's layers: which folder may include which, the
 // boundary that keeps SDL, ImGui and X11 inside platform/, each folder's sources
-// compiled in its own libraries only, no test hook in the program, and the
-// build's own structure (a library,
+// compiled in its own libraries only, no test hook in the program, the
+// program's constants named one way, and the build's own structure (a library,
 // the program or a folder that goes missing fails the configure step instead
 // of silently dropping what depends on it).
 #include <gtest/gtest.h>
@@ -144,6 +144,24 @@ TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
         }
     }
     EXPECT_GT(lists, 20) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
+// The program's constants are named as its conventions ask: upper case with a
+// prefix naming their group (VF_ORBIT, TEX_BASE, MENU_BAR_HEIGHT), never kName.
+TEST(Naming, TheProgramsConstantsAreUpperCaseWithTheirGroup) {
+    const std::regex kPrefixed(R"(\bk[A-Z][A-Za-z0-9]*\b)");
+    const std::regex stringOrComment(R"("([^"\\]|\\.)*"|//.*$)");
+    const char* folders[] = {"app", "state", "log", "math", "view", "image", "render", "gl",
+                             "res", "platform"};
+    int files = 0;
+    for (const char* folder : folders) {
+        files += ForEachSourceLine(folder, [&](const fs::path& path, int number,
+                                               const std::string& text) {
+            const std::string code = std::regex_replace(text, stringOrComment, "");
+            EXPECT_FALSE(std::regex_search(code, kPrefixed)) << path << ":" << number << ": " << text;
+        });
+    }
+    EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
 
 // What `nm -C` lists for the file: one symbol a line.
