@@ -1,9 +1,10 @@
 # The golden pictures (label golden): every stage of the real frame against
 # the references in tests/golden/references/, rewritten by `make goldens`. The
 # same pictures must come out when llvmpipe rasterises on one thread.
+find_package(ZLIB REQUIRED)
 relievo_test(golden_test LEVEL golden
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/golden_test.cpp ${CMAKE_SOURCE_DIR}/tools/common/frame_capture.cpp
-  LIBS relievo_app relievo_platform_testing)
+  LIBS relievo_app relievo_platform_testing ZLIB::ZLIB)
 math(EXPR golden_timeout "${RELIEVO_TIMEOUT_golden} * ${RELIEVO_TIMEOUT_FACTOR}")
 gtest_discover_tests(golden_test
   TEST_PREFIX "OneThread."

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app.h"
 #include "platform/testing.h"
@@ -11,6 +12,22 @@
 #include "res/resource.h"
 
 #include <GL/gl.h>
+
+#include <zlib.h>
+
+// stb writes PNG files through zlib at its best compression, which makes them
+// a third smaller than stb's own deflate does.
+static unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    unsigned char* out = static_cast<unsigned char*>(malloc(size));
+    if (out && compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) == Z_OK) {
+        *outLength = static_cast<int>(size);
+        return out;
+    }
+    free(out);
+    return nullptr;
+}
+#define STBIW_ZLIB_COMPRESS ZlibCompress
 
 // stb's implementations are compiled here; their own warnings are not ours.
 #pragma GCC diagnostic push
@@ -145,7 +162,6 @@ Picture Draw(const Stage& stage) {
 }
 
 bool WritePng(const std::string& path, const Picture& picture) {
-    stbi_write_png_compression_level = 9;
     return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
                           picture.width * 3) != 0;
 }
