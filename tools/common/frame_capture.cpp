@@ -132,6 +132,7 @@ void Close() {
 
 Picture Draw(const Stage& stage) {
     bumpMode = stage.mode;
+    passView = stage.passView;
     useMultitexture = stage.multitexture && multitextureAvailable;
     lightAngle = stage.lightDegrees;
     Pose(stage.view);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "render/parameters.h"
 #include "state/state.h"
 
 namespace frame_capture {
@@ -38,6 +39,7 @@ struct Stage {
     int multitexture;  // 1: the two-unit renderer; 0: the three passes
     View view;
     float lightDegrees;  // where the light stands on its orbit
+    PassView passView = PASS_VIEW_BUMP_MODE;  // the bump mode's stage, or one pass alone
 };
 
 // Starts the layer, stops the clock, and creates the hidden main window with a
@@ -47,8 +49,8 @@ bool Open(int width, int height);
 // Destroys the window and gives back its context; the clock runs again.
 void Close();
 
-// Poses the eye, sets the bump mode, the renderer and the light, runs one
-// RenderFrame and reads the frame back.
+// Poses the eye, sets the bump mode, the pass view, the renderer and the
+// light, runs the real frame and reads it back.
 Picture Draw(const Stage& stage);
 
 bool WritePng(const std::string& path, const Picture& picture);

@@ -1,13 +1,15 @@
 // screenshots.cpp -- the README's pictures: the real program's main window
 // (without its menu bar), hidden on the run's X server, drawn by the real
-// RenderFrame in each bump mode and in the overview, read back and written
-// as PNG files.
+// frame, read back and written as PNG files: the effect pass by pass (the
+// first pass alone, the first two, the lit base, their product), the
+// overview, and All beside Only Base Texture.
 //
 //   relievo_screenshots <output folder>
 //
 // Run it in a folder that holds basetex.bmp and bump.bmp (`make screenshots`
 // does that under Xvfb). The clock is stopped, so the pictures do not depend
 // on the machine's speed: the light stands at LIGHT_DEGREES on its orbit.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,24 +17,65 @@
 
 namespace {
 
+using frame_capture::Picture;
 using frame_capture::View;
 
-constexpr float LIGHT_DEGREES = 50.0f;
+// Above and to the left of the plane, where a picture of a relief is most
+// often lit from, so that what stands out reads as standing out.
+constexpr float LIGHT_DEGREES = 150.0f;
 constexpr int WIDTH = 600;  // the main window's client area as the program opens it
 constexpr int HEIGHT = 500;
+constexpr int MARGIN = 3;   // of background kept round the plane in the cropped pictures
+constexpr int GAP = 8;      // between the two halves of the side-by-side picture
 
-struct Picture {
-    const char* file;
-    BumpMode mode;
-    View view;
+struct Rect {
+    int x, y, width, height;
 };
 
-const Picture pictures[] = {
-    {"heightmap.png", HeightMapOnly, View::START},
-    {"basetexture.png", BaseTextureOnly, View::START},
-    {"all.png", All, View::START},
-    {"overview.png", All, View::OVERVIEW_CENTRE},
-};
+// The plane in the start view: everything that is not the black background.
+Rect PlaneBounds(const Picture& p) {
+    int left = p.width, right = -1, top = p.height, bottom = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* c = p.At(x, y);
+            if (c[0] < 8 && c[1] < 8 && c[2] < 8) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    left = std::max(0, left - MARGIN), top = std::max(0, top - MARGIN);
+    right = std::min(p.width - 1, right + MARGIN), bottom = std::min(p.height - 1, bottom + MARGIN);
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+Picture Crop(const Picture& p, const Rect& r) {
+    Picture out;
+    out.width = r.width;
+    out.height = r.height;
+    out.rgb.resize(size_t(r.width) * r.height * 3);
+    for (int y = 0; y < r.height; ++y) {
+        std::copy_n(p.At(r.x, r.y + y), size_t(r.width) * 3, &out.rgb[size_t(y) * r.width * 3]);
+    }
+    return out;
+}
+
+// Two pictures of one height side by side, with a black gap between.
+Picture SideBySide(const Picture& left, const Picture& right) {
+    Picture out;
+    out.width = left.width + GAP + right.width;
+    out.height = left.height;
+    out.rgb.assign(size_t(out.width) * out.height * 3, 0);
+    for (int y = 0; y < out.height; ++y) {
+        unsigned char* row = &out.rgb[size_t(y) * out.width * 3];
+        std::copy_n(left.At(0, y), size_t(left.width) * 3, row);
+        std::copy_n(right.At(0, y), size_t(right.width) * 3, row + size_t(left.width + GAP) * 3);
+    }
+    return out;
+}
+
+frame_capture::Stage StartView(BumpMode mode, PassView passView = PASS_VIEW_BUMP_MODE) {
+    return {mode, 1, View::START, LIGHT_DEGREES, passView};
+}
 
 }  // namespace
 
@@ -43,18 +86,36 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     if (!frame_capture::Open(WIDTH, HEIGHT)) return 1;
+
+    const Picture firstPass = frame_capture::Draw(StartView(All, PASS_VIEW_FIRST));
+    const Picture relief = frame_capture::Draw(StartView(HeightMapOnly));
+    const Picture base = frame_capture::Draw(StartView(BaseTextureOnly));
+    const Picture all = frame_capture::Draw(StartView(All));
+    const Picture overview = frame_capture::Draw({All, 1, View::OVERVIEW_CENTRE, LIGHT_DEGREES});
+    const char* renderer = useMultitexture ? "two texture units" : "three passes";
+    frame_capture::Close();
+
+    const Rect plane = PlaneBounds(relief);
+    const struct {
+        const char* file;
+        Picture picture;
+    } pictures[] = {
+        {"first_pass.png", Crop(firstPass, plane)},
+        {"heightmap.png", Crop(relief, plane)},
+        {"basetexture.png", Crop(base, plane)},
+        {"all.png", Crop(all, plane)},
+        {"overview.png", overview},
+        {"all_and_base.png", SideBySide(Crop(all, plane), Crop(base, plane))},
+    };
     int failures = 0;
-    for (const Picture& p : pictures) {
-        const frame_capture::Picture frame = frame_capture::Draw({p.mode, 1, p.view, LIGHT_DEGREES});
+    for (const auto& p : pictures) {
         const std::string path = out + "/" + p.file;
-        if (frame_capture::WritePng(path, frame)) {
-            std::printf("%s (%dx%d, %s)\n", path.c_str(), frame.width, frame.height,
-                        useMultitexture ? "two texture units" : "three passes");
+        if (frame_capture::WritePng(path, p.picture)) {
+            std::printf("%s (%dx%d, %s)\n", path.c_str(), p.picture.width, p.picture.height, renderer);
         } else {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;
         }
     }
-    frame_capture::Close();
     return failures ? 1 : 0;
 }
