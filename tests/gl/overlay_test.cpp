@@ -597,6 +597,36 @@ TEST_F(Overlay, DialogBoxErrorPathsReturnMinusOne) {
 // The projection of WM_SIZE
 // ---------------------------------------------------------------------------
 
+// The projection of a size change: the viewport over the client area and a perspective of
+// 60 degrees vertically at the client's aspect from 0.1 to 30, the matrices left in
+// GL_MODELVIEW with the identity; checked against the perspective's own formula.
+TEST_F(Overlay, SizeGivesTheViewportAndTheSixtyDegreePerspective) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glTranslatef(1.0f, 2.0f, 3.0f);  // something for the size change to replace
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(4.0f, 5.0f, 6.0f);
+    MainWindowProc(0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 481));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 600);
+    EXPECT_EQ(viewport[3], 481);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(m[k], k % 5 == 0 ? 1.0f : 0.0f) << "modelview " << k;
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const double f = 1.0 / std::tan(30.0 * M_PI / 180.0), aspect = 600.0 / 481.0;
+    const double n = 0.1, far = 30.0;
+    const double expected[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + n) / (n - far), -1,
+                                 0, 0, 2 * far * n / (n - far), 0};
+    for (int k = 0; k < 16; ++k) EXPECT_NEAR(m[k], expected[k], 1e-5) << "projection " << k;
+}
+
 TEST_F(Overlay, SizeToZeroHeightGivesAFiniteProjection) {
     MainWindowProc(0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 0));
     GLfloat projection[16];

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "platform/testing.h"
@@ -28,13 +29,8 @@ void SetUpScene() {
     InitLights();
     InitRenderStates();
 
-    // The window procedure's projection for a WIDTH x HEIGHT client area.
-    glViewport(0, 0, WIDTH, HEIGHT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, static_cast<double>(WIDTH) / HEIGHT, 0.1, 30.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // The window procedure's own viewport and projection for a WIDTH x HEIGHT client area.
+    MainWindowProc(0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WIDTH, HEIGHT));
 
     viewFrame.Reset();
     viewFrame.SetPosition(Vector3(0.0f, 0.0f, 10.0f));
