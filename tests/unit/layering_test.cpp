@@ -1,7 +1,8 @@
 // layering_test.cpp -- the tree's layers: which folder may include which, the
 // boundary that keeps SDL, ImGui and X11 inside platform/, each folder's sources
-// compiled in its own libraries only, no test hook in the program, the
-// program's constants named one way, and the build's own structure (a library,
+// compiled in its own libraries only, every header compiled on its own, no test
+// hook in the program, the program's constants named one way, and the build's
+// own structure (a library,
 // the program or a folder that goes missing fails the configure step instead
 // of silently dropping what depends on it).
 #include <gtest/gtest.h>
@@ -162,6 +163,27 @@ TEST(Naming, TheProgramsConstantsAreUpperCaseWithTheirGroup) {
         });
     }
     EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
+// Each header of the program's folders has its translation unit in the header
+// check (tests/unit/headers.cmake), which the build compiles: a header that only
+// compiles after another one fails the build there.
+TEST(Headers, EachOfTheProgramsHeadersHasItsCompileAloneUnit) {
+    const fs::path source(RELIEVO_SOURCE_DIR), binary(RELIEVO_BINARY_DIR);
+    int headers = 0;
+    for (const char* folder : {"app", "state", "log", "math", "view", "image", "render", "gl",
+                               "res", "platform"}) {
+        for (const auto& entry : fs::directory_iterator(source / folder)) {
+            if (entry.path().extension() != ".h") continue;
+            ++headers;
+            const fs::path relative = fs::relative(entry.path(), source);
+            const fs::path unit = binary / "header-check" / (relative.string() + ".cpp");
+            EXPECT_TRUE(fs::exists(unit)) << relative;
+            const std::string include = "#include \"" + relative.string() + "\"";
+            EXPECT_EQ(ReadFile(unit).find(include), ReadFile(unit).find("#include")) << unit;
+        }
+    }
+    EXPECT_GT(headers, 30);
 }
 
 // What `nm -C` lists for the file: one symbol a line.
