@@ -6,6 +6,7 @@
 //
 // The screens are read the way a user reads them (tests/e2e/menu_screen.h); each test
 // keeps its screenshots beside it (its working directory).
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -270,8 +271,10 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
     // Escape with nothing of the bar in use is the Fullscreen accelerator's, as ever.
     run.relievo.Key("Escape");
     e2e::TopWindow now = run.window;
-    for (int i = 0; i < 100 && now.width != 1280; ++i) {
-        e2e::SleepMs(50);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+    while (now.width != 1280 && std::chrono::steady_clock::now() < deadline) {
+        e2e::SleepMs(20);
         now = run.relievo.WaitForWindow("");
     }
     EXPECT_EQ(now.width, 1280) << "Escape off the menus did not switch to full screen";
