@@ -15,6 +15,8 @@
 //      on expose
 //  [x] GetAsyncKeyState: bit 15 while down, bit 0 when pressed since the last query
 //      of that key; keys and mouse buttons; focus loss releases every key
+//  [x] a key held when its window goes is released then; its repeated presses, and the
+//      release sent to the window that went, are dropped until it is let go
 //  [x] ShowCursor: the display counter, the cursor shown while it is 0 or more
 //  [ ] scan codes and the extended-key bit of lParam are 0; MSG.pt is 0, 0
 //  [ ] keys whose layout keycode is outside ASCII and not in the table have no
@@ -179,6 +181,17 @@ struct KeyState {
 KeyState keys[256];
 int cursorCounter = 0;
 
+// Keys held when the window that had them went, by virtual key. Their release, if it comes,
+// is sent to a window that is gone (SDL drops it), and while the key stays down X repeats
+// its press to the next window (a key pressed through XTest by a tool that died before
+// letting go stays down for ever): none of that is a new press, though SDL, which forgot
+// the key with its window, reports the first repeat as one. Such a key is up for the
+// program at once, and its presses are dropped until the keys that were down on the
+// server when the window went are all up (asked at each pump while any is held).
+bool heldInGoneWindow[256];
+bool anyHeldInGoneWindow = false;
+KeyMap serverKeysWhenWindowWent;
+
 const CharacterEntry* FindCharacter(const CharacterEntry* table, size_t count, WPARAM key) {
     for (size_t i = 0; i < count; ++i)
         if ((WPARAM)table[i].virtualKey == key) return &table[i];
@@ -235,6 +248,37 @@ void RecordKey(int virtualKey, int sideKey, bool down) {
 
 void ReleaseAllKeys() {
     for (KeyState& key : keys) key = {};
+}
+
+bool IsMouseButton(int virtualKey) {
+    return virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON;
+}
+
+void ForgetKeysHeldInGoneWindow() {
+    for (bool& held : heldInGoneWindow) held = false;
+    anyHeldInGoneWindow = false;
+}
+
+// True once the keys down when the window went are all up on the server.
+bool KeysHeldInGoneWindowLetGo() {
+    KeyMap now;
+    return !QueryKeysDown(nullptr, &now) || !now.AnyOf(serverKeysWhenWindowWent);
+}
+
+// True when the event is a key held since its window went, to be dropped: a repeat of its
+// press, or a release (SDL's own, as the window lost the keyboard, or the real one).
+bool DropKeyHeldInGoneWindow(const SDL_Event& event) {
+    int virtualKey, sideKey;
+    if (!KeyToVirtualKey(event.key.keysym.sym, &virtualKey, &sideKey) || virtualKey <= 0 ||
+        virtualKey > 255 || !heldInGoneWindow[virtualKey])
+        return false;
+    if (event.type == SDL_KEYUP) return true;
+    // The layout's character of the repeated press goes with it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT && next.text.windowID == event.key.windowID)
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return true;
 }
 
 unsigned ModifiersOf(Uint16 mod) {
@@ -404,6 +448,8 @@ void TranslateEvent(const SDL_Event& event) {
             if (entry.button == event.button.button) button = &entry;
         if (button) SetKey(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
     }
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && DropKeyHeldInGoneWindow(event))
+        return;
     if (window && OverlayHandleEvent(*window, event)) {
         // A key the UI takes is its own: the program's polling does not see it held
         // (the arrow keys that move through a menu do not also walk). Its release still
@@ -460,6 +506,12 @@ void TranslateEvent(const SDL_Event& event) {
 void PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) TranslateEvent(event);
+    if (anyHeldInGoneWindow && KeysHeldInGoneWindowLetGo()) {
+        // What the server sent before it answered (repeats of the held key) is queued by now
+        // and still belongs to the held key; what follows is pressed anew.
+        while (SDL_PollEvent(&event)) TranslateEvent(event);
+        ForgetKeysHeldInGoneWindow();
+    }
 }
 
 void WaitForEvent() { SDL_WaitEvent(nullptr); }
@@ -494,8 +546,25 @@ unsigned HeldModifiers() {
     return modifiers;
 }
 
+void ReleaseKeysOfWindow(SDL_Window* window) {
+    KeyMap server;
+    // Keys that the server already has up were let go before the window went; their
+    // release is only still on its way.
+    const bool held = QueryKeysDown(window, &server) && server.Any();
+    for (int key = 1; key < 256; ++key) {
+        if (!keys[key].down || IsMouseButton(key)) continue;
+        keys[key] = {};
+        if (!held) continue;
+        heldInGoneWindow[key] = true;
+        anyHeldInGoneWindow = true;
+    }
+    if (anyHeldInGoneWindow) serverKeysWhenWindowWent = server;
+}
+
 void ResetInput() {
     ReleaseAllKeys();
+    ForgetKeysHeldInGoneWindow();
+    ForgetX11State();
     cursorCounter = 0;
 }
 

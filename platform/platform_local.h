@@ -44,6 +44,30 @@ HINSTANCE ModuleInstance();
 void ResetWindows();
 void ResetMessages();
 void ResetInput();
+// input.cpp: the SDL window goes; keys held in it are released, and their presses dropped
+// until they are let go (X repeats a held key's press to whatever window comes next).
+void ReleaseKeysOfWindow(SDL_Window* window);
+
+// x11_state.cpp -- SDL's own X connection, asked directly.
+// The server's keys by keycode, one bit each (XQueryKeymap's map).
+struct KeyMap {
+    unsigned char bits[32] = {};
+    bool Any() const {
+        for (unsigned char b : bits)
+            if (b) return true;
+        return false;
+    }
+    bool AnyOf(const KeyMap& other) const {
+        for (int i = 0; i < 32; ++i)
+            if (bits[i] & other.bits[i]) return true;
+        return false;
+    }
+};
+// The keys down on the server now, through the window's connection (null: the connection
+// of the last window asked about); false away from X11.
+bool QueryKeysDown(SDL_Window* window, KeyMap* keys);
+// The layer stops: the connection goes with SDL.
+void ForgetX11State();
 void ResetMenus();
 void ResetResources();
 // Contexts (deleted), palettes, and the format list (read again at the next use).

@@ -114,6 +114,7 @@ std::vector<SDL_Window*> parked;
 
 void DestroySdlWindow(SDL_Window* sdl) {
     if (!sdl) return;
+    ReleaseKeysOfWindow(sdl);
     if (SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == sdl) {
         SDL_HideWindow(sdl);
         parked.push_back(sdl);

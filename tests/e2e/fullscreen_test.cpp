@@ -475,4 +475,64 @@ TEST(Fullscreen, FiftySwitchesLeaveNoFilesContextsWindowsOrMemoryBehind) {
     EXPECT_EQ(s.relievo.WaitForExit(), 0);
 }
 
+// How many switches the log shows.
+int Switches(const e2e::Program& relievo) {
+    int n = 0;
+    for (const std::string& line : e2e::SplitLines(relievo.ReadLog()))
+        n += line == "Changing Display Mode..";
+    return n;
+}
+
+struct HeldKeyCase {
+    const char* name;
+    bool synthetic;  // sent to the window (XSendEvent); otherwise held down through XTest
+};
+
+void PrintTo(const HeldKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class OnePressOneSwitch : public ::testing::TestWithParam<HeldKeyCase> {};
+
+// One press of Escape is one switch. Held down through XTest across the switch, the key's
+// release is due to the window that went, and X repeats its press to the new window as
+// long as it stays down (an automation tool that died before letting go leaves it so);
+// sent to the window as a synthetic press and release, it reaches only that window.
+// After a while with no further switch, the key let go and pressed again switches back.
+TEST_P(OnePressOneSwitch, AKeyWhoseWindowWentSwitchesOnce) {
+    const HeldKeyCase& c = GetParam();
+    Session s;
+    ASSERT_TRUE(s.Start());
+    const unsigned long first = s.window.id;
+    if (c.synthetic) s.relievo.SendKey(s.window, "Escape");
+    else s.relievo.KeyDown("Escape");
+    const unsigned long full = s.watch->WaitForMapped(first);
+    ASSERT_NE(full, 0u) << "no switch";
+    s.window = s.relievo.Refresh(Window(full));
+    ASSERT_TRUE(s.relievo.TakeFocus(s.window));
+    // Past X's delay before it repeats a held key (660 ms by default), several repeats long.
+    EXPECT_EQ(s.watch->WaitForMapped(full, 2000), 0u) << "a second switch";
+    EXPECT_EQ(Switches(s.relievo), 1);
+    if (!c.synthetic) {
+        s.relievo.KeyUp("Escape");
+        // A release and a press within the same few milliseconds are X's repeat of a held
+        // key, as SDL reads them: the hand lets go a frame before it presses again.
+        ASSERT_TRUE(s.relievo.WaitForFrame(s.window));
+    }
+
+    s.relievo.Key("Escape");
+    const unsigned long back = s.watch->WaitForMapped(full);
+    ASSERT_NE(back, 0u) << "the next press did not switch back";
+    s.window = s.relievo.Refresh(Window(back));
+    EXPECT_EQ(s.window.width, 600);
+    EXPECT_EQ(Switches(s.relievo), 2);
+    s.relievo.Close(s.window);
+    EXPECT_EQ(s.relievo.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnePressOneSwitch,
+                         ::testing::Values(HeldKeyCase{"HeldThroughXTest", false},
+                                           HeldKeyCase{"SentToTheWindow", true}),
+                         [](const ::testing::TestParamInfo<HeldKeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace

@@ -445,6 +445,27 @@ void Program::KeyUp(const char* keysym) {
     XSync(display, False);
 }
 
+void Program::SendKey(const TopWindow& window, const char* keysym) {
+    Display* display = server_.display();
+    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
+    EXPECT_NE(code, 0) << "no key for " << keysym;
+    for (bool press : {true, false}) {
+        XEvent event = {};
+        event.xkey.type = press ? KeyPress : KeyRelease;
+        event.xkey.display = display;
+        event.xkey.window = window.id;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.subwindow = None;
+        event.xkey.time = CurrentTime;
+        event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
+        event.xkey.state = 0;
+        event.xkey.keycode = code;
+        event.xkey.same_screen = True;
+        XSendEvent(display, window.id, True, press ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(display, False);
+}
+
 void Program::Key(const char* keysym, std::initializer_list<const char*> modifiers) {
     for (const char* m : modifiers) KeyDown(m);
     KeyDown(keysym);

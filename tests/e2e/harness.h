@@ -135,6 +135,10 @@ public:
     void Key(const char* keysym, std::initializer_list<const char*> modifiers = {});
     void KeyDown(const char* keysym);
     void KeyUp(const char* keysym);
+    // A key sent to the window as a synthetic event (XSendEvent), press then release, as
+    // "xdotool key --window", on-screen keyboards and automation tools send them: it goes
+    // to that window whatever has the focus, and no key goes down on the server.
+    void SendKey(const TopWindow& window, const char* keysym);
     // Pointer positions are in window coordinates (the menu bar included).
     void MoveTo(const TopWindow& window, int x, int y);
     // Moves the pointer as a program does (XWarpPointer): the window gets its motion
