@@ -163,7 +163,9 @@ def table(name, values, width):
         "    " + ",".join(str(v) for v in values[i:i + width]) + ","
         for i in range(0, len(values), width)
     ]
-    return "const uint8_t %s[%d * %d] = {\n%s\n};\n" % (name, width, width, "\n".join(rows))
+    # One row of pixels a line, as drawn: the formatter leaves the table alone.
+    return ("// clang-format off\nconst uint8_t %s[%d * %d] = {\n%s\n};\n// clang-format on\n" %
+            (name, width, width, "\n".join(rows)))
 
 
 def write_png(path, pixels, mask, size, scale):
