@@ -2,10 +2,11 @@
 // context: it runs here and says why not on a driver without GLSL, it agrees with emboss where
 // the height map is flat, on slopes both brighten toward the light and darken away from it,
 // and the difference view is black where they agree and coloured where they do not; its
-// picture of the demo's height map matches the committed one.
+// picture of the test's own height map and base matches the committed one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -93,46 +94,6 @@ TEST_F(Reference, RunsHereAndNamesItself) {
     }
 }
 
-// The reference of the demo's pictures with the light at 30 degrees, against the committed
-// picture made on llvmpipe: within 2 levels a channel but for a few pixels, which a driver
-// that filters or rounds otherwise may move further. A failure leaves the frame and the
-// difference (times 16) in the test's folder as reference.actual.png and reference.diff.png.
-TEST_F(Reference, MatchesItsGoldenPicture) {
-    DrawPlane(REFERENCE, kAngle);
-    const Image frame = ReadBack();
-    png_test::Picture golden;
-    std::string error;
-    const std::string path = std::string(RELIEVO_SOURCE_DIR) + "/tests/gl/golden/reference.png";
-    const bool read = png_test::ReadPng(path, &golden, &error);
-    int worst = 0, over = 0;
-    std::vector<unsigned char> difference(frame.rgb.size());
-    if (read && golden.width == WIDTH && golden.height == HEIGHT) {
-        for (int y = 0; y < HEIGHT; ++y)
-            for (int x = 0; x < WIDTH; ++x) {
-                int d = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const int g = golden.rgb[3 * ((HEIGHT - 1 - y) * WIDTH + x) + c];
-                    const int e = std::abs(frame.At(x, y)[c] - g);
-                    d = std::max(d, e);
-                    difference[3 * (y * WIDTH + x) + c] = static_cast<unsigned char>(std::min(255, 16 * e));
-                }
-                worst = std::max(worst, d);
-                over += d > 2;
-            }
-    }
-    const bool matches = read && golden.width == WIDTH && golden.height == HEIGHT && over <= WIDTH * HEIGHT / 1000;
-    if (!matches) {
-        std::remove("reference.actual.png");
-        std::remove("reference.diff.png");
-        WritePngFile("reference.actual.png", WIDTH, HEIGHT, frame.rgb.data(), nullptr);
-        if (read) WritePngFile("reference.diff.png", WIDTH, HEIGHT, difference.data(), nullptr);
-    }
-    ASSERT_TRUE(read) << error << " (the frame is in reference.actual.png)";
-    ASSERT_EQ(golden.width, WIDTH);
-    ASSERT_EQ(golden.height, HEIGHT);
-    EXPECT_LE(over, WIDTH * HEIGHT / 1000) << "pixels more than 2 levels off; the worst " << worst;
-}
-
 // A source the driver's compiler or linker refuses is named with the compiler's first line.
 TEST_F(Reference, ARefusedShaderIsNamedWithTheCompilersComplaint) {
     const char* vertex = "#version 110\nvoid main() { gl_Position = ftransform(); }\n";
@@ -196,6 +157,69 @@ bool FixtureFlatAround(int s, int t, int radius) {
         for (int ds = -radius; ds <= radius; ++ds)
             if (FixtureHeight((s + ds + kMap) % kMap, (t + dt + kMap) % kMap) != FixtureHeight(s, t)) return false;
     return true;
+}
+
+// The test's own pictures, so that the golden one does not change with the demo's: the
+// plateau and a dome as the height map, and colour gradients in a checker as the base.
+void UploadGoldenScene() {
+    std::vector<unsigned char> height(3 * kMap * kMap), base(3 * kMap * kMap);
+    for (int t = 0; t < kMap; ++t)
+        for (int s = 0; s < kMap; ++s) {
+            const double r = std::hypot(s - 200.0, t - 200.0) / 40.0;
+            const int dome = r < 1.0 ? static_cast<int>(48 + 160 * (1.0 - r * r)) : 0;
+            unsigned char* h = &height[3 * (t * kMap + s)];
+            h[0] = h[1] = h[2] = static_cast<unsigned char>(std::max(FixtureHeight(s, t), dome));
+            unsigned char* b = &base[3 * (t * kMap + s)];
+            const int checker = ((s / 32 + t / 32) % 2) ? 40 : 0;
+            b[0] = static_cast<unsigned char>(215 - checker - s / 4);
+            b[1] = static_cast<unsigned char>(110 + t / 2 - checker);
+            b[2] = static_cast<unsigned char>(90 + checker);
+        }
+    ASSERT_TRUE(UploadHeightTextures(kMap, kMap, height.data()));
+    glBindTexture(GL_TEXTURE_2D, TEX_BASE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, kMap, kMap, 0, GL_RGB, GL_UNSIGNED_BYTE, base.data());
+}
+
+// The reference of the test's pictures with the light at 210 degrees (away from the dome),
+// against the committed picture made on llvmpipe: within 2 levels a channel but for a few
+// pixels, which a driver that filters or rounds otherwise may move further. A failure leaves the frame and the
+// difference (times 16) in the test's folder as reference.actual.png and reference.diff.png.
+TEST_F(Reference, MatchesItsGoldenPicture) {
+    UploadGoldenScene();
+    DrawPlane(REFERENCE, 210.0f);
+    const Image frame = ReadBack();
+    png_test::Picture golden;
+    std::string error;
+    const std::string path = std::string(RELIEVO_SOURCE_DIR) + "/tests/gl/golden/reference.png";
+    const bool read = png_test::ReadPng(path, &golden, &error);
+    int worst = 0, over = 0;
+    std::vector<unsigned char> difference(frame.rgb.size());
+    if (read && golden.width == WIDTH && golden.height == HEIGHT) {
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                int d = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const int g = golden.rgb[3 * ((HEIGHT - 1 - y) * WIDTH + x) + c];
+                    const int e = std::abs(frame.At(x, y)[c] - g);
+                    d = std::max(d, e);
+                    difference[3 * (y * WIDTH + x) + c] = static_cast<unsigned char>(std::min(255, 16 * e));
+                }
+                worst = std::max(worst, d);
+                over += d > 2;
+            }
+    }
+    const bool matches = read && golden.width == WIDTH && golden.height == HEIGHT && over <= WIDTH * HEIGHT / 1000;
+    if (!matches) {
+        std::remove("reference.actual.png");
+        std::remove("reference.diff.png");
+        WritePngFile("reference.actual.png", WIDTH, HEIGHT, frame.rgb.data(), nullptr);
+        if (read) WritePngFile("reference.diff.png", WIDTH, HEIGHT, difference.data(), nullptr);
+    }
+    ASSERT_TRUE(read) << error << " (the frame is in reference.actual.png)";
+    ASSERT_EQ(golden.width, WIDTH);
+    ASSERT_EQ(golden.height, HEIGHT);
+    EXPECT_LE(over, WIDTH * HEIGHT / 1000) << "pixels more than 2 levels off; the worst " << worst;
 }
 
 // Where the height is flat (within the shift's reach and the differences' 3 texels), emboss's
