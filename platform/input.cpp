@@ -10,6 +10,7 @@
 //      (MAKELPARAM(x, y)) and the MK_ flags in wParam; nothing outside the client
 //      area reaches the window (no capture: a release outside is not seen)
 //  [x] the overlay (menu bar, dialogs) sees each event first and keeps what it takes
+//  [x] dropped files: drop.cpp's
 //  [x] window events: WM_SIZE (SIZE_MINIMIZED on minimise), WM_ACTIVATEAPP on focus,
 //      WM_CLOSE on the close request and on SDL_QUIT (to the main window), WM_PAINT
 //      on expose
@@ -440,6 +441,7 @@ void TranslateEvent(const SDL_Event& event) {
         if (Window* main = MainWindow()) PostCloseMessage(*main);
         return;
     }
+    if (TranslateDropEvent(event)) return;
     Window* window = FindWindowBySdlId(EventWindowId(event));
     // The key table follows the physical buttons, whoever takes the event.
     const ButtonEntry* button = nullptr;

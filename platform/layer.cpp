@@ -4,7 +4,7 @@
 //  [x] the module instance: a handle issued at start, the same for the whole run
 //  [x] start: SDL video (its X11 driver alone) and timer; headless (tests): SDL events
 //      and timer only; without an X display, events and timer, the reason on standard
-//      error, and no window can be created
+//      error, and no window can be created; no window is a drop target at start
 //  [x] stop: windows destroyed without messages, queues and tables emptied
 //  [x] SIGHUP: taken as SIGTERM (SDL's quit event, the close request)
 #include <SDL.h>
@@ -69,6 +69,7 @@ bool StartLayer(bool headlessLayer) {
     started = true;
     moduleInstance = NewHandle();
     signal(SIGHUP, OnHangUp);
+    ResetDrops();  // no window takes dropped files until it asks (DragAcceptFiles)
     return true;
 }
 
@@ -99,6 +100,7 @@ void StopLayer() {
     ResetMessages();
     ResetInput();
     ResetResources();
+    ResetDrops();
     signal(SIGHUP, SIG_DFL);
     SDL_Quit();
     started = false;

@@ -3,8 +3,9 @@
 //
 //  [x] the menu bar and its popups (overlay_menu.cpp), in Liberation Sans as the About
 //      box is, rasterised for whole pixels and drawn texel for texel
-//  [x] input: mouse over the bar, and everything while the bar is in use, goes to the UI;
-//      a release goes where its press went
+//  [x] the tool panel (overlay_panel.cpp), below the bar and under its popups
+//  [x] input: mouse over the bar or the panel, and everything while the bar is in use,
+//      goes to the UI; a release goes where its press went
 //  [x] ImGui sees the pointer where the window's own pointer events put it (see
 //      PointerForImGui)
 //  [x] one ImGui context per window; one font atlas for all; the font texture made in
@@ -144,6 +145,7 @@ struct OverlayWindow {
     HWND handle = 0;
     ImGuiContext* context = nullptr;
     MenuBar menuBar;
+    PanelView panel;
     bool pointerIn = false;   // the pointer is over the window (or held there by a button)
     float pointerX = 0.0f, pointerY = 0.0f;
 
@@ -341,6 +343,15 @@ std::string AcceleratorTextFor(const ACCEL* entries, int count, UINT command) {
     return std::string();
 }
 
+std::string ItemLabelText(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+std::string ItemShortcutText(const std::string& text, const AcceleratorResource* table,
+                             UINT command) {
+    const size_t tab = text.find('\t');
+    if (tab != std::string::npos) return text.substr(tab + 1);
+    return table ? AcceleratorTextFor(table->entries, table->count, command) : std::string();
+}
+
 // ---------------------------------------------------------------------------
 // The layer's calls
 // ---------------------------------------------------------------------------
@@ -353,7 +364,8 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
         TrackPointer(*overlay, event);
     }
     if (Dialog* dialog = ActiveDialog(window.handle)) return DialogHandleEvent(*dialog, event);
-    return overlay && overlay->menuBar.HandleEvent(window, event);
+    if (!overlay) return false;
+    return overlay->menuBar.HandleEvent(window, event) || overlay->panel.HandleEvent(window, event);
 }
 
 void OverlayDraw(Window& window) {
@@ -376,6 +388,7 @@ void OverlayDraw(Window& window) {
         PointerForImGui(*overlay);
         ImGui::NewFrame();
         const bool bar = overlay->menuBar.Draw(window, (float)width);
+        overlay->panel.Draw(window, (float)width, (float)height);
         if (Dialog* dialog = ActiveDialog(handle)) DrawDialog(*dialog);
         ImGui::Render();
         if (width > 0 && height > 0)

@@ -1,6 +1,6 @@
 // overlay_local.h -- what the overlay's files share: the fonts, the menu bar, the
-// GL state guard, the dialog units, the shortcut texts, and the modal dialog as the
-// overlay sees it. Nothing outside platform/ (and its tests) includes it.
+// tool panel, the GL state guard, the dialog units, the shortcut texts, and the
+// modal dialog as the overlay sees it. Nothing outside platform/ (and its tests) includes it.
 #pragma once
 
 #include <set>
@@ -105,6 +105,26 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// The tool panel (overlay_panel.cpp), one a window
+// ---------------------------------------------------------------------------
+
+// The panel's share of the input and its place in the last frame. Clicks and the wheel over
+// the panel go to it, and a release where its press went; keys never do.
+class PanelView {
+public:
+    // After the bar has had its chance: true when the panel takes the event.
+    bool HandleEvent(const Window& window, const SDL_Event& event);
+    // Inside the ImGui frame, after the bar: WM_INITPANEL to the window, then the window's
+    // panel (if any) at the right of its client area, from the bar down.
+    void Draw(Window& window, float width, float height);
+
+private:
+    MenuRect rect_;            // where the panel stood in the last frame; empty when hidden
+    unsigned uiButtons_ = 0;   // mouse buttons whose press went to the panel
+    float pointerX_ = -1.0f, pointerY_ = -1.0f;
+};
+
+// ---------------------------------------------------------------------------
 // GL state (overlay_gl_state.cpp)
 // ---------------------------------------------------------------------------
 
@@ -176,6 +196,10 @@ int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base);
 std::string AcceleratorText(const ACCEL& accel);
 // The text of the table's first entry for the command; empty when it has none.
 std::string AcceleratorTextFor(const ACCEL* entries, int count, UINT command);
+// An item's text up to a tab ("Workbench\tF2": "Workbench"), and the shortcut shown beside
+// it: the text after the tab, or else the table's text for its command (table may be null).
+std::string ItemLabelText(const std::string& text);
+std::string ItemShortcutText(const std::string& text, const AcceleratorResource* table, UINT command);
 // A menu text as shown: "&" marks the mnemonic and is dropped, "&&" is one "&".
 std::string MenuLabel(const std::string& text);
 

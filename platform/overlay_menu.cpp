@@ -4,7 +4,8 @@
 //  [x] the bar: the window's menu model in the menu font, the title under the pointer
 //      highlighted; a click opens a title's popup, a click on the open title closes it
 //  [x] popups: items, separators, nested popups, check marks and gray items from the
-//      model; the accelerator table's text beside an item; the item under the pointer
+//      model; beside an item the shortcut its text gives after a tab, else the
+//      accelerator table's text for its command; the item under the pointer
 //      highlighted; with a popup open, the pointer on another title opens that one
 //  [x] choosing: a release over an item (so press on the title, drag, release works),
 //      Return on the highlighted item, its mnemonic letter (with or without Alt)
@@ -120,10 +121,10 @@ void MenuBar::LayOut(PopupLevel& level, float left, float top) const {
         level.rows.push_back({left, y, 0.0f, y + height});
         y += height;
         if (item.flags & MF_SEPARATOR) continue;
-        labels = std::max(labels, TextWidth(MenuFont(), MenuLabel(item.text)));
-        if (table && !(item.flags & MF_POPUP))
-            shortcuts = std::max(shortcuts, TextWidth(MenuFont(), AcceleratorTextFor(
-                                                          table->entries, table->count, item.id)));
+        labels = std::max(labels, TextWidth(MenuFont(), MenuLabel(ItemLabelText(item.text))));
+        if (!(item.flags & MF_POPUP))
+            shortcuts = std::max(shortcuts, TextWidth(MenuFont(), ItemShortcutText(
+                                                          item.text, table, item.id)));
     }
     float width = MENU_LABEL_LEFT + labels + MENU_LABEL_GAP + (shortcuts > 0 ? shortcuts + MENU_LABEL_GAP : 0.0f) +
                   MENU_MARK_COLUMN + MENU_RIGHT_PAD + MENU_POPUP_BORDER;
@@ -559,8 +560,8 @@ void MenuBar::DrawPopup(const PopupLevel& level, bool underline) const {
                                 ImVec2(row.x1 - MENU_POPUP_BORDER - MENU_HIGHLIGHT_INSET, row.y1),
                                 ImGui::GetColorU32(ImGuiCol_HeaderHovered));
         const ImU32 colour = Enabled(item) ? text : gray;
-        DrawLabel(list, font, Snap(row.x0 + MENU_LABEL_LEFT, row.y0 + textTop), colour, item.text,
-                  underline);
+        DrawLabel(list, font, Snap(row.x0 + MENU_LABEL_LEFT, row.y0 + textTop), colour,
+                  ItemLabelText(item.text), underline);
         const float markLeft = row.x1 - MENU_POPUP_BORDER - MENU_RIGHT_PAD - MENU_MARK_COLUMN;
         if (item.flags & MF_POPUP) {  // an arrow toward the nested popup
             const float cx = markLeft + MENU_MARK_COLUMN * 0.5f, cy = (row.y0 + row.y1) * 0.5f;
@@ -568,13 +569,11 @@ void MenuBar::DrawPopup(const PopupLevel& level, bool underline) const {
                                     ImVec2(cx - 2.0f, cy + 4.0f), colour);
             continue;
         }
-        if (table) {
-            std::string shortcut = AcceleratorTextFor(table->entries, table->count, item.id);
-            if (!shortcut.empty())
-                list->AddText(font, font->FontSize,
-                              Snap(markLeft - TextWidth(font, shortcut), row.y0 + textTop), colour,
-                              shortcut.c_str());
-        }
+        const std::string shortcut = ItemShortcutText(item.text, table, item.id);
+        if (!shortcut.empty())
+            list->AddText(font, font->FontSize,
+                          Snap(markLeft - TextWidth(font, shortcut), row.y0 + textTop), colour,
+                          shortcut.c_str());
         if (item.flags & MF_CHECKED) {
             const float x = markLeft + 6.0f, y = std::floor((row.y0 + row.y1) * 0.5f);
             const ImVec2 mark[] = {ImVec2(x, y), ImVec2(x + 3.0f, y + 3.0f),

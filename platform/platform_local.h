@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/key_modifiers.h"
+#include "platform/panel.h"
 #include "platform/resources.h"
 #include "platform/win32.h"
 
@@ -98,6 +99,8 @@ struct Window {
     bool minimized = false;
     bool paintPending = false;
     bool destroying = false;
+    bool acceptsFiles = false;     // DragAcceptFiles
+    const PANEL* panel = nullptr;  // SetWindowPanel: shown while set
     // A full-screen popup (IsFullScreenPopup) covers the screen without a menu bar and
     // is realised in the display mode chosen by ChangeDisplaySettingsA.
 };
@@ -206,6 +209,14 @@ bool HasChosenDisplayMode();
 bool ApplyChosenDisplayMode(SDL_Window* sdl);
 // The size a full-screen popup covers: the chosen mode's, else the desktop's.
 void FullScreenSize(int* width, int* height);
+
+// drop.cpp -- files dropped on a window (SDL's drop events) into WM_DROPFILES.
+// True when the event was one of a drop's, taken here.
+bool TranslateDropEvent(const SDL_Event& event);
+// Forgets the drops under way and those not finished, and makes no window a drop target.
+void ResetDrops();
+// Makes SDL's windows drop targets while any window accepts files (SDL has one switch for all).
+void UpdateDropTargets();
 
 // overlay.cpp -- the menu bar, its popups (overlay_menu.cpp) and the modal dialog,
 // drawn with ImGui.

@@ -199,6 +199,22 @@ bool PushWindowEvent(HWND window, WindowAction action) {
     return SDL_PushEvent(&event) == 1;
 }
 
+bool PushDropEvents(HWND window, const std::vector<std::string>& files) {
+    platform::Window* w = platform::FindWindow(window);
+    SDL_Event event = {};
+    event.type = SDL_DROPBEGIN;
+    event.drop.windowID = w ? w->sdlId : 0;
+    if (SDL_PushEvent(&event) != 1) return false;
+    for (const std::string& file : files) {
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(file.c_str());  // the layer frees it, as SDL's own
+        if (SDL_PushEvent(&event) != 1) return false;
+    }
+    event.type = SDL_DROPCOMPLETE;
+    event.drop.file = nullptr;
+    return SDL_PushEvent(&event) == 1;
+}
+
 // ---------------------------------------------------------------------------
 // The overlay and the modal dialog
 // ---------------------------------------------------------------------------

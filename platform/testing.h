@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/key_modifiers.h"
 #include "platform/win32.h"
@@ -105,6 +107,9 @@ enum class MouseAction { Move, Press, Release };
 bool PushMouseEvent(HWND window, MouseAction action, int x, int y, int button = 1);
 enum class WindowAction { Close, FocusGained, FocusLost, Minimize, Restore, Exposed, Quit };
 bool PushWindowEvent(HWND window, WindowAction action);
+// A drop of the files on the window, as SDL reports one: its begin, a file event each, its
+// end. (SDL passes on none of them while no window accepts files.)
+bool PushDropEvents(HWND window, const std::vector<std::string>& files);
 
 // The overlay (menu bar, popups, modal dialog).
 // Opens the window's top-level popup number index (0 is the first) at once, as a

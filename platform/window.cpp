@@ -130,7 +130,9 @@ void DiscardWindow(HWND handle) {
     Window& window = *it->second;
     DestroySdlWindow(window.sdl);
     if (window.menu) DestroyMenuTree(window.menu);
+    const bool accepted = window.acceptsFiles;
     windows.erase(it);
+    if (accepted) UpdateDropTargets();  // the next window is no drop target unless it asks
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// overlay_test.cpp -- the overlay on a real Mesa context: after the bar, an open popup
-// or the modal dialog has drawn, every piece of GL state the program had is still
-// there and the pixels below the bar are the frame's own; each context has its own
+// overlay_test.cpp -- the overlay on a real Mesa context: after the bar, an open popup,
+// the tool panel or the modal dialog has drawn, every piece of GL state the program had
+// is still there and the pixels below the bar (beside the panel) are the frame's own; the
+// panel never covers the bar, the popups open over it, and clicks on it are its own; each context has its own
 // font texture; the dialog's keys, paints and blocked input; the projection of a
 // client area with no height.
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "platform/panel.h"
 #include "res/resource.h"
 #include "state/state.h"
 #include "tests/gl/gl_fixture.h"
@@ -112,6 +114,7 @@ struct MenuWindow {
     int paints = 0;
     int input = 0;   // key, character and mouse messages that reached the window
     int closes = 0;
+    int initPanels = 0;
     std::function<void()> onUser;  // run on WM_USER
 
     bool Open(int width, int height);
@@ -152,6 +155,7 @@ LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             self->initMenuParam = wParam;
             break;
         case WM_PAINT: ++self->paints; break;
+        case WM_INITPANEL: ++self->initPanels; return 0;
         case WM_USER:
             if (self->onUser) self->onUser();
             return 0;
@@ -477,6 +481,136 @@ TEST(OverlayWithoutMenu, TopRowsOfEveryFrameStayTheFramesOwn) {
         EXPECT_EQ(Rows(0, kHeight), frame) << "clear red " << red;
     }
     EXPECT_EQ(pt::OverlayBarCopies(), copies);
+}
+
+// ---------------------------------------------------------------------------
+// The tool panel
+// ---------------------------------------------------------------------------
+
+constexpr int kPanelWidth = 200;
+constexpr UINT kCheckCommand = 41000;
+
+int panelCheck = 0;
+float panelSlider = 0.25f;
+int panelChoice = 1;
+char panelText[] = "a text of the program's";
+float panelPlotValues[] = {1, 3, 2, 5, 4};
+PANELPLOT panelPlot = {panelPlotValues, 5, 0.0f, 6.0f, "caption"};
+
+// A check box first (right under the panel's title), then one row of every other kind.
+const PANELROW panelRows[] = {
+    {PR_CHECK, kCheckCommand, "Check", &panelCheck, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    {PR_HEADING, 0, "Heading", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    {PR_TEXT, 0, "Text: ", panelText, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    {PR_FLOAT, 41001, "Slider", &panelSlider, 0.0f, 1.0f, "%.2f", nullptr, nullptr, nullptr, 0},
+    {PR_CHOICE, 41002, "", &panelChoice, 0, 0, nullptr, "one\0two\0", nullptr, nullptr, PRF_INLINE},
+    {PR_BUTTON, 41003, "Button", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    {PR_PLOT, 0, "", &panelPlot, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+};
+const PANEL testPanel = {"Panel", kPanelWidth, panelRows, 7};
+
+// Window coordinates (from the top, bar included) of a point in the panel's check box: the
+// panel's title bar, ImGui's window padding, then the box.
+constexpr int kCheckX = kWidth - kPanelWidth + 8 + 6;
+constexpr int kCheckY = kBar + 18 + 8 + 6;
+
+// With the panel: every state as it was, the bar's rows as without it, the client area left of
+// the panel the frame's own, the panel's columns drawn over; WM_INITPANEL before each frame.
+TEST_F(Overlay, PanelStandsRightBelowTheBarAndLeavesEveryStateAndThePixelsBesideIt) {
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    const std::vector<gl_test::Rgba> without = Rows(0, kHeight);
+
+    ASSERT_TRUE(SetWindowPanel(w_.window, &testPanel));
+    EXPECT_EQ(GetWindowPanel(w_.window), &testPanel);
+    DrawScene();
+    const GlState before = ReadState();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_TRUE(SameState(before, ReadState()));
+    EXPECT_EQ(w_.initPanels, 1);
+    const std::vector<gl_test::Rgba> with = Rows(0, kHeight);
+
+    int besideChanged = 0, panelChanged = 0, barChanged = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool changed = with[y * kWidth + x] != without[y * kWidth + x];
+            if (y >= kClientHeight) barChanged += changed;
+            else if (x < kWidth - kPanelWidth) besideChanged += changed;
+            else panelChanged += changed;
+        }
+    EXPECT_EQ(barChanged, 0) << "the panel covers the menu bar";
+    EXPECT_EQ(besideChanged, 0) << "the panel drew beside itself";
+    EXPECT_GT(panelChanged, kPanelWidth * kClientHeight / 2) << "no panel was drawn";
+
+    for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_EQ(w_.initPanels, 3);
+    SetWindowPanel(w_.window, nullptr);
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_EQ(Rows(0, kHeight), without) << "a hidden panel leaves nothing behind";
+    EXPECT_EQ(w_.initPanels, 3);
+}
+
+// The bar's popups open over the panel: Help's, the rightmost, reaches into it (it spans
+// x = 124 to 222 here).
+TEST_F(Overlay, PopupsOpenOverThePanel) {
+    ASSERT_TRUE(SetWindowPanel(w_.window, &testPanel));
+    // In the popup's top padding, inside the panel's title bar (GL counts rows from the bottom).
+    const int x = kWidth - kPanelWidth + 10, y = kHeight - 1 - (kBar + 2);
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    const gl_test::Rgba panel = gl_test::ReadPixel(x, y);
+    EXPECT_NE(panel, (gl_test::Rgba{255, 255, 255, 255})) << "the panel's title bar is not white";
+    pt::OpenMenuPopup(w_.window, 3);
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawScene();
+        ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    }
+    ASSERT_TRUE(pt::IsMenuPopupOpen(w_.window));
+    EXPECT_EQ(gl_test::ReadPixel(x, y), (gl_test::Rgba{255, 255, 255, 255}))
+        << "the popup's face is not over the panel";
+}
+
+// A click on the panel is the panel's: the check box's value is written and its command
+// posted, and the window sees neither the press nor the release; a click beside the panel
+// reaches the window as ever.
+TEST_F(Overlay, AClickOnThePanelIsThePanelsAndOneBesideItTheWindows) {
+    panelCheck = 0;
+    ASSERT_TRUE(SetWindowPanel(w_.window, &testPanel));
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));  // the panel's place is known from its first frame
+    TakeMessages(w_.window);
+    const int input = w_.input;
+
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Move, kCheckX, kCheckY);
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Press, kCheckX, kCheckY);
+    std::vector<MSG> taken = TakeMessages(w_.window);
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Release, kCheckX, kCheckY);
+    for (const MSG& m : TakeMessages(w_.window)) taken.push_back(m);
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    for (const MSG& m : TakeMessages(w_.window)) taken.push_back(m);
+    EXPECT_EQ(panelCheck, 1) << "the check box was not hit";
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].message, (UINT)WM_COMMAND);
+    EXPECT_EQ(taken[0].wParam, MAKEWPARAM(kCheckCommand, PN_CHANGED));
+    for (const MSG& m : taken) DispatchMessageA(&m);
+    EXPECT_EQ(w_.input, input) << "input over the panel reached the window";
+
+    // Pressed on the panel, released beside it: the release is the panel's too.
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Press, kWidth - 20, 150);
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Release, 50, 150);
+    taken = TakeMessages(w_.window);
+    for (const MSG& m : taken) DispatchMessageA(&m);
+    EXPECT_EQ(w_.input, input);
+
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Press, 50, 150);
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Release, 50, 150);
+    taken = TakeMessages(w_.window);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].message, (UINT)WM_LBUTTONDOWN);
+    EXPECT_EQ(taken[1].message, (UINT)WM_LBUTTONUP);
+    SetWindowPanel(w_.window, nullptr);
 }
 
 // ---------------------------------------------------------------------------

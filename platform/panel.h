@@ -1,0 +1,95 @@
+// panel.h -- a tool panel over a window's frame, and files dropped on a window: the two
+// services of the layer that the workbench uses beside the host-shaped ones of win32.h.
+//
+// The panel has no counterpart among the host's services, so it is declared apart from them.
+// The program describes it as data, a table of rows as a dialog template lists its controls,
+// and the layer draws it with its UI over the frame. The rows point at the program's own
+// variables: the layer shows their values as it draws, writes a value the user changes, and
+// tells the program by a posted WM_COMMAND, as a control tells its dialog. Before each frame
+// that draws the panel the window gets WM_INITPANEL, as it gets WM_INITMENU before a menu
+// shows, to bring what the rows show up to date.
+#pragma once
+
+#include "platform/win32.h"
+
+// ---------------------------------------------------------------------------
+// The panel
+// ---------------------------------------------------------------------------
+
+// Sent (not posted) to the window before each frame that draws its panel; wParam and lParam
+// are 0. It comes from inside SwapBuffers, with the frame drawn: the handler updates variables
+// and makes no GL call.
+#define WM_INITPANEL 0x0390
+
+// WM_COMMAND's high word from a panel row (its low word is the row's id).
+#define PN_CLICKED 0  // a button was pressed
+#define PN_CHANGED 1  // the row's value was changed (and written)
+
+// The kinds of row, each one line of the panel but for the plot.
+enum : UINT {
+    PR_HEADING,  // a section's title; a click folds the rows after it up to the next heading
+    PR_TEXT,     // label, then the program's text (value: const char*, 0-terminated; may be null)
+    PR_FLOAT,    // a slider over a float (value: float*) from minimum to maximum, shown by format
+    PR_INT,      // a slider over an int (value: int*) from minimum to maximum, shown by format
+    PR_CHECK,    // a check box over an int (value: int*): 0 or 1
+    PR_CHOICE,   // radio buttons over an int (value: int*): 0, 1, ... as the labels in choices
+    PR_BUTTON,   // a push button
+    PR_PLOT,     // a line plot (value: const PANELPLOT*)
+};
+
+// Row flags.
+#define PRF_INLINE 0x1  // PR_CHOICE: its buttons on one line; PR_BUTTON: beside the one before
+
+struct PANELPLOT {
+    const float* values;  // oldest first
+    int count;
+    float minimum, maximum;  // the vertical scale
+    const char* caption;     // drawn over the plot, or null
+};
+
+struct PANELROW {
+    UINT kind;                // PR_...
+    UINT id;                  // the command a change or a press posts; 0 posts nothing
+    const char* label;
+    void* value;              // the program's variable the row shows (see the kinds)
+    float minimum, maximum;   // PR_FLOAT and PR_INT
+    const char* format;       // PR_FLOAT and PR_INT: printf format of the value ("%.4f")
+    const char* choices;      // PR_CHOICE: labels, each ended by a 0, the list by an empty one
+    const int* shown;         // null, or the row is left out while the int is 0
+    const int* enabled;       // null, or the row is gray and takes nothing while the int is 0
+    UINT flags;               // PRF_...
+};
+
+struct PANEL {
+    const char* title;
+    int width;  // pixels; the panel is as tall as the client area and scrolls when it must
+    const PANELROW* rows;
+    int rowCount;
+};
+
+// Shows the panel at the right edge of the window's client area, from just below its menu bar
+// down, over the frame; null hides it. The bar's popups open over it. The table and every
+// variable it points at must live while it is shown. Clicks and the wheel over the panel go to
+// it, not to the window; keys always go to the window. FALSE for a window that is not there.
+BOOL SetWindowPanel(HWND window, const PANEL* panel);
+const PANEL* GetWindowPanel(HWND window);
+
+// ---------------------------------------------------------------------------
+// Dropped files
+// ---------------------------------------------------------------------------
+
+// The files of one drop, from WM_DROPFILES's wParam until DragFinish.
+typedef HANDLE HDROP;
+
+// Posted to a window that accepts files once a drop on it is complete; wParam the HDROP.
+#define WM_DROPFILES 0x0233
+
+// Whether the window takes files dropped on it (from a file manager, by drag and drop). A
+// window takes none until it is asked to.
+void DragAcceptFiles(HWND window, BOOL accept);
+// index 0xFFFFFFFF: the number of files. Otherwise the index's path, into buffer (at most
+// size characters with the ending 0); the path's length without the 0, whatever the buffer
+// (so a null buffer asks for the length); 0 for an index past the last.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// The drop's paths are released.
+void DragFinish(HDROP drop);
