@@ -29,6 +29,11 @@ const ControlHelp controlHelp[] = {
     {"Alt+underlined letter", "opens that menu; in an open menu, chooses that item"},
     {"Bump menu", "Only HeightMap, Only Base Texture, All; Use Multitexture"},
     {"Alt+/ or Alt+?", "About box"},
+    {"F2, View > Workbench", "the workbench: the effect's parameters live, the passes one by "
+                             "one, per-pixel lighting beside emboss, the frame times; a BMP "
+                             "dropped on the window while it is open becomes the height map "
+                             "or the base texture"},
+    {"F12", "save the frame as relievo-YYYYMMDD-HHMMSS.png in the working directory"},
 };
 const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
 
@@ -50,6 +55,8 @@ const char HELP_ABOUT[] =
     "  bump.bmp     read     the height map\n"
     "  Bump.wri     written  a plain-text log: the machine, the OpenGL driver and\n"
     "                        every step of start-up, display switching and shutdown\n"
+    "  relievo-YYYYMMDD-HHMMSS.png\n"
+    "               written  a frame F12 saved (PNG)\n"
     "\n"
     "Controls:\n";
 

@@ -6,9 +6,11 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/workbench.h"
 #include "gl/pixel_format.h"
 #include "math/angles.h"
 #include "render/frame.h"
+#include "render/parameters.h"
 #include "render/picture.h"
 #include "res/resource.h"
 #include "state/state.h"
@@ -43,6 +45,8 @@ void SetMenuMarks(HMENU menu) {
     CheckMenuItem(menu, ID_BUMP_HEIGHTMAP, MF_BYCOMMAND | MF_UNCHECKED);
     CheckMenuItem(menu, ID_BUMP_BASETEXTURE, MF_BYCOMMAND | MF_UNCHECKED);
     CheckMenuItem(menu, (UINT)bumpMode, MF_BYCOMMAND | MF_CHECKED);
+    CheckMenuItem(menu, ID_VIEW_WORKBENCH,
+                  MF_BYCOMMAND | (WorkbenchOpen() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 // 1 for the eight view characters, which are then handled; 0 for any other.
@@ -129,16 +133,24 @@ static void OnFullscreen() {
                      GetDeviceCaps(hDC, BITSPIXEL));
 }
 
+// A bump mode from the menu: the renderers show that stage, whatever pass the workbench
+// showed alone.
+static void OnBumpMode(BumpMode mode) {
+    bumpMode = mode;
+    passView = PASS_VIEW_BUMP_MODE;
+}
+
 static void OnCommand(HWND window, WPARAM wParam) {
     switch (LOWORD(wParam)) {
     case IDM_ABOUT: OnAbout(window); break;
     case IDM_EXIT: OnExit(window); break;
     case ID_FILE_FULLSCREEN: OnFullscreen(); break;
-    case ID_BUMP_HEIGHTMAP: bumpMode = HeightMapOnly; break;
-    case ID_BUMP_BASETEXTURE: bumpMode = BaseTextureOnly; break;
-    case ID_BUMP_ALL: bumpMode = All; break;
+    case ID_BUMP_HEIGHTMAP: OnBumpMode(HeightMapOnly); break;
+    case ID_BUMP_BASETEXTURE: OnBumpMode(BaseTextureOnly); break;
+    case ID_BUMP_ALL: OnBumpMode(All); break;
     case ID_BUMP_MULTITEXTURE: useMultitexture = useMultitexture ? 0 : 1; break;
-    default: break;
+    case ID_VIEW_WORKBENCH: ToggleWorkbench(); break;
+    default: WorkbenchCommand(LOWORD(wParam), HIWORD(wParam)); break;
     }
 }
 
@@ -183,6 +195,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN: OnLeftButtonDown(lParam); break;
     case WM_LBUTTONUP: leftButton = 1; break;
     case WM_RBUTTONDOWN: OnButtonDown(lParam); break;
+    case WM_INITPANEL: UpdateWorkbench(); return 0;
+    case WM_DROPFILES: DropFiles((HDROP)wParam); return 0;
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

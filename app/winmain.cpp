@@ -1,6 +1,7 @@
 // winmain.cpp -- the entry point: reports, strings, the main window class and
 // window, the message loop, release.
 #include "app/app.h"
+#include "app/workbench.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "render/frame.h"
@@ -73,6 +74,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
     }
     LoadMultitextureEntryPoints();
     LoadEmbossTextures();
+    RestoreWorkbench(hMainWnd);  // the workbench, when open, on the new window
     return 1;
 }
 

@@ -49,3 +49,21 @@ void LoadEmbossTextures() {
     const DWORD elapsed = timeGetTime() - start;
     appLog.LogPrintf("Time to load textures: %.2f sec.\n", elapsed * 0.001);
 }
+
+bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* height,
+                       std::string* reason) {
+    BitmapImage image;
+    if (!image.Load(path)) {
+        *reason = "not a picture the BMP reader takes";
+        return false;
+    }
+    if (which == PICTURE_BASE_TEXTURE) {
+        UploadRgbTexture(TEX_BASE, GL_MODULATE, image.width, image.height, image.rgb);
+    } else if (!UploadHeightTextures(image.width, image.height, image.rgb)) {
+        *reason = "out of memory";
+        return false;
+    }
+    *width = image.width;
+    *height = image.height;
+    return true;
+}

@@ -1,6 +1,8 @@
 // emboss_textures.h -- the three texture objects the emboss renderers draw with.
 #pragma once
 
+#include <string>
+
 // Fixed texture object names.
 enum : unsigned int {
     TEX_BASE = 19,        // "basetex.bmp"
@@ -27,3 +29,13 @@ void LoadEmbossTextures();
 // both as 0 x 0. Needs a current context; false (textures untouched) when the scratch buffer
 // cannot be had.
 bool UploadHeightTextures(int width, int height, const unsigned char* rgb);
+
+// Which texture a picture of the user's takes the place of.
+enum EmbossPicture { PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE };
+
+// A BMP file of the user's, read, resampled and prepared as the start-up pictures are
+// (BitmapImage::Load, then the base texture's upload, or the two height textures) into the
+// current context's textures. Its size after resampling goes to width and height. On a
+// refusal the textures stay as they were: false with why in reason. Needs a current context.
+bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* height,
+                       std::string* reason);

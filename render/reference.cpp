@@ -185,6 +185,10 @@ void KeepEmbossPicture(Reference& r, const GLint viewport[4]) {
 
 bool ReferenceAvailable() { return Current().reason.empty(); }
 
+bool ReferenceRuns() {
+    return reference.tried && reference.context == wglGetCurrentContext() && reference.reason.empty();
+}
+
 const char* ReferenceUnavailableReason() { return reference.reason.c_str(); }
 
 float ReferenceDepth() { return 10.0f * embossParameters.shiftScale; }
@@ -218,8 +222,7 @@ void DrawEmbossDifference() {
 
 const char* ActiveRendererName() {
     // What the last frame could draw: the programs are not built from here.
-    const bool perPixel = frameRenderer != RENDERER_EMBOSS && reference.tried &&
-                          reference.context == wglGetCurrentContext() && reference.reason.empty();
+    const bool perPixel = frameRenderer != RENDERER_EMBOSS && ReferenceRuns();
     if (perPixel && frameRenderer == RENDERER_REFERENCE) return "per-pixel reference (GLSL)";
     if (perPixel) return "difference: emboss less the reference";
     return useMultitexture ? "two texture units" : "three passes";

@@ -9,6 +9,9 @@
 // Builds the reference's programs in the current context if that has not been tried in it
 // yet; true when they run here. Needs a current context.
 bool ReferenceAvailable();
+// Whether the reference runs in the current context, as far as it is known: false also before
+// ReferenceAvailable has been asked there. Builds nothing, so it may be asked from anywhere.
+bool ReferenceRuns();
 // Why the reference does not run in the current context (empty when it does, or before
 // ReferenceAvailable has been asked there): "the driver offers OpenGL 1.4; GLSL needs 2.0".
 const char* ReferenceUnavailableReason();

@@ -20,6 +20,7 @@
 #define ID_BUMP_BASETEXTURE 32774
 #define ID_BUMP_ALL 32775
 #define ID_BUMP_MULTITEXTURE 32776
+#define ID_VIEW_WORKBENCH 32777  // the workbench panel, opened and closed (also F2)
 
 // About box controls
 #define IDC_ABOUT_ICON 2

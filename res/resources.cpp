@@ -17,7 +17,9 @@ const StringResource strings[] = {
 };
 
 // Popups are followed by their items; MF_END closes a popup and, on "&Help",
-// the bar. The accelerators' shortcut texts are added from the table below.
+// the bar. The accelerators' shortcut texts are added from the table below;
+// "View" (the workbench's, between Bump and Help) names its shortcut in its
+// item's text after the tab.
 const MenuItemTemplate mainMenuItems[] = {
     {MF_POPUP, 0, "&File"},
     {MF_STRING, ID_FILE_FULLSCREEN, "&Fullscreen"},
@@ -29,6 +31,8 @@ const MenuItemTemplate mainMenuItems[] = {
     {MF_STRING | MF_CHECKED, ID_BUMP_ALL, "&All"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING | MF_END, ID_BUMP_MULTITEXTURE, "&Use Multitexture"},
+    {MF_POPUP, 0, "View"},
+    {MF_STRING | MF_END, ID_VIEW_WORKBENCH, "Workbench\tF2"},
     {MF_POPUP | MF_END, 0, "&Help"},
     {MF_STRING | MF_END, IDM_ABOUT, "&About ..."},
 };
@@ -38,11 +42,13 @@ const MenuResource menus[] = {
 };
 
 // Alt+/ and Alt+? are characters (the same key, with and without Shift);
-// Escape is a virtual key.
+// Escape is a virtual key. F2, the View menu's workbench item, follows the first
+// three: the shortcut of a menu command is an accelerator, as theirs are.
 const ACCEL mainAccelerators[] = {
     {FALT | FNOINVERT, '/', IDM_ABOUT},
     {FALT | FNOINVERT, '?', IDM_ABOUT},
     {FVIRTKEY | FNOINVERT, VK_ESCAPE, ID_FILE_FULLSCREEN},
+    {FVIRTKEY | FNOINVERT, VK_F2, ID_VIEW_WORKBENCH},
 };
 
 const AcceleratorResource accelerators[] = {

@@ -40,10 +40,10 @@ double MeanColourfulness(const e2e::Image& shot) {
     return n ? sum / n : 0;
 }
 
-// The menu bar: a light face across the top with the three titles on it.
+// The menu bar: a light face across the top with its four titles on it.
 bool HasMenuBar(const e2e::Image& shot) {
     using namespace e2e::menus;
-    return Luminance(shot.Pixel(shot.width - 3, kBar / 2)) > 180 && Titles(shot).size() == 3;
+    return Luminance(shot.Pixel(shot.width - 3, kBar / 2)) > 180 && Titles(shot).size() == kTitleCount;
 }
 
 bool Yellow(uint32_t rgb) {
@@ -210,8 +210,8 @@ struct Session {
     e2e::Image OpenPopup(int title, const char* mnemonic) {
         using namespace e2e::menus;
         std::vector<Span> titles = Titles(WaitForScreen(
-            relievo, window, [](const e2e::Image& shot) { return Titles(shot).size() == 3; }));
-        if (titles.size() != 3) return e2e::Image();
+            relievo, window, [](const e2e::Image& shot) { return Titles(shot).size() == kTitleCount; }));
+        if (titles.size() != kTitleCount) return e2e::Image();
         relievo.Key(mnemonic, {e2e::kAlt});
         x0 = titles[title].first;
         e2e::Image shot = WaitForScreen(relievo, window, [&](const e2e::Image& i) {

@@ -571,6 +571,120 @@ bool Program::TakeFocus(const TopWindow& window) {
     return WaitForFrame(window) && WaitForFrame(window);
 }
 
+namespace {
+
+// A path as a file URI: "file://" and the path with every byte outside the unreserved ones
+// percent-encoded.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += (char)c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+void SendXdnd(Display* display, Window target, Atom type, const long (&data)[5]) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i) event.xclient.data.l[i] = data[i];
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace
+
+Program::DropResult Program::DropFiles(const TopWindow& window,
+                                       const std::vector<std::string>& paths, int x, int y,
+                                       int timeoutMs) {
+    DropResult result;
+    Display* display = XOpenDisplay(server_.Name().c_str());
+    if (!display) return result;
+    auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+    const Atom aware = atom("XdndAware"), enter = atom("XdndEnter"), position = atom("XdndPosition"),
+               status = atom("XdndStatus"), drop = atom("XdndDrop"), finished = atom("XdndFinished"),
+               leave = atom("XdndLeave"), selection = atom("XdndSelection"),
+               copy = atom("XdndActionCopy"), uriList = atom("text/uri-list");
+    const Window target = window.id;
+
+    // A drop target says so, with the protocol version it speaks.
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long version = 0;
+    if (XGetWindowProperty(display, target, aware, 0, 1, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1) {
+        version = std::min(5L, (long)*(const Atom*)data);
+        result.target = true;
+    }
+    if (data) XFree(data);
+    if (!result.target) {
+        XCloseDisplay(display);
+        return result;
+    }
+
+    std::string list;
+    for (const std::string& path : paths) list += FileUri(path) + "\r\n";
+    const Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, selection, source, CurrentTime);
+    SendXdnd(display, target, enter, {(long)source, version << 24, (long)uriList, 0, 0});
+    SendXdnd(display, target, position,
+             {(long)source, 0, (long)((window.x + x) << 16 | (window.y + y)), CurrentTime, (long)copy});
+
+    const auto start = Clock::now();
+    bool dropped = false;
+    while (!result.finished && !Expired(start, timeoutMs)) {
+        if (!XPending(display)) {
+            SleepMs(5);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == status && !dropped) {
+            result.accepted = (event.xclient.data.l[1] & 1) != 0;
+            dropped = true;
+            if (!result.accepted) {
+                SendXdnd(display, target, leave, {(long)source, 0, 0, 0, 0});
+                break;
+            }
+            SendXdnd(display, target, drop, {(long)source, 0, CurrentTime, 0, 0});
+        } else if (event.type == ClientMessage && event.xclient.message_type == finished) {
+            result.finished = true;
+            result.success = (event.xclient.data.l[1] & 1) != 0;
+        } else if (event.type == SelectionRequest) {
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XEvent reply = {};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = request.requestor;
+            reply.xselection.selection = request.selection;
+            reply.xselection.target = request.target;
+            reply.xselection.time = request.time;
+            reply.xselection.property = None;
+            if (request.target == uriList) {
+                result.requested = true;
+                XChangeProperty(display, request.requestor, request.property, uriList, 8,
+                                PropModeReplace, (const unsigned char*)list.data(), (int)list.size());
+                reply.xselection.property = request.property;
+            }
+            XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+            XFlush(display);
+        }
+    }
+    XDestroyWindow(display, source);
+    XCloseDisplay(display);
+    return result;
+}
+
 bool Program::CursorVisible() const {
     XSync(server_.display(), False);
     XFixesCursorImage* cursor = XFixesGetCursorImage(server_.display());

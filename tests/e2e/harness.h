@@ -152,6 +152,21 @@ public:
     void Drag(const TopWindow& window, int fromX, int fromY, int toX, int toY, int button = 1,
               int steps = 10);
 
+    // What a drag of files over the window and their drop came to, as the drag source saw it.
+    struct DropResult {
+        bool target = false;     // the window said it takes drops (XdndAware)
+        bool accepted = false;   // it answered the drag's position: it would take the files
+        bool requested = false;  // it asked for the files (the selection, as text/uri-list)
+        bool finished = false;   // it said it was done with the drop (XdndFinished)
+        bool success = false;    // ... and that the drop succeeded
+    };
+    // Drags the files over the window to (x, y) (window coordinates) and drops them there, as a
+    // file manager does: the harness is the XDND drag source (version 5), offering the files
+    // as a text/uri-list, on a connection of its own. Returns once the window has finished
+    // with the drop or turned it down, or at the time-out.
+    DropResult DropFiles(const TopWindow& window, const std::vector<std::string>& paths, int x,
+                         int y, int timeoutMs = kDefaultTimeoutMs);
+
     // The window's pixels now (XGetImage).
     Image Screenshot(const TopWindow& window) const;
     // Screenshots until done holds for one, or until the time-out; the last one.

@@ -40,7 +40,7 @@ int DarkIn(const e2e::Image& shot, int x0, int x1, int y0, int y1) {
     return n;
 }
 
-// The program, its window and the bar's three titles.
+// The program, its window and the bar's four titles.
 struct Running {
     e2e::XServer x;
     e2e::Program relievo{x};
@@ -56,9 +56,9 @@ struct Running {
             return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
         relievo.MoveTo(window, 300, 300);  // off the bar
         idle = WaitForScreen(relievo, window,
-                             [](const e2e::Image& s) { return Titles(s).size() == 3; });
+                             [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
         titles = Titles(idle);
-        if (titles.size() != 3)
+        if (titles.size() != kTitleCount)
             return ::testing::AssertionFailure() << titles.size() << " menu titles on the bar";
         return ::testing::AssertionSuccess();
     }
@@ -138,10 +138,10 @@ TEST_P(MenuPointer, HighlightsWhatItIsOverAndSlidesFromOneOpenMenuToTheNext) {
     EXPECT_EQ(run.HighlightedTitle(run.idle), -1);
 
     // Over a title with nothing open: the title alone lights up.
-    Move(run, run.titles[2].Middle(), kBar / 2);
-    e2e::Image shot = run.WaitFor(2, false);
+    Move(run, run.titles[kHelp].Middle(), kBar / 2);
+    e2e::Image shot = run.WaitFor(kHelp, false);
     shot.WritePng(name + "_hot_title.png");
-    ASSERT_EQ(run.HighlightedTitle(shot), 2) << "Help is not highlighted under the pointer";
+    ASSERT_EQ(run.HighlightedTitle(shot), kHelp) << "Help is not highlighted under the pointer";
 
     // A click opens File (clicks are XTest in both cases); the item under the pointer
     // lights up, the others do not.
@@ -161,12 +161,12 @@ TEST_P(MenuPointer, HighlightsWhatItIsOverAndSlidesFromOneOpenMenuToTheNext) {
     EXPECT_EQ(Running::HighlightedItem(run.WaitForItem(0, -1), file), -1);
 
     // Onto the other titles, without a click: each opens in turn.
-    for (int title : {1, 2, 0}) {
+    for (int title : {kBump, kView, kHelp, kFile}) {
         Move(run, run.titles[title].Middle(), kBar / 2);
         shot = run.WaitFor(title, true);
         shot.WritePng(name + "_slide_" + std::to_string(title) + ".png");
         ASSERT_TRUE(run.PopupUnder(shot, title).Valid()) << "title " << title << " did not open";
-        for (int other = 0; other < 3; ++other) {
+        for (int other = 0; other < (int)kTitleCount; ++other) {
             if (other == title) continue;
             EXPECT_FALSE(run.PopupUnder(shot, other).Valid()) << other;
         }
@@ -243,7 +243,8 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
         const struct {
             const char* key;
             int title;
-        } steps[] = {{"Right", 1}, {"Right", 2}, {"Right", 0}, {"Left", 2}, {"Left", 1}};
+        } steps[] = {{"Right", kBump}, {"Right", kView}, {"Right", kHelp}, {"Right", kFile},
+                     {"Left", kHelp}, {"Left", kView}, {"Left", kBump}};
         for (const auto& step : steps) {
             run.relievo.Key(step.key);
             shot = run.WaitFor(step.title, false);
@@ -374,12 +375,12 @@ TEST(MenuKeys, AltWithAnItemsMnemonicChoosesItWhileItsPopupIsOpen) {
 TEST(MenuKeys, MnemonicsAreUnderlinedWhileAltIsHeldAndInKeyboardMode) {
     Running run;
     ASSERT_TRUE(run.Start());
-    // Under the titles' letters, below the baseline: "File", "Bump" and "Help" reach
-    // there only with an underline (the p of Bump is not its mnemonic, so only File's
-    // and Help's first letters are looked at).
+    // Under the titles' letters, below the baseline: "File", "Bump", "View" and "Help"
+    // reach there only with an underline (the p of Bump is not its mnemonic and View has
+    // none, so only File's and Help's first letters are looked at).
     auto underlined = [&](const e2e::Image& s) {
         int lines = 0;
-        for (int t : {0, 2}) {
+        for (int t : {kFile, kHelp}) {
             const int x0 = run.titles[t].first;
             lines += DarkIn(s, x0, x0 + 6, kBar - 5, kBar - 2) >= 3;
         }

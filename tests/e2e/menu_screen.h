@@ -13,6 +13,9 @@
 namespace e2e::menus {
 
 constexpr int kBar = 19;         // the menu bar's height in pixels
+// The bar's titles, left to right: File, Bump, View (the workbench's), Help.
+constexpr size_t kTitleCount = 4;
+enum TitleIndex { kFile = 0, kBump = 1, kView = 2, kHelp = 3 };
 constexpr int kPollMs = kDefaultTimeoutMs;  // how long a screen may take to change, at most
 
 inline int Luminance(uint32_t rgb) {

@@ -143,9 +143,9 @@ protected:
     void ChooseBump(const char* mnemonic) {
         using namespace e2e::menus;
         const std::vector<Span> titles = Titles(WaitForScreen(
-            relievo_, window_, [](const e2e::Image& shot) { return Titles(shot).size() == 3; }));
-        ASSERT_EQ(titles.size(), 3u);
-        const int x = titles[1].first;
+            relievo_, window_, [](const e2e::Image& shot) { return Titles(shot).size() == kTitleCount; }));
+        ASSERT_EQ(titles.size(), kTitleCount);
+        const int x = titles[kBump].first;
         relievo_.Key("b", {e2e::kAlt});
         ASSERT_TRUE(Popup(WaitForScreen(relievo_, window_,
                                         [&](const e2e::Image& i) { return Popup(i, x).Valid(); }),

@@ -76,9 +76,9 @@ public:
         window_ = relievo_->Refresh(WindowOf(id));
         relievo_->Focus(window_);
         e2e::Image shot = WaitForScreen(*relievo_, window_,
-                                        [](const e2e::Image& s) { return Titles(s).size() == 3; });
+                                        [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
         if (titles_.empty()) titles_ = Titles(shot);
-        if (titles_.size() != 3)
+        if (titles_.size() != kTitleCount)
             return ::testing::AssertionFailure() << titles_.size() << " titles on the bar";
         e2e::SleepMs(kFocusSettleMs);
         return ::testing::AssertionSuccess();

@@ -51,7 +51,7 @@ Box Extent(const e2e::Image& shot, uint32_t rgb) {
     return Bounds(shot, {0, 0, shot.width, shot.height}, [rgb](uint32_t p) { return p == rgb; });
 }
 
-// The program started and showing its bar with three titles.
+// The program started and showing its bar with its four titles.
 struct Running {
     e2e::XServer x;
     e2e::Program relievo{x};
@@ -65,9 +65,9 @@ struct Running {
         if (!window)
             return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
         e2e::Image shot = WaitForScreen(relievo, window,
-                                        [](const e2e::Image& s) { return Titles(s).size() == 3; });
+                                        [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
         titles = Titles(shot);
-        if (titles.size() != 3)
+        if (titles.size() != kTitleCount)
             return ::testing::AssertionFailure() << titles.size() << " menu titles on the bar";
         return ::testing::AssertionSuccess();
     }
@@ -265,7 +265,7 @@ TEST(Accelerators, EscapeReachesTheFullscreenCommandAndDoesNoHarm) {
     EXPECT_EQ(now.height, run.window.height);
     // Still answering: a menu opens, and a close request ends it normally.
     run.window = now;
-    EXPECT_TRUE(run.OpenPopup(2).Valid());
+    EXPECT_TRUE(run.OpenPopup(kHelp).Valid());
     run.relievo.Key("Escape");
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);

@@ -1,13 +1,19 @@
-// workbench_test.cpp -- the workbench in the real program, driven with real X input: F12 saves
-// a picture of the client area as a PNG in the working directory and names it in the log.
+// workbench_test.cpp -- the workbench in the real program, driven with real X input: F2 and
+// View > Workbench open and close its panel; a BMP dropped on the window (the harness is the
+// drag source) becomes the height map, a file that is no picture is refused and named, and
+// with the panel closed the window takes no drops; F12 saves a picture of the client area as
+// a PNG in the working directory and names it in the log.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/menu_screen.h"
 #include "tests/gl/png_reader.h"
+#include "tools/common/bmp_writer.h"
 
 namespace {
 
@@ -87,6 +93,160 @@ TEST(Picture, F12SavesTheClientAreaAsAPng) {
 
     run.relievo.Key("F12");
     ASSERT_TRUE(run.WaitForPictures(2)) << run.relievo.ReadLog();
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// The panel as a user sees it: its light grey face over the right of the client area.
+constexpr uint32_t kPanelFace = 0xF0F0F0;
+constexpr int kPanelWidth = 270;
+
+int PanelFace(const e2e::Image& shot) {
+    int n = 0;
+    for (int y = kBar; y < shot.height; ++y)
+        for (int x = shot.width - kPanelWidth; x < shot.width; ++x) n += shot.Pixel(x, y) == kPanelFace;
+    return n;
+}
+bool PanelShown(const e2e::Image& shot) { return PanelFace(shot) > kPanelWidth * 100; }
+bool PanelHidden(const e2e::Image& shot) { return PanelFace(shot) < 100; }
+
+// The View menu's one item, and whether it shows the check mark.
+bool ViewItemChecked(Running& run, bool* found) {
+    using namespace e2e::menus;
+    const std::vector<Span> titles = Titles(run.relievo.Screenshot(run.window));
+    *found = titles.size() == kTitleCount;
+    if (!*found) return false;
+    const int x = titles[kView].first;
+    run.relievo.Click(run.window, titles[kView].Middle(), kBar / 2);
+    const e2e::Image shot = run.relievo.WaitForScreen(run.window, [&](const e2e::Image& s) {
+        Box box = Popup(s, x);
+        return box.Valid() && Items(s, box).size() == 1;
+    });
+    const Box box = Popup(shot, x);
+    const std::vector<Span> items = Items(shot, box);
+    *found = box.Valid() && items.size() == 1;
+    const bool checked = *found && Checked(shot, box, items[0]);
+    run.relievo.Key("Escape");
+    run.relievo.WaitForScreen(run.window, [&](const e2e::Image& s) { return !Popup(s, x).Valid(); });
+    return checked;
+}
+
+// F2 opens the panel and closes it; View > Workbench shows it checked while it is open, and
+// choosing it does what F2 does. Opening and closing it writes nothing to the log.
+TEST(Workbench, F2AndTheViewMenuOpenAndCloseThePanel) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(PanelHidden(run.relievo.Screenshot(run.window))) << "the panel shows at start";
+    bool found = false;
+    EXPECT_FALSE(ViewItemChecked(run, &found));
+    ASSERT_TRUE(found) << "no View menu with one item";
+    const std::string logAtStart = run.relievo.ReadLog();
+
+    run.relievo.Key("F2");
+    e2e::Image shot = run.relievo.WaitForScreen(run.window, PanelShown);
+    shot.WritePng(run.relievo.FilePath("panel_open.png"));
+    ASSERT_TRUE(PanelShown(shot)) << "F2 did not open the panel";
+    EXPECT_TRUE(ViewItemChecked(run, &found)) << "View > Workbench is not checked";
+
+    run.relievo.Key("F2");
+    shot = run.relievo.WaitForScreen(run.window, PanelHidden);
+    ASSERT_TRUE(PanelHidden(shot)) << "F2 did not close the panel";
+    EXPECT_FALSE(ViewItemChecked(run, &found));
+
+    // The menu's item: a click opens the panel, another closes it.
+    using namespace e2e::menus;
+    for (bool open : {true, false}) {
+        const std::vector<Span> titles = Titles(run.relievo.Screenshot(run.window));
+        ASSERT_EQ(titles.size(), kTitleCount);
+        const int x = titles[kView].first;
+        run.relievo.Click(run.window, titles[kView].Middle(), kBar / 2);
+        const e2e::Image menu = run.relievo.WaitForScreen(run.window, [&](const e2e::Image& s) {
+            return Popup(s, x).Valid() && Items(s, Popup(s, x)).size() == 1;
+        });
+        const Box box = Popup(menu, x);
+        const std::vector<Span> items = Items(menu, box);
+        ASSERT_EQ(items.size(), 1u);
+        run.relievo.Click(run.window, box.left + 20, items[0].Middle());
+        shot = run.relievo.WaitForScreen(run.window, open ? PanelShown : PanelHidden);
+        EXPECT_TRUE(open ? PanelShown(shot) : PanelHidden(shot)) << "View > Workbench, open " << open;
+    }
+    EXPECT_EQ(run.relievo.ReadLog(), logAtStart);
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// The relief alone (Bump > Only HeightMap), as a user sees it: how far the plane's greys spread
+// around mid-grey, measured left of the panel, away from the marker.
+struct Relief {
+    int pixels = 0;     // grey plane pixels
+    double spread = 0;  // their mean distance from 128
+};
+Relief MeasureRelief(const e2e::Image& shot) {
+    Relief r;
+    double sum = 0;
+    for (int y = kBar + 10; y < shot.height - 10; ++y)
+        for (int x = 10; x < shot.width - kPanelWidth - 10; ++x) {
+            const uint32_t p = shot.Pixel(x, y);
+            const int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;
+            if (red < 40 || red != green || red != blue) continue;  // background, marker
+            ++r.pixels;
+            sum += std::abs(red - 128);
+        }
+    if (r.pixels) r.spread = sum / r.pixels;
+    return r;
+}
+
+// A flat 64 x 64 height map, 24 bits.
+void WriteFlatBmp(const std::string& path) {
+    bmp::File file;
+    file.info = bmp::InfoHeader(64, 64, 24);
+    file.pixels.assign(static_cast<size_t>(bmp::RowStride(64, 24)) * 64, 100);
+    ASSERT_TRUE(bmp::Write(path, file));
+}
+
+// A drop of a BMP on the window: with the panel closed the window is no drop target; open, the
+// picture becomes the height map (the demo's relief goes flat under a flat map), the log names
+// it; a file that is no picture is refused and named, and the picture stays as it was.
+TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    const std::string flat = run.relievo.FilePath("flat picture.bmp");
+    WriteFlatBmp(flat);
+    const std::string notes = run.relievo.FilePath("notes.bmp");
+    ASSERT_TRUE(bmp::WriteBytes(notes, std::vector<uint8_t>{'n', 'o', 't', 'e', 's', '\n'}));
+
+    e2e::Program::DropResult closed = run.relievo.DropFiles(run.window, {flat}, 150, 250);
+    EXPECT_FALSE(closed.target) << "the window takes drops with the panel closed";
+
+    run.relievo.Key("F2");
+    ASSERT_TRUE(PanelShown(run.relievo.WaitForScreen(run.window, PanelShown)));
+    run.relievo.Key("b", {e2e::kAlt});  // Bump > Only HeightMap
+    run.relievo.Key("m");
+    const Relief bricks = MeasureRelief(run.relievo.WaitForScreen(
+        run.window, [](const e2e::Image& s) { return MeasureRelief(s).pixels > 20000; }));
+    ASSERT_GT(bricks.pixels, 20000) << "no grey relief";
+    EXPECT_GT(bricks.spread, 3.0) << "the demo's relief is not flat";
+
+    e2e::Program::DropResult dropped = run.relievo.DropFiles(run.window, {flat}, 150, 250);
+    EXPECT_TRUE(dropped.target);
+    EXPECT_TRUE(dropped.accepted);
+    EXPECT_TRUE(dropped.requested);
+    EXPECT_TRUE(dropped.finished && dropped.success);
+    const Relief flattened = MeasureRelief(run.relievo.WaitForScreen(
+        run.window, [](const e2e::Image& s) { return MeasureRelief(s).spread < 1.0; }));
+    EXPECT_LT(flattened.spread, 1.0) << "the dropped height map did not take";
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: " + flat + " (64x64)"}));
+
+    dropped = run.relievo.DropFiles(run.window, {notes}, 150, 250);
+    EXPECT_TRUE(dropped.finished && dropped.success) << "the drop itself went through";
+    const auto deadline = Clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+    while (run.relievo.ReadLog().find("Height map not loaded: " + notes) == std::string::npos &&
+           Clock::now() < deadline)
+        e2e::SleepMs(20);
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map not loaded: " + notes + " (%s)"}));
+    EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
+        << "the refused file changed the picture";
+
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }

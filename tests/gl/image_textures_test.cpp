@@ -280,4 +280,59 @@ TEST_F(ImageTextures, FailedLoadTextureMakesNoGlCall_ErrorPath) {
     EXPECT_FALSE(glIsTexture(99));
 }
 
+// A user's picture takes the place of one texture, through the same reader, resampling and
+// preparation as the start-up pictures: a 24-bit 100 x 40 base becomes 128 x 32 with its
+// colour (GL_MODULATE), an 8-bit height map the two half-intensity textures; a file that is no
+// picture leaves every texture as it was and says why.
+TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
+    CopyAsset("basetex.bmp");
+    CopyAsset("bump.bmp");
+    LoadEmbossTextures();
+    const std::vector<uint8_t> height = Texels(TEX_HEIGHT), inverse = Texels(TEX_HEIGHT_INV);
+
+    bmp::File base;
+    base.info = bmp::InfoHeader(100, 40, 24);
+    base.pixels.resize(size_t(bmp::RowStride(100, 24)) * 40);
+    for (size_t i = 0; i < base.pixels.size(); i += 3) {
+        base.pixels[i] = 10;  // blue, green, red
+        base.pixels[i + 1] = 200;
+        base.pixels[i + 2] = 30;
+    }
+    ASSERT_TRUE(bmp::Write("green.bmp", base));
+    int width = 0, h = 0;
+    std::string reason;
+    ASSERT_TRUE(LoadEmbossPicture("green.bmp", PICTURE_BASE_TEXTURE, &width, &h, &reason)) << reason;
+    EXPECT_EQ(width, 128);
+    EXPECT_EQ(h, 32);
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 128);
+    EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_HEIGHT), 32);
+    const std::vector<uint8_t> green = Texels(TEX_BASE);
+    EXPECT_EQ(green[0], 30);
+    EXPECT_EQ(green[1], 200);
+    EXPECT_EQ(green[2], 10);
+    EXPECT_EQ(TexEnvMode(), GL_MODULATE);
+    EXPECT_EQ(Texels(TEX_HEIGHT), height) << "the height map stays";
+
+    bmp::File map;
+    map.info = bmp::InfoHeader(4, 4, 8);
+    map.palette = bmp::GreyPalette(256);
+    map.pixels.assign(size_t(bmp::RowStride(4, 8)) * 4, 255);
+    ASSERT_TRUE(bmp::Write("white.bmp", map));
+    ASSERT_TRUE(LoadEmbossPicture("white.bmp", PICTURE_HEIGHT_MAP, &width, &h, &reason)) << reason;
+    EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
+    EXPECT_EQ(Texels(TEX_HEIGHT_INV), std::vector<uint8_t>(4 * 4 * 3, 0));
+    EXPECT_EQ(Texels(TEX_BASE), green) << "the base stays";
+
+    ASSERT_TRUE(bmp::WriteBytes("text.bmp", {'h', 'i', '\n'}));
+    for (EmbossPicture which : {PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE}) {
+        reason.clear();
+        EXPECT_FALSE(LoadEmbossPicture("text.bmp", which, &width, &h, &reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_FALSE(LoadEmbossPicture("missing.bmp", which, &width, &h, &reason));
+    }
+    EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
+    EXPECT_EQ(Texels(TEX_BASE), green);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 }  // namespace

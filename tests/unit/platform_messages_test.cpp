@@ -3,8 +3,10 @@
 // SDL's own queue (headless: no display, no on-screen window).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/panel.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "res/resource.h"
@@ -291,7 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         AcceleratorCase{"SlashWithoutAltNoMatch", "/", 0, "/", 0},
         AcceleratorCase{"ShiftEscapeNoMatch", "Escape", pt::MOD_SHIFT, nullptr, 0},
         AcceleratorCase{"CtrlEscapeNoMatch", "Escape", pt::MOD_CONTROL, nullptr, 0},
-        AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::MOD_ALT, nullptr, 0}),
+        AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::MOD_ALT, nullptr, 0},
+        AcceleratorCase{"F2", "F2", 0, nullptr, ID_VIEW_WORKBENCH},
+        AcceleratorCase{"ShiftF2NoMatch", "F2", pt::MOD_SHIFT, nullptr, 0},
+        AcceleratorCase{"F12IsNoAccelerator", "F12", 0, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Mouse input at window coordinates (the bar is the top 19 pixels of 600 x 500).
@@ -402,6 +407,36 @@ TEST_F(Layer, UnregisterFailsWhileAWindowOfTheClassLives) {
     EXPECT_TRUE(DestroyWindow(window));
     EXPECT_TRUE(UnregisterClassA("testclass", instance));  // names are case-insensitive
     EXPECT_FALSE(UnregisterClassA("TestClass", instance));
+}
+
+// Dropped files: one WM_DROPFILES a drop, to a window that accepts them, with every path;
+// nothing for a window that does not; the paths live until DragFinish.
+TEST_F(Layer, ADropOnAWindowThatAcceptsFilesIsOneDropFilesMessage) {
+    const std::vector<std::string> files = {"/tmp/a picture.bmp", "/tmp/b.bmp"};
+    ASSERT_TRUE(pt::PushDropEvents(window, files));
+    EXPECT_TRUE(Messages(Drain()).empty()) << "no window accepts files at first";
+
+    DragAcceptFiles(window, TRUE);
+    ASSERT_TRUE(pt::PushDropEvents(window, files));
+    const std::vector<MSG> taken = Drain();
+    ASSERT_EQ(Messages(taken), (std::vector<UINT>{WM_DROPFILES}));
+    EXPECT_EQ(taken[0].hwnd, window);
+    const HDROP drop = (HDROP)taken[0].wParam;
+    ASSERT_EQ(DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0), 2u);
+    EXPECT_EQ(DragQueryFileA(drop, 0, nullptr, 0), files[0].size());
+    char path[64];
+    EXPECT_EQ(DragQueryFileA(drop, 1, path, sizeof path), files[1].size());
+    EXPECT_STREQ(path, "/tmp/b.bmp");
+    char small[5];
+    EXPECT_EQ(DragQueryFileA(drop, 0, small, sizeof small), files[0].size());
+    EXPECT_STREQ(small, "/tmp") << "cut to the buffer, ended by a 0";
+    EXPECT_EQ(DragQueryFileA(drop, 2, path, sizeof path), 0u);
+    DragFinish(drop);
+    EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0), 0u) << "freed";
+
+    DragAcceptFiles(window, FALSE);
+    ASSERT_TRUE(pt::PushDropEvents(window, files));
+    EXPECT_TRUE(Messages(Drain()).empty());
 }
 
 }  // namespace

@@ -23,12 +23,13 @@ protected:
     HMENU menu = 0;
 };
 
-TEST_F(MenuModel, BarHoldsThreePopupsWithTheirItemCounts) {
+TEST_F(MenuModel, BarHoldsFourPopupsWithTheirItemCounts) {
     // A popup's state is MF_POPUP with its item count in the high byte.
     EXPECT_EQ(GetMenuState(menu, 0, MF_BYPOSITION), (UINT)(MF_POPUP | (3 << 8)));  // File
     EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION), (UINT)(MF_POPUP | (5 << 8)));  // Bump
-    EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION), (UINT)(MF_POPUP | (1 << 8)));  // Help
-    EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION), (UINT)-1);
+    EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION), (UINT)(MF_POPUP | (1 << 8)));  // View
+    EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION), (UINT)(MF_POPUP | (1 << 8)));  // Help
+    EXPECT_EQ(GetMenuState(menu, 4, MF_BYPOSITION), (UINT)-1);
 }
 
 struct ItemCase {
@@ -40,7 +41,7 @@ TEST_F(MenuModel, ItemsByCommandAreFoundInsideTheirPopups) {
     const ItemCase items[] = {
         {ID_FILE_FULLSCREEN, 0}, {IDM_EXIT, 0},       {ID_BUMP_HEIGHTMAP, 0},
         {ID_BUMP_BASETEXTURE, 0}, {ID_BUMP_ALL, MF_CHECKED}, {ID_BUMP_MULTITEXTURE, 0},
-        {IDM_ABOUT, 0},
+        {ID_VIEW_WORKBENCH, 0}, {IDM_ABOUT, 0},
     };
     for (const ItemCase& item : items)
         EXPECT_EQ(GetMenuState(menu, item.id, MF_BYCOMMAND), item.state) << item.id;

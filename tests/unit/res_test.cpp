@@ -84,11 +84,19 @@ char Mnemonic(const std::string& text) {
     return char(std::tolower(static_cast<unsigned char>(text[at + 1])));
 }
 
+// The workbench's View menu, whose texts ("View", "Workbench\tF2") carry no mnemonic.
+bool IsViewMenu(const Popup& popup) { return popup.text == "View"; }
+
 TEST(Resources, MenuItemsHaveOneUniqueMnemonicAndDistinctCommands) {
     const std::vector<Popup> bar = ReadMainMenu();
     std::set<char> barKeys;
     std::set<UINT> commands;
     for (const Popup& popup : bar) {
+        if (IsViewMenu(popup)) {
+            for (const MenuItemTemplate& item : popup.items)
+                EXPECT_TRUE(commands.insert(item.id).second) << "command " << item.id << " repeats";
+            continue;
+        }
         const char key = Mnemonic(popup.text);
         EXPECT_NE(key, 0) << popup.text;
         EXPECT_TRUE(barKeys.insert(key).second) << "mnemonic of " << popup.text << " repeats";
@@ -139,13 +147,49 @@ TEST(Resources, AcceleratorsGiveMenuCommandsWithTheRightKeyKind) {
         const ACCEL& a = table->entries[i];
         EXPECT_TRUE(commands.count(a.cmd)) << "accelerator " << i << " names no menu command";
         EXPECT_TRUE(keys.insert({a.fVirt, a.key}).second) << "accelerator " << i << " repeats";
-        // Escape is a key; "/" and "?" are characters (as virtual keys they
-        // would be other keys altogether).
-        if (a.key == VK_ESCAPE) {
+        // Escape and F2 are keys; "/" and "?" are characters (as virtual keys
+        // they would be other keys altogether).
+        if (a.key == VK_ESCAPE || a.key == VK_F2) {
             EXPECT_TRUE(a.fVirt & FVIRTKEY);
         } else {
             EXPECT_FALSE(a.fVirt & FVIRTKEY) << "character accelerator " << char(a.key);
         }
+    }
+}
+
+// The demo's three menus and three accelerators as they are, and the workbench's View menu
+// between Bump and Help with its one item, unchecked at start, whose F2 is a fourth
+// accelerator after the three.
+TEST(Resources, ViewStandsBetweenBumpAndHelpWithTheWorkbenchOnF2) {
+    const std::vector<Popup> bar = ReadMainMenu();
+    std::vector<std::string> titles;
+    for (const Popup& popup : bar) titles.push_back(popup.text);
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Bump", "View", "&Help"}));
+    ASSERT_EQ(bar.size(), 4u);
+    ASSERT_EQ(bar[2].items.size(), 1u);
+    EXPECT_STREQ(bar[2].items[0].text, "Workbench\tF2");
+    EXPECT_EQ(bar[2].items[0].id, UINT(ID_VIEW_WORKBENCH));
+    EXPECT_FALSE(bar[2].items[0].flags & MF_CHECKED);
+    EXPECT_EQ(bar[0].items.size(), 3u);
+    EXPECT_EQ(bar[1].items.size(), 5u);
+    ASSERT_EQ(bar[3].items.size(), 1u);
+    EXPECT_STREQ(bar[3].items[0].text, "&About ...");
+
+    const AcceleratorResource* table = nullptr;
+    for (int i = 0; i < R.acceleratorCount; ++i)
+        if (R.accelerators[i].id == IDC_BUMP) table = &R.accelerators[i];
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->count, 4);
+    const ACCEL expected[] = {
+        {FALT | FNOINVERT, '/', IDM_ABOUT},
+        {FALT | FNOINVERT, '?', IDM_ABOUT},
+        {FVIRTKEY | FNOINVERT, VK_ESCAPE, ID_FILE_FULLSCREEN},
+        {FVIRTKEY | FNOINVERT, VK_F2, ID_VIEW_WORKBENCH},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table->entries[i].fVirt, expected[i].fVirt) << i;
+        EXPECT_EQ(table->entries[i].key, expected[i].key) << i;
+        EXPECT_EQ(table->entries[i].cmd, expected[i].cmd) << i;
     }
 }
 

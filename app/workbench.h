@@ -1,0 +1,27 @@
+// workbench.h -- the emboss workbench: a panel over the main window (F2, View > Workbench) with
+// the effect's live parameters, the passes one by one, the per-pixel reference and the
+// difference view, the frame times, the user's own pictures dropped on the window, and the
+// pictures F12 saved. While it is closed nothing of it runs: the program is the demo alone.
+#pragma once
+
+#include "platform/panel.h"
+
+// Opens the panel on the main window or closes it. Open, the window takes dropped files.
+void ToggleWorkbench();
+// 1 while the panel is open.
+int WorkbenchOpen();
+
+// At the end of every main window's creation: when the panel is open, it and the drop target
+// are put on the new window; pictures the user loaded are loaded again into its new context.
+void RestoreWorkbench(HWND window);
+
+// The window procedure's share: a command of the panel's rows (true when it was one),
+// WM_INITPANEL (the values and texts the rows show, brought up to date), WM_DROPFILES.
+bool WorkbenchCommand(WORD id, WORD code);
+void UpdateWorkbench();
+void DropFiles(HDROP drop);
+
+// The panel's table, for tests that read what it offers.
+const PANEL& WorkbenchPanel();
+// The last line the panel shows about the user's pictures: what was loaded, or why not.
+const char* WorkbenchPictureStatus();

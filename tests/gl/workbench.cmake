@@ -1,0 +1,5 @@
+# The workbench on the program's own main window: the panel, drops, the restore, a
+# display-mode switch.
+relievo_test(workbench_gl_test LEVEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/workbench_test.cpp
+  LIBS relievo_app relievo_state_testing)
