@@ -27,8 +27,8 @@ namespace platform {
 namespace {
 
 // The share of a row's width the slider takes; its label stands in the rest.
-constexpr float kSliderShare = 0.58f;
-constexpr float kPlotHeight = 64.0f;
+constexpr float PANEL_SLIDER_SHARE = 0.58f;
+constexpr float PANEL_PLOT_HEIGHT = 64.0f;
 
 void Post(HWND window, UINT id, WORD code) {
     if (id) PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, code), 0);
@@ -56,14 +56,14 @@ bool DrawRow(HWND window, const PANELROW& row, int index, bool previousWasButton
         break;
     }
     case PR_FLOAT:
-        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * kSliderShare);
+        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * PANEL_SLIDER_SHARE);
         if (row.value && ImGui::SliderFloat(label, static_cast<float*>(row.value), row.minimum,
                                             row.maximum, row.format ? row.format : "%.3f",
                                             ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput))
             Post(window, row.id, PN_CHANGED);
         break;
     case PR_INT:
-        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * kSliderShare);
+        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * PANEL_SLIDER_SHARE);
         if (row.value && ImGui::SliderInt(label, static_cast<int*>(row.value), (int)row.minimum,
                                           (int)row.maximum, row.format ? row.format : "%d",
                                           ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput))
@@ -99,7 +99,7 @@ bool DrawRow(HWND window, const PANELROW& row, int index, bool previousWasButton
         if (const PANELPLOT* plot = static_cast<const PANELPLOT*>(row.value)) {
             if (*label) ImGui::TextUnformatted(label);
             ImGui::PlotLines("##plot", plot->values, plot->count, 0, plot->caption, plot->minimum,
-                             plot->maximum, ImVec2(ImGui::GetContentRegionAvail().x, kPlotHeight));
+                             plot->maximum, ImVec2(ImGui::GetContentRegionAvail().x, PANEL_PLOT_HEIGHT));
         }
         break;
     default:

@@ -63,14 +63,15 @@ void SavePictureIfRequested() {
 
     SYSTEMTIME now;
     GetLocalTime(&now);
-    std::string name, error = "every name of this second is taken";
+    std::string name = PictureFileName(now, 1), error = "every name of this second is taken";
     bool saved = false;
-    for (int attempt = 1; attempt <= PICTURE_NAME_ATTEMPTS && !saved; ++attempt) {
-        name = PictureFileName(now, attempt);
+    for (int attempt = 1; attempt <= PICTURE_NAME_ATTEMPTS; ++attempt) {
+        const std::string candidate = PictureFileName(now, attempt);
         struct stat taken;  // a name that is there, a dangling link included, is skipped
-        if (lstat(name.c_str(), &taken) == 0) continue;
+        if (lstat(candidate.c_str(), &taken) == 0) continue;
+        name = candidate;
         saved = WritePngFile(name.c_str(), width, height, rgb.data(), &error);
-        if (!saved) break;
+        break;
     }
     char text[512];
     if (saved) {

@@ -134,6 +134,26 @@ TEST_F(Picture, NothingIsOverwritten) {
     EXPECT_TRUE(png_test::ReadPng("relievo-19991231-235958-2.png", &saved));
 }
 
+// Every name of the second taken: the first is named with the reason, in the log too.
+TEST_F(Picture, WhenEveryNameOfTheSecondIsTakenNoneIsOverwritten) {
+    SYSTEMTIME t;
+    NewYearsEve(&t);
+    for (int attempt = 1; attempt <= 100; ++attempt) std::ofstream(PictureFileName(t, attempt)) << "kept";
+    RequestPicture();
+    Frame();
+    EXPECT_STREQ(LastPictureMessage(),
+                 "cannot write relievo-19991231-235958.png: every name of this second is taken");
+    std::ifstream log("Bump.wri");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Picture not saved: relievo-19991231-235958.png (every name of this second "
+                        "is taken)\n"),
+              std::string::npos)
+        << text;
+    std::ifstream first("relievo-19991231-235958.png");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>()),
+              "kept");
+}
+
 // The working folder gone (removed while the program runs in it): the failure is named, in
 // the log too, and the next picture in a folder that takes it is saved.
 TEST_F(Picture, AFolderThatTakesNoFileIsNamed) {

@@ -10,23 +10,29 @@
 // timing on a scripted clock.
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/workbench.h"
 #include "gl/extensions.h"
 #include "gl/palette.h"
 #include "gl/pixel_format.h"
 #include "image/emboss_textures.h"
+#include "platform/panel.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
+#include "render/frame.h"
+#include "render/picture.h"
 #include "res/resource.h"
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/e2e/harness.h"
 #include "tests/unit/pixel_format_test_support.h"
+#include "tools/common/bmp_writer.h"
 
 namespace {
 
@@ -113,6 +119,17 @@ int NewMainWindow() {
     return CreateMainWindow(hInstance, SW_SHOWNORMAL, 0);
 }
 
+// The local time of the saved pictures, a second no other run shares.
+void LongAgo(SYSTEMTIME* time) {
+    *time = {};
+    time->wYear = 1984;
+    time->wMonth = 2;
+    time->wDay = 3;
+    time->wHour = 4;
+    time->wMinute = 5;
+    time->wSecond = 6;
+}
+
 // Everything the program writes and shows on the roads the table needs.
 class Texts : public ::testing::Test {
 protected:
@@ -181,6 +198,7 @@ protected:
         platform_testing::SetClockHook(LoadClock);
         LoadEmbossTextures();
         platform_testing::SetClockHook(nullptr);
+        RunWorkbench();
         ReleaseWindowAndContext();
 
         // The reports on given values: every family line and the empty service-pack text; a
@@ -194,6 +212,42 @@ protected:
         PIXELFORMATDESCRIPTOR every = pfd_test::Format(0x60001FFFu, PFD_TYPE_COLORINDEX);
         LogPixelFormatDescription(appLog, every);
         IsExtensionInList(appLog, "GL_EXT_other", "GL_ARB_multitexture");
+    }
+
+    // The workbench's lines: a picture saved and one that could not be (every name of its
+    // second taken), a height map and a base texture dropped, and a file that is neither.
+    void RunWorkbench() {
+        platform_testing::SetLocalTimeHook(LongAgo);
+        RequestPicture();
+        RenderFrame();
+        SYSTEMTIME t;
+        LongAgo(&t);
+        for (int attempt = 1; attempt <= 100; ++attempt) bmp::WriteBytes(PictureFileName(t, attempt), {});
+        RequestPicture();
+        RenderFrame();
+        for (int attempt = 1; attempt <= 100; ++attempt) std::remove(PictureFileName(t, attempt).c_str());
+        platform_testing::SetLocalTimeHook(nullptr);
+        ToggleWorkbench();
+        const PANEL& panel = WorkbenchPanel();
+        const PANELROW* dropChoice = nullptr;
+        for (int i = 0; i < panel.rowCount; ++i)
+            if (panel.rows[i].kind == PR_CHOICE && panel.rows[i].flags & PRF_INLINE)
+                dropChoice = &panel.rows[i];
+        ASSERT_NE(dropChoice, nullptr);
+        bmp::File grey;
+        grey.info = bmp::InfoHeader(2, 2, 24);
+        grey.pixels.assign(size_t(bmp::RowStride(2, 24)) * 2, 90);
+        ASSERT_TRUE(bmp::Write("grey.bmp", grey));
+        ASSERT_TRUE(bmp::WriteBytes("text.bmp", {'n', 'o', '\n'}));
+        for (int target : {0, 1}) {
+            *static_cast<int*>(dropChoice->value) = target;
+            for (const char* file : {"grey.bmp", "text.bmp"}) {
+                platform_testing::PushDropEvents(hMainWnd, {file});
+                MSG msg;
+                while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            }
+        }
+        ToggleWorkbench();
     }
 
     e2e::XServer x_;
@@ -353,6 +407,13 @@ const LogText kLog[] = {
     {"Attempting Fullscreen %ix%ix%ibpp\n", LINE},
     {"Display Change Successfull: %ix%ix%ibpp\n", LINE},
     {"Error attempting to change display settings.\n", LINE},
+    // The workbench
+    {"Picture saved: %s (%dx%d)\n", LINE},
+    {"Picture not saved: %s (%s)\n", LINE},
+    {"Height map loaded: %s (%dx%d)\n", LINE},
+    {"Height map not loaded: %s (%s)\n", LINE},
+    {"Base texture loaded: %s (%dx%d)\n", LINE},
+    {"Base texture not loaded: %s (%s)\n", LINE},
     // Release
     {"Restoring..\n", LINE},
     {"Releasing HGLRC.\n", LINE},
@@ -420,6 +481,7 @@ TEST(TextsOfTheResources, MenuAboutBoxAndStrings) {
         {"&File", "&Fullscreen", 32771}, {"&File", nullptr, 0},     {"&File", "E&xit", 105},
         {"&Bump", "Only Height&Map", 32773}, {"&Bump", "Only Base &Texture", 32774},
         {"&Bump", "&All", 32775},        {"&Bump", nullptr, 0},     {"&Bump", "&Use Multitexture", 32776},
+        {"View", "Workbench\tF2", 32777},  // the workbench's
         {"&Help", "&About ...", 104},
     };
     const ResourceModule& r = programResources;

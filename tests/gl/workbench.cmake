@@ -2,4 +2,4 @@
 # display-mode switch.
 relievo_test(workbench_gl_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/workbench_test.cpp
-  LIBS relievo_app relievo_state_testing)
+  LIBS relievo_app relievo_state_testing relievo_platform_testing)
