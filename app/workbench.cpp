@@ -149,8 +149,7 @@ const char* BaseName(const std::string& path) {
 bool LoadPicture(const std::string& path, EmbossPicture which) {
     int width = 0, height = 0;
     std::string reason;
-    if (!LoadEmbossPicture(path.c_str(), which, &width, &height, &reason)) {
-        appLog.LogPrintf("%s not loaded: %s (%s)\n", PictureName(which), path.c_str(), reason.c_str());
+    if (!LoadEmbossPicture(path.c_str(), which, &width, &height, &reason)) {  // logs why
         std::snprintf(pictureStatus, sizeof pictureStatus, "Refused %s: %s", BaseName(path),
                       reason.c_str());
         return false;

@@ -25,11 +25,14 @@ bool UploadHeightTextures(int width, int height, const unsigned char* rgb) {
 
 namespace {
 
-// A picture that cannot be used says so, with the reason: the textures it would have
-// made stay without an image (the plane then shows white), and nothing else does.
+// A picture that cannot be used says so, with the reason: at start-up the textures it would
+// have made stay without an image (the plane then shows white), and nothing else does; a
+// picture of the user's leaves the textures as they were.
 void LogUnusable(const char* fileName, const std::string& reason) {
     appLog.LogPrintf("Cannot use %s: %s.\n", fileName, reason.c_str());
 }
+
+const char* const TEXTURES_NO_MEMORY = "not enough memory for its height textures";
 
 }  // namespace
 
@@ -44,7 +47,7 @@ void LoadEmbossTextures() {
     if (!image.Load("bump.bmp")) LogUnusable("bump.bmp", image.DescribeFailure());
     // Without memory for the scratch buffer the height textures stay undefined.
     if (!UploadHeightTextures(image.width, image.height, image.rgb))
-        LogUnusable("bump.bmp", "not enough memory for its height textures");
+        LogUnusable("bump.bmp", TEXTURES_NO_MEMORY);
 
     const DWORD elapsed = timeGetTime() - start;
     appLog.LogPrintf("Time to load textures: %.2f sec.\n", elapsed * 0.001);
@@ -54,13 +57,15 @@ bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* h
                        std::string* reason) {
     BitmapImage image;
     if (!image.Load(path)) {
-        *reason = "not a picture the BMP reader takes";
+        *reason = image.DescribeFailure();
+        LogUnusable(path, *reason);
         return false;
     }
     if (which == PICTURE_BASE_TEXTURE) {
         UploadRgbTexture(TEX_BASE, GL_MODULATE, image.width, image.height, image.rgb);
     } else if (!UploadHeightTextures(image.width, image.height, image.rgb)) {
-        *reason = "out of memory";
+        *reason = TEXTURES_NO_MEMORY;
+        LogUnusable(path, *reason);
         return false;
     }
     *width = image.width;

@@ -36,6 +36,7 @@ enum EmbossPicture { PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE };
 // A BMP file of the user's, read, resampled and prepared as the start-up pictures are
 // (BitmapImage::Load, then the base texture's upload, or the two height textures) into the
 // current context's textures. Its size after resampling goes to width and height. On a
-// refusal the textures stay as they were: false with why in reason. Needs a current context.
+// refusal the textures stay as they were: false with why in reason ("not a BMP file"), which
+// the log names as it names a start-up picture that cannot be used. Needs a current context.
 bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* height,
                        std::string* reason);

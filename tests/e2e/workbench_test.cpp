@@ -240,10 +240,10 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     dropped = run.relievo.DropFiles(run.window, {notes}, 150, 250);
     EXPECT_TRUE(dropped.finished && dropped.success) << "the drop itself went through";
     const auto deadline = Clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-    while (run.relievo.ReadLog().find("Height map not loaded: " + notes) == std::string::npos &&
+    while (run.relievo.ReadLog().find("Cannot use " + notes) == std::string::npos &&
            Clock::now() < deadline)
         e2e::SleepMs(20);
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map not loaded: " + notes + " (%s)"}));
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Cannot use " + notes + ": not a BMP file."}));
     EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
         << "the refused file changed the picture";
 

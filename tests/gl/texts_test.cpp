@@ -411,9 +411,8 @@ const LogText kLog[] = {
     {"Picture saved: %s (%dx%d)\n", LINE},
     {"Picture not saved: %s (%s)\n", LINE},
     {"Height map loaded: %s (%dx%d)\n", LINE},
-    {"Height map not loaded: %s (%s)\n", LINE},
     {"Base texture loaded: %s (%dx%d)\n", LINE},
-    {"Base texture not loaded: %s (%s)\n", LINE},
+    {"Cannot use %s: %s.\n", LINE},  // a picture dropped on the window that is none
     // Release
     {"Restoring..\n", LINE},
     {"Releasing HGLRC.\n", LINE},
