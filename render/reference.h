@@ -17,9 +17,10 @@ bool ReferenceRuns();
 const char* ReferenceUnavailableReason();
 
 // How deep, in scene units, the reference takes the height map to be (black 0, white this):
-// ten times the shift scale, 0.04 at the default. That is the depth whose slopes the emboss
-// shift brightens and darkens by the same amount as per-pixel lighting does for a light
-// straight above them; for a lower light the true slopes show more than emboss's.
+// ten times the shift scale, 0.04 at the default. For gentle slopes emboss changes the light
+// by the shift times the slope toward the light over the light's distance, per-pixel lighting
+// by the depth times that slope over the light's height: the two agree at this depth as the
+// light nears the zenith, and for a lower light the true slopes show more than emboss's.
 float ReferenceDepth();
 
 // Where the emboss renderers are called, with the same state on entry and on return: the plane

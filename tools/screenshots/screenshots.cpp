@@ -2,7 +2,8 @@
 // (without its menu bar), hidden on the run's X server, drawn by the real
 // frame, read back and written as PNG files: the effect pass by pass (the
 // first pass alone, the first two, the lit base, their product), the
-// overview, and All beside Only Base Texture.
+// overview, All beside Only Base Texture, and the workbench's per-pixel
+// reference beside its difference from emboss, and its panel.
 //
 //   relievo_screenshots <output folder>
 //
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/workbench.h"
 #include "tools/common/frame_capture.h"
 
 namespace {
@@ -93,6 +95,16 @@ int main(int argc, char** argv) {
     const Picture all = frame_capture::Draw(StartView(All));
     const Picture overview = frame_capture::Draw({All, 1, View::OVERVIEW_CENTRE, LIGHT_DEGREES});
     const char* renderer = useMultitexture ? "two texture units" : "three passes";
+    // The workbench's per-pixel reference and the difference, then its panel over the frame
+    // (drawn by the overlay into the frame before the swap) in the difference view.
+    frameRenderer = RENDERER_REFERENCE;
+    const Picture reference = frame_capture::Draw(StartView(All));
+    frameRenderer = RENDERER_DIFFERENCE;
+    const Picture difference = frame_capture::Draw(StartView(All));
+    ToggleWorkbench();
+    const Picture workbench = frame_capture::Draw(StartView(All));
+    ToggleWorkbench();
+    frameRenderer = RENDERER_EMBOSS;
     frame_capture::Close();
 
     const Rect plane = PlaneBounds(relief);
@@ -106,6 +118,9 @@ int main(int argc, char** argv) {
         {"all.png", Crop(all, plane)},
         {"overview.png", overview},
         {"all_and_base.png", SideBySide(Crop(all, plane), Crop(base, plane))},
+        {"reference_and_difference.png",
+         SideBySide(Crop(reference, plane), Crop(difference, plane))},
+        {"workbench.png", workbench},
     };
     int failures = 0;
     for (const auto& p : pictures) {
