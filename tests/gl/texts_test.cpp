@@ -31,6 +31,7 @@
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/e2e/harness.h"
+#include "tests/unit/display_test_support.h"
 #include "tests/unit/pixel_format_test_support.h"
 #include "tools/common/bmp_writer.h"
 
@@ -40,16 +41,10 @@ namespace {
 // What the program showed
 // ---------------------------------------------------------------------------
 
-struct Box {
-    std::string text, caption;
-    UINT type;
-};
-std::vector<Box> boxes;
-
-int RecordBox(HWND, const char* text, const char* caption, UINT type) {
-    boxes.push_back({text ? text : "", caption ? caption : "", type});
-    return IDOK;
-}
+using display_test::Box;
+using display_test::Mode;
+using display_test::RecordBox;
+std::vector<Box>& boxes = display_test::Boxes();
 
 std::vector<std::string> captions;  // the main window's captions, as they changed
 std::vector<std::string> titles;    // windowTitle, as it changed
@@ -101,16 +96,6 @@ void RunOsReport(DWORD platform, DWORD major, DWORD minor, DWORD build, const ch
     platform_testing::SetVersionHook(GivenVersion);
     appLog.LogOsVersion();
     platform_testing::SetVersionHook(nullptr);
-}
-
-DEVMODEA Mode(DWORD width, DWORD height, DWORD bits) {
-    DEVMODEA mode;
-    std::memset(&mode, 0, sizeof mode);
-    mode.dmSize = sizeof mode;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    mode.dmBitsPerPel = bits;
-    return mode;
 }
 
 // A new main window of the program's class, as the start makes it (0 when creation failed).
@@ -424,11 +409,11 @@ const LogText kLog[] = {
 
 // The message boxes, each with no owner and its icon.
 const Box kBoxes[] = {
-    {"Error creating window", "Error", MB_OK},
-    {"Fullscreen 1280x1024x24bpp not supported", "Changing..", MB_OK | MB_ICONERROR},
-    {"You must manually set 1280x1024x24bpp and restart", "Changing..", MB_OK | MB_ICONWARNING},
-    {"1280x1024x24bpp not supported", "Changing..", MB_OK | MB_ICONERROR},
-    {"Hardware failed to change to 1280x1024x24bpp", "Changing..", MB_OK | MB_ICONERROR},
+    {0, "Error creating window", "Error", MB_OK},
+    {0, "Fullscreen 1280x1024x24bpp not supported", "Changing..", MB_OK | MB_ICONERROR},
+    {0, "You must manually set 1280x1024x24bpp and restart", "Changing..", MB_OK | MB_ICONWARNING},
+    {0, "1280x1024x24bpp not supported", "Changing..", MB_OK | MB_ICONERROR},
+    {0, "Hardware failed to change to 1280x1024x24bpp", "Changing..", MB_OK | MB_ICONERROR},
 };
 
 TEST_F(Texts, EveryTextOfTheProgramAsItsOwnOutputHasIt) {
@@ -447,7 +432,7 @@ TEST_F(Texts, EveryTextOfTheProgramAsItsOwnOutputHasIt) {
         bool found = false;
         for (const Box& b : boxes)
             found = found || (b.text == expected.text && b.caption == expected.caption &&
-                              b.type == expected.type);
+                              b.type == expected.type && b.owner == 0);
         EXPECT_TRUE(found) << "no box \"" << expected.text << "\" / \"" << expected.caption << "\"";
     }
     for (const Box& b : boxes) {

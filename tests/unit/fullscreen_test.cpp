@@ -11,33 +11,15 @@
 #include "platform/testing.h"
 #include "state/state.h"
 #include "state/testing.h"
+#include "tests/unit/display_test_support.h"
 #include "tests/unit/log_test_support.h"
 
 namespace {
 
-struct Box {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-};
-std::vector<Box> boxes;
-
-int RecordBox(HWND owner, const char* text, const char* caption, UINT type) {
-    boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
-    return IDOK;
-}
-
-DEVMODEA Mode(DWORD width, DWORD height, DWORD bits, DWORD refresh = 60) {
-    DEVMODEA mode;
-    std::memset(&mode, 0, sizeof mode);
-    mode.dmSize = sizeof mode;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    mode.dmBitsPerPel = bits;
-    mode.dmDisplayFrequency = refresh;
-    return mode;
-}
+using display_test::Box;
+using display_test::Mode;
+using display_test::RecordBox;
+std::vector<Box>& boxes = display_test::Boxes();
 
 // Modes near the request: each differs from 1280x1024x24 in one field only.
 std::vector<DEVMODEA> NearMisses(size_t count) {
