@@ -9,6 +9,8 @@
 // palette's set-up and release, the reports on given versions, and the texture load's
 // timing on a scripted clock.
 #include <GL/gl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "gl/palette.h"
 #include "gl/pixel_format.h"
 #include "image/emboss_textures.h"
+#include "log/log_file.h"
 #include "platform/panel.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
@@ -119,6 +122,12 @@ void LongAgo(SYSTEMTIME* time) {
 class Texts : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A folder of its own: every test of this program makes the log anew at its start
+        // in the folder it starts in, and they run side by side. A log file opened there by
+        // name starts the file as the program's does; appLog's writes follow it there.
+        mkdir("texts", 0755);
+        ASSERT_EQ(chdir("texts"), 0);
+        LogFile log("Bump.wri");
         ASSERT_TRUE(x_.Start()) << x_.Error();
         setenv("DISPLAY", x_.Name().c_str(), 1);
         ASSERT_TRUE(platform_testing::StartLayer());
@@ -131,6 +140,7 @@ protected:
         platform_testing::SetClockHook(nullptr);
         platform_testing::StopLayer();
         state_testing::ResetAppState();
+        EXPECT_EQ(chdir(".."), 0);
     }
 
     // The program's whole run, then the roads of its failures.
