@@ -17,7 +17,10 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= 4
 CMAKE_ARGS ?=
-XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24"
+# -noreset: Xvfb otherwise starts over each time its last client leaves, and refuses the
+# clients that connect meanwhile; between two tests of the suite there is often none, so a
+# test starting then found no display now and then.
+XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 # The suite's runner: under Xvfb when no display is set.
 ifeq ($(strip $(DISPLAY)),)
 CTEST      := $(XVFB) ctest
