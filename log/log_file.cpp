@@ -1,36 +1,50 @@
 // log_file.cpp -- the log file: created empty with its header at construction,
 // then appended to by every write, which opens and closes the file again.
 //
-// The file is written in binary mode, so "\n" is one LF byte and no CR is ever
-// written, and nothing is buffered between calls.
+// The file is written as it is, so "\n" is one LF byte and no CR is ever written,
+// and nothing is buffered between calls.
 #include "log/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The log as a stream: created when missing, emptied or appended to; null when the name
-// is not a regular file. The open does not block, so a FIFO with no reader (which would
-// hold a blocking open for ever) is refused like a folder or a device.
-FILE* OpenRegular(const char* name, bool empty) {
+// The log's descriptor: created when missing, emptied or appended to; -1 when the name is
+// not a regular file. The open does not block, so a FIFO with no reader (which would hold a
+// blocking open for ever) is refused like a folder or a device. A plain descriptor rather
+// than a stdio stream: a stream in append mode costs a seek, a flag query, a status query and
+// an allocation besides, and the driver report writes its extension list a character a call,
+// some eight thousand calls.
+int OpenRegular(const char* name, bool empty) {
     const int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC |
                                   (empty ? O_TRUNC : O_APPEND),
                         0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return -1;
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
-        return nullptr;
+        return -1;
     }
-    FILE* file = fdopen(fd, empty ? "wb" : "ab");
-    if (!file) close(fd);
-    return file;
+    return fd;
+}
+
+// The whole text to the descriptor: a write cut short by a signal goes on; any other
+// failure drops the rest (ignored, as every failed write of the log is).
+void WriteAll(int fd, const char* text, size_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, text, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        size -= size_t(written);
+    }
 }
 
 }  // namespace
@@ -45,12 +59,14 @@ void LogFile::Open(const char* name) {
     // another file; the log stays off instead.
     if (!name || std::strlen(name) >= sizeof fileName) return;
 
-    FILE* file = OpenRegular(name, true);
-    if (!file) return;
+    const int fd = OpenRegular(name, true);
+    if (fd < 0) return;
     std::strcpy(fileName, name);
-    // Directly to the stream: the header does not go to the debugger output.
-    std::fprintf(file, "Log File: %s \n", name);
-    std::fclose(file);
+    // Directly to the file: the header does not go to the debugger output.
+    char header[sizeof fileName + 16];
+    const int length = std::snprintf(header, sizeof header, "Log File: %s \n", name);
+    WriteAll(fd, header, size_t(length));
+    close(fd);
 
     LogDateTime();
     LogOsVersion();
@@ -58,10 +74,10 @@ void LogFile::Open(const char* name) {
 
 void LogFile::LogWrite(const char* text) {
     if (fileName[0] == '\0') return;  // the log is off
-    FILE* file = OpenRegular(fileName, false);
-    if (!file) return;  // dropped silently; no retry
-    std::fwrite(text, 1, std::strlen(text), file);
-    std::fclose(file);
+    const int fd = OpenRegular(fileName, false);
+    if (fd < 0) return;  // dropped silently; no retry
+    WriteAll(fd, text, std::strlen(text));
+    close(fd);
 }
 
 void LogFile::LogPrintf(const char* format, ...) {

@@ -9,7 +9,7 @@
 //      available from MemAvailable; the page file is physical plus swap;
 //      virtual total is RLIMIT_AS capped at the user address space, available
 //      virtual that total less the process's VmSize
-//  [x] OutputDebugStringA: the text unchanged to standard error, flushed
+//  [x] OutputDebugStringA: the text unchanged to standard error, unbuffered
 //  [ ] no debugger is attached anywhere; standard error is the only channel
 //
 // appLog is constructed before main(), so everything here runs without SDL
@@ -19,7 +19,9 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +174,14 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
 
 void OutputDebugStringA(LPCSTR text) {
     if (!text) return;
-    std::fwrite(text, 1, std::strlen(text), stderr);
-    std::fflush(stderr);
+    // Straight to the descriptor, as unbuffered as the stream stderr and cheaper: the log
+    // prints its driver report's extension list a character a call.
+    size_t size = std::strlen(text);
+    while (size > 0) {
+        ssize_t written = write(STDERR_FILENO, text, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        size -= size_t(written);
+    }
 }
