@@ -1,14 +1,16 @@
 // pixel_format.cpp -- the display's OpenGL framebuffer configurations as pixel formats 1..n:
 // listing, describing, choosing and setting them.
 //
-//  [x] formats: the X server's GLX framebuffer configurations, read once through an X connection
-//      of the layer's own; window-capable ones first, then pixmap-only ones, each group in the
-//      server's order. Multisample and floating-point configurations are left out (a descriptor
-//      cannot tell them apart from the plain ones). Away from X11 a short synthetic list.
+//  [x] formats: the X server's GLX framebuffer configurations, listed once on SDL's own X
+//      connection; window-capable ones first, then pixmap-only ones, each group in the server's
+//      order. Multisample and floating-point configurations are left out (a descriptor cannot
+//      tell them apart from the plain ones). Away from X11 a short synthetic list.
 //  [x] DescribePixelFormat: every field from the configuration's own attributes; shifts from the
-//      X visual's masks; PFD_NEED_PALETTE (and colour-index type) from the visual's class.
+//      X visual's masks; PFD_NEED_PALETTE (and colour-index type) from the visual's class. A
+//      configuration's attributes are read when it is first described, once.
 //  [x] ChoosePixelFormat: required flags and pixel type, then the nearest colour and depth bits at
-//      or above the request, then the fewest extra buffers, then the lowest index.
+//      or above the request, then the fewest extra buffers, then the lowest index; formats that
+//      cannot fit by what their listing read are passed over undescribed.
 //  [x] SetPixelFormat: once per window, before its on-screen window exists (from WM_CREATE);
 //      SDL's GL attributes and the X visual follow the format, then the window is realised.
 //  [~] PFD_SUPPORT_GDI, PFD_GENERIC_FORMAT, PFD_GENERIC_ACCELERATED: never reported.
@@ -40,7 +42,9 @@ static_assert(sizeof(Format::visual) == sizeof(VisualID), "a PixelFormat holds a
 std::vector<Format> displayFormats;
 bool displayListed = false;
 
-Display* xDisplay = nullptr;            // the layer's own connection, kept for the process
+Display* xDisplay = nullptr;            // SDL's connection, once the formats are listed on it
+bool swapMethodKnown = false;           // the server reports GLX_OML_swap_method
+std::map<VisualID, XVisualInfo> visuals;  // the screen's visuals, by id
 std::map<HWND, Colormap> colormaps;     // installed by RealizePalette, freed on replacement
 
 PIXELFORMATDESCRIPTOR EmptyDescriptor() {
@@ -62,44 +66,61 @@ bool IsColourIndexVisual(int visualClass) {
     return visualClass == PseudoColor || visualClass == GrayScale;
 }
 
-int ConfigAttrib(Display* display, GLXFBConfig config, int attribute) {
+int ConfigAttrib(GLXFBConfig config, int attribute) {
     int value = 0;
-    return glXGetFBConfigAttrib(display, config, attribute, &value) == Success ? value : 0;
+    return glXGetFBConfigAttrib(xDisplay, config, attribute, &value) == Success ? value : 0;
 }
 
-// Fills the descriptor of one configuration. False when a descriptor cannot stand for it.
-bool DescribeConfig(Display* display, GLXFBConfig config, bool swapMethodKnown, Format* out) {
-    int renderType = ConfigAttrib(display, config, GLX_RENDER_TYPE);
-    int drawableType = ConfigAttrib(display, config, GLX_DRAWABLE_TYPE);
+// Each attribute read is a call through the GL dispatcher that also walks the driver's list of
+// configurations, some 2.5 microseconds here: a display with 840 configurations makes listing
+// them all, and describing every one, a matter of tens of milliseconds. So a configuration is
+// listed with the few attributes that decide whether and where it is listed, the cheapest
+// test first, and described only when a caller needs its description.
+bool ListConfig(GLXFBConfig config, Format* out) {
+    if (ConfigAttrib(config, GLX_SAMPLES) > 0) return false;
+    int renderType = ConfigAttrib(config, GLX_RENDER_TYPE);
     bool rgba = (renderType & GLX_RGBA_BIT) != 0;
     if (!rgba && !(renderType & GLX_COLOR_INDEX_BIT)) return false;  // floating point only
-    if (ConfigAttrib(display, config, GLX_SAMPLES) > 0) return false;
+    int drawableType = ConfigAttrib(config, GLX_DRAWABLE_TYPE);
     if (!(drawableType & (GLX_WINDOW_BIT | GLX_PIXMAP_BIT))) return false;
-
-    PIXELFORMATDESCRIPTOR pfd = EmptyDescriptor();
-    XVisualInfo* visual = (drawableType & GLX_WINDOW_BIT) ? glXGetVisualFromFBConfig(display, config)
-                                                          : nullptr;
+    VisualID visual = 0;
+    if (drawableType & GLX_WINDOW_BIT) {
+        visual = static_cast<VisualID>(ConfigAttrib(config, GLX_VISUAL_ID));
+        if (!visuals.count(visual)) visual = 0;  // not one of the screen's visuals
+    }
     if (!visual && !(drawableType & GLX_PIXMAP_BIT)) return false;  // a window bit but no visual
-    int red = ConfigAttrib(display, config, GLX_RED_SIZE);
-    int green = ConfigAttrib(display, config, GLX_GREEN_SIZE);
-    int blue = ConfigAttrib(display, config, GLX_BLUE_SIZE);
-    int alpha = ConfigAttrib(display, config, GLX_ALPHA_SIZE);
-    bool colourIndexVisual = visual && IsColourIndexVisual(visual->c_class);
 
+    PIXELFORMATDESCRIPTOR& pfd = out->pfd;
+    pfd = EmptyDescriptor();
     pfd.dwFlags = PFD_SUPPORT_OPENGL;
     if (visual) pfd.dwFlags |= PFD_DRAW_TO_WINDOW;
     if (drawableType & GLX_PIXMAP_BIT) pfd.dwFlags |= PFD_DRAW_TO_BITMAP;
-    if (ConfigAttrib(display, config, GLX_DOUBLEBUFFER)) pfd.dwFlags |= PFD_DOUBLEBUFFER;
-    if (ConfigAttrib(display, config, GLX_STEREO)) pfd.dwFlags |= PFD_STEREO;
+    if (ConfigAttrib(config, GLX_DOUBLEBUFFER)) pfd.dwFlags |= PFD_DOUBLEBUFFER;
+    pfd.iPixelType = rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
+    out->visual = visual;
+    out->undescribed = config;
+    return true;
+}
+
+// Fills the rest of a listed configuration's descriptor from its attributes.
+void DescribeConfig(Format& format) {
+    GLXFBConfig config = static_cast<GLXFBConfig>(format.undescribed);
+    PIXELFORMATDESCRIPTOR& pfd = format.pfd;
+    const XVisualInfo* visual = format.visual ? &visuals.at(format.visual) : nullptr;
+    bool colourIndexVisual = visual && IsColourIndexVisual(visual->c_class);
+    if (ConfigAttrib(config, GLX_STEREO)) pfd.dwFlags |= PFD_STEREO;
     if (colourIndexVisual) pfd.dwFlags |= PFD_NEED_PALETTE;
     if (swapMethodKnown) {
-        int method = ConfigAttrib(display, config, GLX_SWAP_METHOD_OML);
+        int method = ConfigAttrib(config, GLX_SWAP_METHOD_OML);
         if (method == GLX_SWAP_EXCHANGE_OML) pfd.dwFlags |= PFD_SWAP_EXCHANGE;
         if (method == GLX_SWAP_COPY_OML) pfd.dwFlags |= PFD_SWAP_COPY;
     }
 
-    if (rgba) {
-        pfd.iPixelType = PFD_TYPE_RGBA;
+    if (pfd.iPixelType == PFD_TYPE_RGBA) {
+        int red = ConfigAttrib(config, GLX_RED_SIZE);
+        int green = ConfigAttrib(config, GLX_GREEN_SIZE);
+        int blue = ConfigAttrib(config, GLX_BLUE_SIZE);
+        int alpha = ConfigAttrib(config, GLX_ALPHA_SIZE);
         pfd.cColorBits = ToByte(red + green + blue);  // alpha is counted apart
         pfd.cRedBits = ToByte(red);
         pfd.cGreenBits = ToByte(green);
@@ -122,50 +143,69 @@ bool DescribeConfig(Display* display, GLXFBConfig config, bool swapMethodKnown, 
             if (alpha) pfd.cAlphaShift = ToByte(blue + green + red);
         }
     } else {
-        pfd.iPixelType = PFD_TYPE_COLORINDEX;
-        pfd.cColorBits = ToByte(ConfigAttrib(display, config, GLX_BUFFER_SIZE));
+        pfd.cColorBits = ToByte(ConfigAttrib(config, GLX_BUFFER_SIZE));
         pfd.dwFlags |= PFD_NEED_PALETTE;
     }
 
-    int accumRed = ConfigAttrib(display, config, GLX_ACCUM_RED_SIZE);
-    int accumGreen = ConfigAttrib(display, config, GLX_ACCUM_GREEN_SIZE);
-    int accumBlue = ConfigAttrib(display, config, GLX_ACCUM_BLUE_SIZE);
-    int accumAlpha = ConfigAttrib(display, config, GLX_ACCUM_ALPHA_SIZE);
+    int accumRed = ConfigAttrib(config, GLX_ACCUM_RED_SIZE);
+    int accumGreen = ConfigAttrib(config, GLX_ACCUM_GREEN_SIZE);
+    int accumBlue = ConfigAttrib(config, GLX_ACCUM_BLUE_SIZE);
+    int accumAlpha = ConfigAttrib(config, GLX_ACCUM_ALPHA_SIZE);
     pfd.cAccumBits = ToByte(accumRed + accumGreen + accumBlue + accumAlpha);
     pfd.cAccumRedBits = ToByte(accumRed);
     pfd.cAccumGreenBits = ToByte(accumGreen);
     pfd.cAccumBlueBits = ToByte(accumBlue);
     pfd.cAccumAlphaBits = ToByte(accumAlpha);
-    pfd.cDepthBits = ToByte(ConfigAttrib(display, config, GLX_DEPTH_SIZE));
-    pfd.cStencilBits = ToByte(ConfigAttrib(display, config, GLX_STENCIL_SIZE));
-    pfd.cAuxBuffers = ToByte(ConfigAttrib(display, config, GLX_AUX_BUFFERS));
+    pfd.cDepthBits = ToByte(ConfigAttrib(config, GLX_DEPTH_SIZE));
+    pfd.cStencilBits = ToByte(ConfigAttrib(config, GLX_STENCIL_SIZE));
+    pfd.cAuxBuffers = ToByte(ConfigAttrib(config, GLX_AUX_BUFFERS));
+    format.undescribed = nullptr;
+}
 
-    out->pfd = pfd;
-    out->visual = visual ? visual->visualid : 0;
-    if (visual) XFree(visual);
-    return true;
+// SDL's X connection, which SDL hands out only through a window's system information: a
+// hidden window of one pixel, made and destroyed here, gives it. Listing the configurations on
+// it makes the driver's GLX set-up for that connection, which SDL's windows and contexts then
+// use as it is; on a connection of the layer's own the driver would set GLX up twice.
+Display* SdlDisplay() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!probe) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Display* display = SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11
+                           ? info.info.x11.display
+                           : nullptr;
+    SDL_DestroyWindow(probe);
+    return display;
 }
 
 bool ReadGlxFormats(std::vector<Format>* formats) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return false;
-    if (!xDisplay) xDisplay = XOpenDisplay(nullptr);
+    if (!xDisplay) xDisplay = SdlDisplay();
     if (!xDisplay) return false;
     int errorBase = 0, eventBase = 0;
     if (!glXQueryExtension(xDisplay, &errorBase, &eventBase)) return false;
 
     int screen = DefaultScreen(xDisplay);
     const char* glxExtensions = glXQueryExtensionsString(xDisplay, screen);
-    bool swapMethodKnown = glxExtensions && std::strstr(glxExtensions, "GLX_OML_swap_method");
+    swapMethodKnown = glxExtensions && std::strstr(glxExtensions, "GLX_OML_swap_method");
+    XVisualInfo wanted;
+    wanted.screen = screen;
+    int visualCount = 0;
+    if (XVisualInfo* all = XGetVisualInfo(xDisplay, VisualScreenMask, &wanted, &visualCount)) {
+        for (int i = 0; i < visualCount; ++i) visuals[all[i].visualid] = all[i];
+        XFree(all);
+    }
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(xDisplay, screen, &count);
     if (!configs) return false;
     std::vector<Format> bitmapOnly;
     for (int i = 0; i < count; ++i) {
         Format format;
-        if (!DescribeConfig(xDisplay, configs[i], swapMethodKnown, &format)) continue;
+        if (!ListConfig(configs[i], &format)) continue;
         (format.visual ? *formats : bitmapOnly).push_back(format);
     }
+    // Only the array goes: the configurations belong to the connection, which stays open.
     XFree(configs);
     formats->insert(formats->end(), bitmapOnly.begin(), bitmapOnly.end());
     return !formats->empty();
@@ -217,9 +257,12 @@ const std::vector<Format>& Formats() {
     return displayFormats;
 }
 
+// Format 1..n, described; null when the index names none. Only the display's own list
+// holds formats still to describe.
 const Format* FindFormat(int format) {
     const std::vector<Format>& formats = Formats();
     if (format < 1 || format > static_cast<int>(formats.size())) return nullptr;
+    if (formats[format - 1].undescribed) DescribeConfig(displayFormats[format - 1]);
     return &formats[format - 1];
 }
 
@@ -290,17 +333,27 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR& pfd) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
-}  // namespace
+// What listing knows of a format is enough to tell that it cannot fit: a required flag among
+// those listing sets, the pixel type, or double buffering asked for. Fits then rejects it too.
+bool MayFit(const PIXELFORMATDESCRIPTOR& listed, const PIXELFORMATDESCRIPTOR& r) {
+    const DWORD listedFlags = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
+    const DWORD required = r.dwFlags & kRequirableFlags & listedFlags;
+    if ((listed.dwFlags & required) != required) return false;
+    if (listed.iPixelType != r.iPixelType) return false;
+    bool doubleRequired = (r.dwFlags & PFD_DOUBLEBUFFER) && !(r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE);
+    return !doubleRequired || (listed.dwFlags & PFD_DOUBLEBUFFER);
+}
 
-namespace platform {
-
-int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
-                     const PIXELFORMATDESCRIPTOR& r) {
+// The best of count formats for the request; describe(i) gives format i + 1's descriptor, or
+// null for a format that cannot fit.
+template <typename Describe>
+int ChooseAmong(int count, const PIXELFORMATDESCRIPTOR& r, Describe describe) {
     int best = 0;
     Distance bestDistance{};
     for (int i = 0; i < count; ++i) {
+        const PIXELFORMATDESCRIPTOR* f = describe(i);
         Distance distance;
-        if (!Fits(formats[i], r, &distance)) continue;
+        if (!f || !Fits(*f, r, &distance)) continue;
         if (best == 0 || distance < bestDistance) {  // ties keep the lower index
             best = i + 1;
             bestDistance = distance;
@@ -309,12 +362,23 @@ int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
     return best;
 }
 
+}  // namespace
+
+namespace platform {
+
+int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
+                     const PIXELFORMATDESCRIPTOR& r) {
+    return ChooseAmong(count, r, [&](int i) { return &formats[i]; });
+}
+
 void ResetPixelFormats() {
     displayFormats.clear();
     displayListed = false;
+    visuals.clear();
+    // The connection is SDL's, which closes it; the next start may be on another display.
     if (xDisplay) {
         for (const auto& installed : colormaps) XFreeColormap(xDisplay, installed.second);
-        XCloseDisplay(xDisplay);  // the next start may be on another display
+        XFlush(xDisplay);
     }
     colormaps.clear();
     xDisplay = nullptr;
@@ -373,12 +437,12 @@ UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT cou
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     if (!request || !platform::FindWindowByDC(dc)) return 0;
-    const std::vector<Format>& formats = Formats();
-    std::vector<PIXELFORMATDESCRIPTOR> descriptors;
-    descriptors.reserve(formats.size());
-    for (const Format& f : formats) descriptors.push_back(f.pfd);
-    return platform::ChooseFormatFrom(descriptors.data(), static_cast<int>(descriptors.size()),
-                                      *request);
+    const int count = static_cast<int>(Formats().size());
+    return ChooseAmong(count, *request, [&](int i) -> const PIXELFORMATDESCRIPTOR* {
+        const Format& listed = Formats()[i];
+        if (listed.undescribed && !MayFit(listed.pfd, *request)) return nullptr;
+        return &FindFormat(i + 1)->pfd;
+    });
 }
 
 int DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR* descriptor) {

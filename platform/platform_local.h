@@ -185,6 +185,9 @@ const DialogTemplate* FindDialogTemplate(LPCSTR name);
 struct PixelFormat {
     PIXELFORMATDESCRIPTOR pfd;
     unsigned long visual = 0;
+    // The display's configuration (a GLXFBConfig) while its description waits: what listing
+    // read is in pfd, the rest is read at first use. Null once described, and in a given list.
+    void* undescribed = nullptr;
 };
 // The format among formats 1..count that ChoosePixelFormat picks for the request; 0 when none fits.
 int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
