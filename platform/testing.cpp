@@ -47,6 +47,8 @@ void SetCreateContextFails(bool fail) { platform::createContextFails = fail; }
 void SetMakeCurrentFails(bool fail) { platform::makeCurrentFails = fail; }
 void SetCreatePaletteFails(bool fail) { platform::createPaletteFails = fail; }
 
+void ReadPixelFormatsAgain() { platform::ResetPixelFormats(); }
+
 int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
                           const PIXELFORMATDESCRIPTOR* request) {
     if (!formats || !request || count <= 0) return 0;

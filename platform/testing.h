@@ -55,6 +55,9 @@ void SetPixelFormatFails(bool fail);
 void SetCreateContextFails(bool fail);
 void SetMakeCurrentFails(bool fail);
 void SetCreatePaletteFails(bool fail);
+// The display's own pixel formats are listed anew at their next use, as after a start of the
+// layer: none of them described yet.
+void ReadPixelFormatsAgain();
 // The format ChoosePixelFormat would pick from the given list (1..count, 0 when none fits);
 // needs no display.
 int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,

@@ -77,6 +77,70 @@ TEST_F(ContextTest, DescribePixelFormatErrorPathsGiveZero) {
     EXPECT_EQ(ChoosePixelFormat(0, &request), 0);
 }
 
+// The display's formats are described when first needed, and the choice passes over those that
+// cannot fit by what their listing read. For every kind of request it must choose what a choice
+// among all the full descriptions chooses, on a list just read, before anything has described
+// it whole.
+struct ChoiceCase {
+    const char* name;
+    DWORD flags;
+    BYTE pixelType, colourBits, alphaBits, accumBits, depthBits, stencilBits;
+};
+
+const DWORD kWindowGl = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+const ChoiceCase kChoiceCases[] = {
+    {"TheProgramsRequest", kWindowGl | PFD_DOUBLEBUFFER | PFD_STEREO_DONTCARE, PFD_TYPE_RGBA, 16,
+     0, 0, 16, 0},
+    {"SingleBuffered", kWindowGl, PFD_TYPE_RGBA, 16, 0, 0, 16, 0},
+    {"DoubleBufferDontCare", kWindowGl | PFD_DOUBLEBUFFER | PFD_DOUBLEBUFFER_DONTCARE,
+     PFD_TYPE_RGBA, 24, 0, 0, 24, 0},
+    {"Bitmap", PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, PFD_TYPE_RGBA, 24, 0, 0, 16, 0},
+    {"AlphaStencilAndDeepDepth", kWindowGl | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 24, 8, 0, 24, 8},
+    {"Accumulation", kWindowGl | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 32, 16, 0},
+    {"StereoAndDepthDontCare", kWindowGl | PFD_STEREO | PFD_STEREO_DONTCARE | PFD_DEPTH_DONTCARE,
+     PFD_TYPE_RGBA, 16, 0, 0, 0, 0},
+    {"SwapExchangeRequired", kWindowGl | PFD_DOUBLEBUFFER | PFD_SWAP_EXCHANGE, PFD_TYPE_RGBA, 16,
+     0, 0, 16, 0},
+    {"ColourIndex", kWindowGl | PFD_DOUBLEBUFFER, PFD_TYPE_COLORINDEX, 8, 0, 0, 16, 0},
+    {"NotOpenGl", PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 0, 16, 0},
+};
+
+PIXELFORMATDESCRIPTOR Request(const ChoiceCase& c) {
+    PIXELFORMATDESCRIPTOR pfd = RequestedPixelFormat();
+    pfd.dwFlags = c.flags;
+    pfd.iPixelType = c.pixelType;
+    pfd.cColorBits = c.colourBits;
+    pfd.cAlphaBits = c.alphaBits;
+    pfd.cAccumBits = c.accumBits;
+    pfd.cDepthBits = c.depthBits;
+    pfd.cStencilBits = c.stencilBits;
+    return pfd;
+}
+
+// In the window's WM_CREATE, before it has a format, for each request on a list listed anew:
+// the choice on the list as it comes, then every format described, then the same choice among
+// the descriptions.
+bool CompareChoices(HWND window, void*) {
+    const HDC dc = GetDC(window);
+    for (const ChoiceCase& c : kChoiceCases) {
+        SCOPED_TRACE(c.name);
+        const PIXELFORMATDESCRIPTOR request = Request(c);
+        platform_testing::ReadPixelFormatsAgain();
+        const int onTheList = ChoosePixelFormat(dc, &request);
+        const int count = DescribePixelFormat(dc, 1, 0, nullptr);
+        EXPECT_GT(count, 100) << "the display lists its configurations";
+        std::vector<PIXELFORMATDESCRIPTOR> all(count);
+        for (int format = 1; format <= count; ++format)
+            DescribePixelFormat(dc, format, sizeof all[0], &all[format - 1]);
+        EXPECT_EQ(onTheList, platform_testing::ChoosePixelFormatFrom(all.data(), count, &request));
+    }
+    return false;  // no window needed
+}
+
+TEST(PixelFormatChoice, ChoiceOnTheListAsReadIsTheChoiceAmongEveryDescription) {
+    EXPECT_EQ(gl_test::CreateTestWindow(32, 32, CompareChoices, nullptr), 0u);
+}
+
 TEST_F(ContextTest, SetPixelFormatFixesTheFormatOnce) {
     EXPECT_TRUE(SetPixelFormat(gl_.dc, gl_.pixelFormat, nullptr)) << "the same format again";
     EXPECT_FALSE(SetPixelFormat(gl_.dc, gl_.pixelFormat == 1 ? 2 : 1, nullptr));
