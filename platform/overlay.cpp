@@ -8,8 +8,9 @@
 //      goes to the UI; a release goes where its press went
 //  [x] ImGui sees the pointer where the window's own pointer events put it (see
 //      PointerForImGui)
-//  [x] one ImGui context per window; one font atlas for all; the font texture made in
-//      each GL context at its first overlay frame and freed with the context
+//  [x] one ImGui context per window; one font atlas for all, the menu font alone until the
+//      About box first needs its own; the font texture made in each GL context at its first
+//      overlay frame (again after the atlas grows) and freed with the context
 //  [x] the GL state is saved and restored around every overlay frame (GlStateGuard)
 //  [x] a bar that ImGui would draw exactly as last time is put back from a copy of its
 //      pixels (overlay_bar_image.cpp)
@@ -53,10 +54,16 @@ const char* const FONT_FILES[] = {
 constexpr float FONT_MENU_EM = 9.0f * 96.0f / 72.0f;
 constexpr float FONT_DIALOG_EM = 10.0f * 96.0f / 72.0f;
 
+// The atlas starts with the menu font alone, the one every frame with a bar needs; the
+// dialog's font joins it when the About box first lays itself out, and the atlas is built
+// again then. Each build counts, so each context's copy of the atlas follows it.
 struct Fonts {
     ImFontAtlas atlas;
+    std::vector<unsigned char> ttf;  // Liberation Sans, read once; empty when not installed
     ImFont* menu = nullptr;
-    ImFont* dialog = nullptr;
+    ImFont* dialog = nullptr;   // null until the dialog first needs it
+    ImFont* builtIn = nullptr;  // ImGui's own font, added when Liberation Sans is missing
+    int builds = 0;
 };
 
 std::unique_ptr<Fonts> fonts;
@@ -83,36 +90,48 @@ bool ReadFile(const char* path, std::vector<unsigned char>& bytes) {
     return !bytes.empty();
 }
 
-// Liberation Sans at the em, rasterised once at its size and placed on whole pixels,
-// so that each glyph is drawn texel for texel; null when no file can be read.
-ImFont* AddLiberationSans(ImFontAtlas& atlas, float em) {
+// The first installed Liberation Sans that stb_truetype can read; empty when none.
+std::vector<unsigned char> ReadLiberationSans() {
     for (const char* path : FONT_FILES) {
         std::vector<unsigned char> ttf;
-        if (!ReadFile(path, ttf)) continue;
-        float size = PixelHeightForEm(ttf, em);
-        if (size <= 0.0f) continue;
+        if (ReadFile(path, ttf) && PixelHeightForEm(ttf, FONT_MENU_EM) > 0.0f) return ttf;
+    }
+    return {};
+}
+
+// Liberation Sans at the em, rasterised once at its size and placed on whole pixels,
+// so that each glyph is drawn texel for texel; ImGui's own font when it is missing.
+// The atlas must be built again before the next frame.
+ImFont* AddFont(Fonts& f, float em) {
+    float size = f.ttf.empty() ? 0.0f : PixelHeightForEm(f.ttf, em);
+    if (size > 0.0f) {
         ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;  // the bytes stay in f.ttf for the next font
         config.OversampleH = 1;
         config.OversampleV = 1;
         config.PixelSnapH = true;
-        if (ImFont* font = atlas.AddFontFromFileTTF(path, size, &config)) return font;
+        if (ImFont* font = f.atlas.AddFontFromMemoryTTF(f.ttf.data(), (int)f.ttf.size(), size,
+                                                        &config))
+            return font;
     }
-    return nullptr;
+    if (!f.builtIn) f.builtIn = f.atlas.AddFontDefault();
+    return f.builtIn;
+}
+
+void BuildAtlas(Fonts& f) {
+    f.atlas.ClearTexData();
+    unsigned char* pixels;
+    int width, height;
+    f.atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // builds every font it holds
+    ++f.builds;
 }
 
 Fonts& GetFonts() {
     if (fonts) return *fonts;
     fonts = std::make_unique<Fonts>();
-    fonts->menu = AddLiberationSans(fonts->atlas, FONT_MENU_EM);
-    fonts->dialog = AddLiberationSans(fonts->atlas, FONT_DIALOG_EM);
-    if (!fonts->menu || !fonts->dialog) {
-        ImFont* builtIn = fonts->atlas.AddFontDefault();
-        if (!fonts->menu) fonts->menu = builtIn;
-        if (!fonts->dialog) fonts->dialog = builtIn;
-    }
-    unsigned char* pixels;
-    int width, height;
-    fonts->atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas
+    fonts->ttf = ReadLiberationSans();
+    fonts->menu = AddFont(*fonts, FONT_MENU_EM);
+    BuildAtlas(*fonts);
     return *fonts;
 }
 
@@ -120,21 +139,28 @@ Fonts& GetFonts() {
 // Per GL context: the font texture
 // ---------------------------------------------------------------------------
 
-std::map<HGLRC, GLuint> fontTextures;
+struct FontTexture {
+    GLuint name = 0;
+    int build = 0;  // the atlas's build it holds
+};
+std::map<HGLRC, FontTexture> fontTextures;
 
-// With the state guarded: the current context's copy of the atlas, made on first use.
+// With the state guarded: the current context's copy of the atlas, made on first use and
+// made again after the atlas is built again.
 GLuint FontTextureFor(HGLRC context) {
-    GLuint& texture = fontTextures[context];
-    if (texture) return texture;
+    FontTexture& texture = fontTextures[context];
+    Fonts& f = GetFonts();
+    if (texture.name && texture.build == f.builds) return texture.name;
     unsigned char* pixels;
     int width, height;
-    GetFonts().atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    f.atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (!texture.name) glGenTextures(1, &texture.name);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return texture;
+    texture.build = f.builds;
+    return texture.name;
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +299,15 @@ void PointerForImGui(const OverlayWindow& overlay) {
 // ---------------------------------------------------------------------------
 
 ImFont* MenuFont() { return GetFonts().menu; }
-ImFont* DialogFont() { return GetFonts().dialog; }
+
+ImFont* DialogFont() {
+    Fonts& f = GetFonts();
+    if (!f.dialog) {
+        f.dialog = AddFont(f, FONT_DIALOG_EM);
+        BuildAtlas(f);
+    }
+    return f.dialog;
+}
 
 std::string MenuLabel(const std::string& text) {
     std::string label;
@@ -412,7 +446,7 @@ void OverlayContextDeleted(HGLRC context) {
     if (it != fontTextures.end()) {
         // With the context current its texture is freed now; otherwise it goes
         // with the context.
-        if (wglGetCurrentContext() == context) glDeleteTextures(1, &it->second);
+        if (wglGetCurrentContext() == context) glDeleteTextures(1, &it->second.name);
         fontTextures.erase(it);
     }
     BarImageContextDeleted(context);

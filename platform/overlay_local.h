@@ -25,7 +25,8 @@ namespace platform {
 // file is not installed.
 ImFont* MenuFont();
 // The dialog font: Liberation Sans with a 10 pt em at 96 dpi (13.33 px), or
-// the built-in font when the file is not installed.
+// the built-in font when the file is not installed. Added to the atlas at the first
+// call, which must come between ImGui frames (the dialog's layout makes it).
 ImFont* DialogFont();
 
 // ---------------------------------------------------------------------------
