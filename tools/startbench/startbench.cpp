@@ -330,12 +330,6 @@ int main(int argc, char** argv) {
         }
     }
     const std::string loadAfter = LoadAverage();
-    if (timeline && !failed) {
-        std::printf("relievo's last run, stamp by stamp (ms since exec, since the stamp before):\n");
-        PrintTimeline(programRuns.back());
-        std::printf("the bare program's last run:\n");
-        PrintTimeline(bareRuns.back());
-    }
     fs::remove_all(folder);
     if (failed) return 1;
 
@@ -369,6 +363,12 @@ int main(int argc, char** argv) {
                 Median(attribs), Median(visuals), Median(writes));
     std::printf("\n");
     PrintSteps("the bare program's steps", bareRuns, kBareSteps);
+    if (timeline) {
+        std::printf("\nrelievo's last run, stamp by stamp (ms since exec, since the stamp before):\n");
+        PrintTimeline(programRuns.back());
+        std::printf("\nthe bare program's last run:\n");
+        PrintTimeline(bareRuns.back());
+    }
     std::printf("\nload average after: %s\n", loadAfter.c_str());
     return 0;
 }
