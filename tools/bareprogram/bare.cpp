@@ -4,14 +4,14 @@
 // two-unit emboss (or the three passes), the lit base texture and the light's
 // point, on the same grid, with the same light, render state and view.
 //
-//   relievo_bare [--size WxH | --fullscreen] [--multipass] [--frames-for SECONDS]
+//   relievo_bare [--size WxH | --fullscreen] [--multipass] [--hidden] [--frames-for SECONDS]
 //
 // Run in a folder that holds basetex.bmp and bump.bmp. It draws frames until
 // its window is closed (or Escape); with --frames-for it draws 50 frames, then
 // frames for that many seconds, prints "<frames> <seconds> <processor seconds>"
 // and ends. The window is 600 x 500 at 50, 50 unless --size or --fullscreen
 // (a full-screen window in the desktop's mode) says otherwise, and the frame
-// fills it.
+// fills it; --hidden keeps a window unmapped.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -279,13 +279,15 @@ double ProcessorSeconds() {
 
 int main(int argc, char** argv) {
     int width = 600, height = 500;
-    bool fullscreen = false, twoUnits = true;
+    bool fullscreen = false, twoUnits = true, hidden = false;
     double measureSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return 2;
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             fullscreen = true;
+        } else if (std::strcmp(argv[i], "--hidden") == 0) {
+            hidden = true;
         } else if (std::strcmp(argv[i], "--multipass") == 0) {
             twoUnits = false;
         } else if (std::strcmp(argv[i], "--frames-for") == 0 && i + 1 < argc) {
@@ -293,7 +295,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: relievo_bare [--size WxH | --fullscreen] [--multipass]"
-                         " [--frames-for SECONDS]\n");
+                         " [--hidden] [--frames-for SECONDS]\n");
             return 2;
         }
     }
@@ -309,7 +311,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : 0);
     int x = 50, y = 50;
     if (fullscreen) {
         SDL_DisplayMode desktop;

@@ -1,19 +1,20 @@
-// framebench.cpp -- frames per second of the real frame in a hidden main
-// window on the run's X server: both renderers in each bump mode, the
-// overview, clear-and-swap alone as the floor, the frame with and without the
-// menu bar, and the resident size over 10 000 frames.
+// framebench.cpp -- frames per second of the real frame as a user sees it: the program's
+// main window, shown on the run's X server, against the bare program (tools/bareprogram)
+// drawing the same frames; both renderers in each bump mode, the overview, clear-and-swap
+// alone as the floor, the overlay's cost, and the resident size over 10 000 frames.
 //
-//   relievo_framebench [seconds per run] [frames]
-//                                           timings (default 0.5 s a run), then the
-//                                           resident size over frames (default 10 000)
+//   relievo_framebench [--hidden] [seconds per run] [frames]
+//                           timings (default 0.5 s a run), then the resident size over
+//                           frames (default 10 000); --hidden runs the windowed cases in a
+//                           hidden window, as the tests do (a full-screen window is shown)
 //   relievo_framebench --profile <frames>   only frames in the program's window,
 //                                           for perf or callgrind
 //
-// Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the
-// README shows how). Frames run as in the program's loop: every queued
-// message, then IdleStep. Each case runs nine times, interleaved with the
-// others, and the fastest run is printed; the overlay's cases run fifteen
-// times, and its cost is the median of their paired differences.
+// Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the README shows how).
+// Frames run as in the program's loop: every queued message, then IdleStep. Every case runs
+// nine times, interleaved with the others of its table, and the median and range of its runs
+// are printed; the overlay's cases run fifteen times, and its cost is the median of their
+// paired differences. The bare program runs as a process of its own, for the same time a run.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -29,6 +31,7 @@
 #include "render/frame.h"
 #include "res/resource.h"
 #include "state/state.h"
+#include "tools/common/stats.h"
 
 #include <GL/gl.h>
 
@@ -36,30 +39,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each case runs this often, interleaved with the others, and the fastest
-// run is shown: on a shared machine the load drifts, and short interleaved
-// runs see the same drift.
 constexpr int rounds = 9;
 // The overlay's few hundredths of a millisecond need more turns to stand out of
 // the noise of the wall clock.
 constexpr int overlayRounds = 15;
 
+double seconds = 0.5;  // a run
+bool hidden = false;   // --hidden
+
+// One run: frames per second, and the processor time a frame of the whole process
+// (llvmpipe's threads included), which other processes' load hardly changes.
+struct Sample {
+    double fps = 0, cpuMs = 0;
+};
+
+struct Samples {
+    std::vector<Sample> runs;
+    bench::Spread Fps() const { return Of([](const Sample& s) { return s.fps; }); }
+    bench::Spread Ms() const { return Of([](const Sample& s) { return 1000.0 / s.fps; }); }
+    bench::Spread CpuMs() const { return Of([](const Sample& s) { return s.cpuMs; }); }
+
+private:
+    template <typename F>
+    bench::Spread Of(F f) const {
+        std::vector<double> v;
+        for (const Sample& s : runs) v.push_back(f(s));
+        return bench::SpreadOf(v);
+    }
+};
+
 enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS };
 
+// A frame of the program: what it draws and how.
 struct Case {
+    Case(const char* caseName, Draw caseDraw, BumpMode caseMode, bool withOverview = false)
+        : name(caseName), draw(caseDraw), mode(caseMode), overview(withOverview) {}
     const char* name;
     Draw draw;
     BumpMode mode;
     bool overview;
-    std::vector<double> fps;
     bool extraOverlay = false;
     bool overlayOff = false;  // SwapBuffers swaps without drawing the overlay
-    double cpuSeconds = 0;  // processor time of all threads over every run
-    long frames = 0;
+    Samples samples;
 };
 
-// User and system time of the whole process (llvmpipe's threads included):
-// unlike the wall clock, hardly changed by other processes' load.
 double ProcessorSeconds() {
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
@@ -97,8 +120,9 @@ void Frame(const Case& c) {
     if (c.extraOverlay) platform_testing::DrawOverlay(hDC);
 }
 
-// Frames per second over about `seconds`, after a short warm-up.
-double Measure(Case& c, double seconds) {
+// One run of the case in the program's current window, after a short warm-up: frames for
+// about `seconds`, 20 at a time, as the bare program does.
+void Measure(Case& c) {
     Configure(c);
     for (int i = 0; i < 50; ++i) Frame(c);
     glFinish();
@@ -113,42 +137,43 @@ double Measure(Case& c, double seconds) {
     }
     glFinish();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    c.cpuSeconds += ProcessorSeconds() - cpuStart;
-    c.frames += frames;
-    return frames / elapsed;
+    c.samples.runs.push_back({frames / elapsed, 1000.0 * (ProcessorSeconds() - cpuStart) / frames});
 }
 
-// The fastest run: on a shared machine the others' load only ever slows a
-// run down, so the fastest is the least disturbed.
-double Best(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+// One run of the bare program, a process of its own in this folder; false when it fails.
+bool MeasureBare(const std::string& options, Samples* samples) {
+    const bool hide = hidden && options.find("--fullscreen") == std::string::npos;
+    char command[512];
+    std::snprintf(command, sizeof command, "'%s' %s%s --frames-for %g", RELIEVO_BARE,
+                  options.c_str(), hide ? " --hidden" : "", seconds);
+    FILE* out = popen(command, "r");
+    if (!out) return false;
+    long frames = 0;
+    double elapsed = 0, processor = 0;
+    int got = std::fscanf(out, "%ld %lf %lf", &frames, &elapsed, &processor);
+    if (pclose(out) != 0 || got != 3 || frames <= 0 || elapsed <= 0) return false;
+    samples->runs.push_back({frames / elapsed, 1000.0 * processor / frames});
+    return true;
+}
 
-double CpuMs(const Case& c) { return 1000.0 * c.cpuSeconds / c.frames; }
+void PrintRow(const char* name, const Samples& s) {
+    const bench::Spread fps = s.Fps(), ms = s.Ms(), cpu = s.CpuMs();
+    std::printf("  %-40s %6.0f fps (%4.0f - %4.0f) %7.3f ms %7.3f ms processor\n", name,
+                fps.median, fps.low, fps.high, ms.median, cpu.median);
+}
 
 // The median and quartiles of b's milliseconds a frame less a's, run by run: the
 // two ran one after the other in each round, so a drift of the machine's load
 // between rounds falls out of each difference.
-struct Spread {
+struct Quartiles {
     double median, lower, upper;
 };
-Spread PairedMs(const Case& a, const Case& b) {
+Quartiles PairedMs(const Case& a, const Case& b) {
     std::vector<double> d;
-    for (size_t r = 0; r < a.fps.size() && r < b.fps.size(); ++r)
-        d.push_back(1000.0 / b.fps[r] - 1000.0 / a.fps[r]);
+    for (size_t r = 0; r < a.samples.runs.size() && r < b.samples.runs.size(); ++r)
+        d.push_back(1000.0 / b.samples.runs[r].fps - 1000.0 / a.samples.runs[r].fps);
     std::sort(d.begin(), d.end());
     return {d[d.size() / 2], d[d.size() / 4], d[(3 * d.size()) / 4]};
-}
-
-double MedianMs(const Case& c) {
-    std::vector<double> ms;
-    for (double fps : c.fps) ms.push_back(1000.0 / fps);
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void PrintRow(const Case& c) {
-    const double fps = Best(c.fps);
-    std::printf("  %-34s %6.0f fps %7.3f ms/frame %7.3f ms processor\n", c.name, fps, 1000.0 / fps,
-                CpuMs(c));
 }
 
 double ResidentMiB() {
@@ -160,11 +185,12 @@ double ResidentMiB() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The main window as WinMain makes it, hidden; with the menu bar or without.
+// The main window as WinMain makes it, shown (hidden with --hidden); with the menu bar or
+// without.
 bool OpenMainWindow(bool withMenu) {
     const HINSTANCE instance = platform_testing::ModuleInstance();
     RegisterMainWindowClass(instance, withMenu ? 0 : 1);
-    if (!CreateMainWindow(instance, SW_HIDE, 0)) return false;
+    if (!CreateMainWindow(instance, hidden ? SW_HIDE : SW_SHOWNORMAL, 0)) return false;
     PumpMessages();
     return true;
 }
@@ -174,17 +200,97 @@ void CloseMainWindow() {
     PumpMessages();
 }
 
+// Full screen and back as Escape switches, in the desktop's own size and depth.
+bool SwitchDisplay() {
+    if (!ToggleFullscreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                          GetDeviceCaps(hDC, BITSPIXEL)))
+        return false;
+    PumpMessages();
+    return hMainWnd != 0;
+}
+
+// The program against the bare program drawing the same frames (All), in the program's
+// window as it starts (the client area below the menu bar) and in full screen. Each round
+// runs the program's cases in its window, switches to full screen for theirs and back, then
+// the bare program's. A renderer is a row here and, for the bare program, its option.
+struct Comparison {
+    const char* name;
+    const char* bareOption;  // how the bare program is told to draw the same
+    bool fullscreen;
+    Case program;
+    Samples bare;
+};
+
+bool CompareWithTheBareProgram() {
+    std::vector<Comparison> rows;
+    for (bool full : {false, true}) {
+        rows.push_back({"three passes", "--multipass", full, Case("", THREE_PASSES, All), {}});
+        rows.push_back({"two units", "", full, Case("", TWO_UNITS, All), {}});
+    }
+    if (!OpenMainWindow(true)) return false;
+    const int clientWidth = screenWidth, clientHeight = screenHeight;  // from WM_SIZE
+    int fullWidth = 0, fullHeight = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (bool full : {false, true}) {
+            if (full && !SwitchDisplay()) return false;
+            if (full) fullWidth = screenWidth, fullHeight = screenHeight;
+            for (Comparison& row : rows)
+                if (row.fullscreen == full) Measure(row.program);
+            if (full && !SwitchDisplay()) return false;
+        }
+        for (Comparison& row : rows) {
+            std::string options = row.fullscreen ? std::string("--fullscreen")
+                                                 : "--size " + std::to_string(clientWidth) + "x" +
+                                                       std::to_string(clientHeight);
+            options = options + " " + row.bareOption;
+            if (!MeasureBare(options, &row.bare)) {
+                std::fprintf(stderr, "the bare program failed: %s %s\n", RELIEVO_BARE,
+                             options.c_str());
+                return false;
+            }
+        }
+    }
+    CloseMainWindow();
+
+    std::printf("Relievo against the bare program drawing the same frames (All), %s:\n",
+                hidden ? "windowed cases hidden" : "the windows shown");
+    for (bool full : {false, true}) {
+        std::printf(full ? "Full screen, %d x %d:\n" : "The program's window, frame %d x %d below"
+                                                       " the menu bar (the bare window's size):\n",
+                    full ? fullWidth : clientWidth, full ? fullHeight : clientHeight);
+        for (const Comparison& row : rows) {
+            if (row.fullscreen != full) continue;
+            std::string program = std::string("relievo, ") + row.name;
+            std::string bare = std::string("bare program, ") + row.name;
+            PrintRow(program.c_str(), row.program.samples);
+            PrintRow(bare.c_str(), row.bare);
+            std::printf("  %-40s %.2f times the bare program's ms a frame, %.2f its processor"
+                        " time\n",
+                        "", row.program.samples.Ms().median / row.bare.Ms().median,
+                        row.program.samples.CpuMs().median / row.bare.CpuMs().median);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 0.5;
     long profileFrames = 0, memoryFrames = 10000;
-    if (argc == 3 && std::strcmp(argv[1], "--profile") == 0) {
-        profileFrames = std::atol(argv[2]);
-    } else {
-        if (argc >= 2) seconds = std::atof(argv[1]);
-        if (argc >= 3) memoryFrames = std::max(1000L, std::atol(argv[2]));
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc) {
+            profileFrames = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--hidden") == 0) {
+            hidden = true;
+        } else if (positional == 0) {
+            seconds = std::atof(argv[i]);
+            ++positional;
+        } else {
+            memoryFrames = std::max(1000L, std::atol(argv[i]));
+        }
     }
+    if (seconds <= 0) seconds = 0.5;
     if (!platform_testing::StartLayer()) return 1;
     const HINSTANCE instance = platform_testing::ModuleInstance();
     LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
@@ -192,56 +298,57 @@ int main(int argc, char** argv) {
 
     if (profileFrames > 0) {
         if (!OpenMainWindow(true)) return 1;
-        Case c = {"two units, All", TWO_UNITS, All, false, {}};
+        Case c("two units, All", TWO_UNITS, All);
         Configure(c);
         for (long i = 0; i < profileFrames; ++i) Frame(c);
         CloseMainWindow();
         return 0;
     }
 
-    // The frame in a window without the menu bar: nothing but our frame.
-    if (!OpenMainWindow(false)) return 1;
-    std::printf("Hidden %d x %d window, %s, %s\n", screenWidth, screenHeight,
+    // The program's frames in its own window, menu bar included, as it starts.
+    if (!OpenMainWindow(true)) return 1;
+    std::printf("The program's window, %s, %d x %d below the menu bar, %s, %s\n",
+                hidden ? "hidden" : "shown", screenWidth, screenHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 multitextureAvailable ? "both renderers" : "three passes only");
     std::vector<Case> cases = {
-        {"clear and swap (floor)", CLEAR_AND_SWAP, All, false, {}},
-        {"three passes, HeightMapOnly", THREE_PASSES, HeightMapOnly, false, {}},
-        {"three passes, BaseTextureOnly", THREE_PASSES, BaseTextureOnly, false, {}},
-        {"three passes, All", THREE_PASSES, All, false, {}},
-        {"two units, HeightMapOnly", TWO_UNITS, HeightMapOnly, false, {}},
-        {"two units, BaseTextureOnly", TWO_UNITS, BaseTextureOnly, false, {}},
-        {"two units, All", TWO_UNITS, All, false, {}},
-        {"two units, All, overview", TWO_UNITS, All, true, {}},
+        {"clear and swap (floor)", CLEAR_AND_SWAP, All},
+        {"three passes, HeightMapOnly", THREE_PASSES, HeightMapOnly},
+        {"three passes, BaseTextureOnly", THREE_PASSES, BaseTextureOnly},
+        {"three passes, All", THREE_PASSES, All},
+        {"two units, HeightMapOnly", TWO_UNITS, HeightMapOnly},
+        {"two units, BaseTextureOnly", TWO_UNITS, BaseTextureOnly},
+        {"two units, All", TWO_UNITS, All},
+        {"two units, All, overview", TWO_UNITS, All, true},
     };
     if (!multitextureAvailable) {
         cases.erase(std::remove_if(cases.begin(), cases.end(),
                                    [](const Case& c) { return c.draw == TWO_UNITS; }),
                     cases.end());
     }
-    for (int round = 0; round < rounds; ++round) {
-        for (Case& c : cases) c.fps.push_back(Measure(c, seconds));
-    }
+    for (int round = 0; round < rounds; ++round)
+        for (Case& c : cases) Measure(c);
     double threePassAll = 0, twoUnitAll = 0;
     for (const Case& c : cases) {
-        const double fps = Best(c.fps);
-        PrintRow(c);
-        if (c.draw == THREE_PASSES && c.mode == All) threePassAll = fps;
-        if (c.draw == TWO_UNITS && c.mode == All && !c.overview) twoUnitAll = fps;
+        PrintRow(c.name, c.samples);
+        if (c.draw == THREE_PASSES && c.mode == All) threePassAll = c.samples.Ms().median;
+        if (c.draw == TWO_UNITS && c.mode == All && !c.overview) twoUnitAll = c.samples.Ms().median;
     }
     if (twoUnitAll > 0) {
         std::printf("  two units against three passes in All: %.2f times as fast\n",
-                    twoUnitAll / threePassAll);
+                    threePassAll / twoUnitAll);
     }
     CloseMainWindow();
+
+    if (multitextureAvailable && !CompareWithTheBareProgram()) return 1;
 
     // The overlay's cost, in the program's own window: its frame against the
     // same frame with SwapBuffers drawing no overlay, and against the frame with
     // the overlay drawn once more (the layer's test hook draws it as SwapBuffers
     // does, into the back buffer the next frame clears). The three take turns on
     // the one window, so the differences are the overlay's.
-    Case menu = {"two units, All, with the menu bar", multitextureAvailable ? TWO_UNITS : THREE_PASSES,
-                 All, false, {}};
+    Case menu("two units, All, with the menu bar", multitextureAvailable ? TWO_UNITS : THREE_PASSES,
+              All);
     Case bare = menu;
     bare.name = "the same without the overlay";
     bare.overlayOff = true;
@@ -250,25 +357,27 @@ int main(int argc, char** argv) {
     twice.extraOverlay = true;
     if (!OpenMainWindow(true)) return 1;
     for (int round = 0; round < overlayRounds; ++round) {
-        bare.fps.push_back(Measure(bare, seconds));
-        menu.fps.push_back(Measure(menu, seconds));
-        twice.fps.push_back(Measure(twice, seconds));
+        Measure(bare);
+        Measure(menu);
+        Measure(twice);
     }
     Configure(menu);  // the overlay back on
-    std::printf("Menu bar overlay (the program's window, 600 x 500 with the bar):\n");
-    PrintRow(menu);
-    PrintRow(bare);
-    PrintRow(twice);
-    const double frameMs = MedianMs(menu);
-    const Spread with = PairedMs(bare, menu), again = PairedMs(menu, twice);
+    std::printf("Menu bar overlay (the program's window):\n");
+    PrintRow(menu.name, menu.samples);
+    PrintRow(bare.name, bare.samples);
+    PrintRow(twice.name, twice.samples);
+    const double frameMs = menu.samples.Ms().median;
+    const double menuCpu = menu.samples.CpuMs().median, bareCpu = bare.samples.CpuMs().median,
+                 twiceCpu = twice.samples.CpuMs().median;
+    const Quartiles with = PairedMs(bare, menu), again = PairedMs(menu, twice);
     std::printf("  the overlay, with it against without: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
                 " %.3f ms over %d paired runs); processor %.3f ms, %.1f %%\n",
                 with.median, 100.0 * with.median / frameMs, with.lower, with.upper, overlayRounds,
-                CpuMs(menu) - CpuMs(bare), 100.0 * (CpuMs(menu) - CpuMs(bare)) / CpuMs(menu));
+                menuCpu - bareCpu, 100.0 * (menuCpu - bareCpu) / menuCpu);
     std::printf("  the overlay drawn once more: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
                 " %.3f ms); processor %.3f ms, %.1f %%\n",
                 again.median, 100.0 * again.median / frameMs, again.lower, again.upper,
-                CpuMs(twice) - CpuMs(menu), 100.0 * (CpuMs(twice) - CpuMs(menu)) / CpuMs(menu));
+                twiceCpu - menuCpu, 100.0 * (twiceCpu - menuCpu) / menuCpu);
     CloseMainWindow();
 
     // Memory over memoryFrames frames of the program's own window.

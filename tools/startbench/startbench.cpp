@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/stats.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,12 +149,6 @@ Run Launch(const std::string& loader, const std::vector<std::string>& command,
 
 double Ms(long long ns) { return ns / 1e6; }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 // A step ends at the first event, after the previous step's end, whose name
 // starts with its marker; it starts where the previous step ended (the first
 // at exec).
@@ -228,11 +224,10 @@ void PrintSteps(const char* title, const std::vector<Run>& runs, const Step (&st
             std::printf("  %-52s      -\n", steps[s].label);
             continue;
         }
-        const auto range = std::minmax_element(lengths[s].begin(), lengths[s].end());
-        const double median = Median(lengths[s]);
-        sum += median;
-        std::printf("  %-52s %6.1f  %6.1f - %6.1f\n", steps[s].label, median, *range.first,
-                    *range.second);
+        const bench::Spread spread = bench::SpreadOf(lengths[s]);
+        sum += spread.median;
+        std::printf("  %-52s %6.1f  %6.1f - %6.1f\n", steps[s].label, spread.median, spread.low,
+                    spread.high);
     }
     std::printf("  %-52s %6.1f\n", "sum of the medians", sum);
 }
@@ -340,16 +335,16 @@ int main(int argc, char** argv) {
         ratios.push_back(programTimes.back() / bareTimes.back());
     }
     auto print = [](const char* name, const std::vector<double>& v) {
-        const auto range = std::minmax_element(v.begin(), v.end());
-        std::printf("  %-18s median %7.1f ms, range %7.1f - %7.1f ms\n", name, Median(v),
-                    *range.first, *range.second);
+        const bench::Spread spread = bench::SpreadOf(v);
+        std::printf("  %-18s median %7.1f ms, range %7.1f - %7.1f ms\n", name, spread.median,
+                    spread.low, spread.high);
     };
     std::printf("%d runs of each, taking turns:\n", runs);
     print("relievo", programTimes);
     print("bare program", bareTimes);
-    const auto ratioRange = std::minmax_element(ratios.begin(), ratios.end());
+    const bench::Spread ratio = bench::SpreadOf(ratios);
     std::printf("  ratio of the medians %.2f (turn by turn %.2f - %.2f)\n",
-                Median(programTimes) / Median(bareTimes), *ratioRange.first, *ratioRange.second);
+                bench::Median(programTimes) / bench::Median(bareTimes), ratio.low, ratio.high);
     std::printf("\n");
     PrintSteps("relievo's steps", programRuns, kProgramSteps);
     std::vector<double> attribs, visuals, writes;
@@ -360,7 +355,7 @@ int main(int argc, char** argv) {
     }
     std::printf("  calls: %.0f glXGetFBConfigAttrib, %.0f glXGetVisualFromFBConfig, %.0f writes"
                 " to the log\n",
-                Median(attribs), Median(visuals), Median(writes));
+                bench::Median(attribs), bench::Median(visuals), bench::Median(writes));
     std::printf("\n");
     PrintSteps("the bare program's steps", bareRuns, kBareSteps);
     if (timeline) {
