@@ -337,7 +337,7 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR& pfd) {
 // those listing sets, the pixel type, or double buffering asked for. Fits then rejects it too.
 bool MayFit(const PIXELFORMATDESCRIPTOR& listed, const PIXELFORMATDESCRIPTOR& r) {
     const DWORD listedFlags = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    const DWORD required = r.dwFlags & kRequirableFlags & listedFlags;
+    const DWORD required = r.dwFlags & FORMAT_REQUIRABLE_FLAGS & listedFlags;
     if ((listed.dwFlags & required) != required) return false;
     if (listed.iPixelType != r.iPixelType) return false;
     bool doubleRequired = (r.dwFlags & PFD_DOUBLEBUFFER) && !(r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE);

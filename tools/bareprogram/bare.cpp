@@ -29,13 +29,13 @@
 namespace {
 
 // The texture names the program uses.
-constexpr GLuint kBase = 19, kHeight = 20, kHeightInverse = 21;
+constexpr GLuint TEX_BASE = 19, TEX_HEIGHT = 20, TEX_HEIGHT_INV = 21;
 
 PFNGLACTIVETEXTUREARBPROC activeTexture = nullptr;
 PFNGLMULTITEXCOORD2FARBPROC multiTexCoord = nullptr;
 
 float lightX = 0, lightY = 0;
-constexpr float kLightHeight = 2.0f;
+constexpr float LIGHT_HEIGHT = 2.0f;
 
 // Rows bottom first, as OpenGL takes them; RGB, three bytes a texel. Empty when
 // the picture cannot be read.
@@ -79,15 +79,15 @@ void Upload(GLuint name, GLint envMode, const Picture& picture, const unsigned c
 // its inverse, (256 - h) / 2, which add up to 128 texel by texel.
 void LoadTextures() {
     Picture base = LoadPicture("basetex.bmp");
-    Upload(kBase, GL_MODULATE, base, base.rgb.data());
+    Upload(TEX_BASE, GL_MODULATE, base, base.rgb.data());
     Picture bump = LoadPicture("bump.bmp");
     std::vector<unsigned char> half(bump.rgb.size());
     for (size_t i = 0; i < half.size(); ++i)
         half[i] = static_cast<unsigned char>((bump.rgb[i] + 1) * 0.5f);
-    Upload(kHeight, GL_DECAL, bump, half.data());
+    Upload(TEX_HEIGHT, GL_DECAL, bump, half.data());
     for (size_t i = 0; i < half.size(); ++i)
         half[i] = static_cast<unsigned char>((255 - bump.rgb[i]) * 0.5f + 0.5f);
-    Upload(kHeightInverse, GL_DECAL, bump, half.data());
+    Upload(TEX_HEIGHT_INV, GL_DECAL, bump, half.data());
 }
 
 void InitState() {
@@ -140,7 +140,7 @@ Vertex GridVertex(int row, int v) {
 
 // 0.004 times the unit vector from the vertex toward the light, in x and y.
 void Shift(const Vertex& v, float* dx, float* dy) {
-    float x = lightX - v.x, y = lightY - v.y, z = kLightHeight;
+    float x = lightX - v.x, y = lightY - v.y, z = LIGHT_HEIGHT;
     float length = std::sqrt(x * x + y * y + z * z);
     *dx = 0.004f * x / length;
     *dy = 0.004f * y / length;
@@ -166,7 +166,7 @@ void LitVertex(const Vertex& v) {
 }
 
 void BaseAndLight() {
-    glBindTexture(GL_TEXTURE_2D, kBase);
+    glBindTexture(GL_TEXTURE_2D, TEX_BASE);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
@@ -179,7 +179,7 @@ void BaseAndLight() {
     glColor3f(1, 1, 0);
     glPointSize(5.0f);
     glBegin(GL_POINTS);
-    const GLfloat light[3] = {lightX, lightY, kLightHeight};
+    const GLfloat light[3] = {lightX, lightY, LIGHT_HEIGHT};
     glVertex3fv(light);
     glEnd();
     glEnable(GL_LIGHTING);
@@ -191,12 +191,12 @@ void DrawTwoUnits() {
     glDisable(GL_LIGHTING);
     activeTexture(GL_TEXTURE0_ARB);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kHeight);
+    glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_COMBINE_EXT));
     glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, static_cast<GLfloat>(GL_REPLACE));
     activeTexture(GL_TEXTURE1_ARB);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kHeightInverse);
+    glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT_INV);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_COMBINE_EXT));
     glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, static_cast<GLfloat>(GL_ADD));
     DrawGrid([](const Vertex& v) {
@@ -219,13 +219,13 @@ void DrawThreePasses() {
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kHeight);
+    glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT);
     DrawGrid([](const Vertex& v) { glTexCoord2f(v.s, v.t); });
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthFunc(GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, kHeightInverse);
+    glBindTexture(GL_TEXTURE_2D, TEX_HEIGHT_INV);
     DrawGrid([](const Vertex& v) {
         float dx, dy;
         Shift(v, &dx, &dy);
@@ -248,7 +248,7 @@ void Frame(SDL_Window* window, bool twoUnits, float seconds) {
     glMatrixMode(GL_MODELVIEW);
     const GLfloat view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
     glLoadMatrixf(view);
-    const GLfloat light[4] = {lightX, lightY, kLightHeight, 1.0f};
+    const GLfloat light[4] = {lightX, lightY, LIGHT_HEIGHT, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     if (twoUnits) {
         DrawTwoUnits();

@@ -41,8 +41,8 @@ constexpr Bool False = 0;
 
 namespace {
 
-constexpr int kStampDescriptor = 3;
-constexpr const char* kLogName = "Bump.wri";
+constexpr int STAMP_DESCRIPTOR = 3;
+constexpr const char* STAMP_LOG_NAME = "Bump.wri";
 
 struct Stamp {
     long long ns;
@@ -52,8 +52,8 @@ struct Stamp {
 
 // A start writes about eight thousand pieces to the log (its extension list a
 // character a call), well within this; later stamps are dropped.
-constexpr int kMaxStamps = 40000;
-Stamp stamps[kMaxStamps];
+constexpr int STAMPS_MAX = 40000;
+Stamp stamps[STAMPS_MAX];
 int stampCount = 0;
 bool active = false;
 
@@ -70,7 +70,7 @@ long long Now() {
 }
 
 Stamp* Add(const char* event) {
-    if (!active || stampCount == kMaxStamps) return nullptr;
+    if (!active || stampCount == STAMPS_MAX) return nullptr;
     Stamp* s = &stamps[stampCount++];
     s->ns = Now();
     s->event = event;
@@ -102,13 +102,13 @@ void Flush() {
     for (int i = 0; i < stampCount; ++i) {
         int n = std::snprintf(line, sizeof line, "%lld %s%s\n", stamps[i].ns, stamps[i].event,
                               stamps[i].text);
-        if (write(kStampDescriptor, line, n) != n) break;
+        if (write(STAMP_DESCRIPTOR, line, n) != n) break;
     }
     int n = std::snprintf(line, sizeof line,
                           "count glXGetFBConfigAttrib %ld\ncount glXGetVisualFromFBConfig %ld\n"
                           "count log-writes %ld\n",
                           configAttribCalls, visualFromConfigCalls, logWrites);
-    if (write(kStampDescriptor, line, n) != n) return;
+    if (write(STAMP_DESCRIPTOR, line, n) != n) return;
 }
 
 bool EndsWith(const char* path, const char* tail) {
@@ -118,7 +118,7 @@ bool EndsWith(const char* path, const char* tail) {
 }
 
 bool IsLogName(const char* path) {
-    return path && (std::strcmp(path, kLogName) == 0 || EndsWith(path, "/Bump.wri"));
+    return path && (std::strcmp(path, STAMP_LOG_NAME) == 0 || EndsWith(path, "/Bump.wri"));
 }
 
 template <typename F>
@@ -133,7 +133,7 @@ int logDescriptor = -1;
 
 __attribute__((constructor)) void Loaded() {
     struct stat info;
-    active = fstat(kStampDescriptor, &info) == 0 && S_ISFIFO(info.st_mode);
+    active = fstat(STAMP_DESCRIPTOR, &info) == 0 && S_ISFIFO(info.st_mode);
     Add("loaded");
 }
 
@@ -172,6 +172,13 @@ FILE* fopen(const char* path, const char* mode) {
 }
 
 FILE* fopen64(const char* path, const char* mode) { return fopen(path, mode); }
+
+FILE* fdopen(int fd, const char* mode) {
+    static auto real = Next<FILE* (*)(int, const char*)>("fdopen");
+    FILE* file = real(fd, mode);
+    if (fd >= 0 && fd == logDescriptor) logStream = file;
+    return file;
+}
 
 int fclose(FILE* file) {
     static auto real = Next<int (*)(FILE*)>("fclose");

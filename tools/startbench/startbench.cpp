@@ -157,7 +157,7 @@ struct Step {
     const char* marker;
 };
 
-const Step kProgramSteps[] = {
+const Step STEPS_PROGRAM[] = {
     {"exec to the libraries loaded", "loaded"},
     {"the log's header and first reports (before main)", "main"},
     {"SDL_Init", "SDL_Init<"},
@@ -177,7 +177,7 @@ const Step kProgramSteps[] = {
     {"the swap, until the X server has it", "swapped"},
 };
 
-const Step kBareSteps[] = {
+const Step STEPS_BARE[] = {
     {"exec to the libraries loaded", "loaded"},
     {"static start (before main)", "main"},
     {"SDL_Init", "SDL_Init<"},
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
     std::printf("  ratio of the medians %.2f (turn by turn %.2f - %.2f)\n",
                 bench::Median(programTimes) / bench::Median(bareTimes), ratio.low, ratio.high);
     std::printf("\n");
-    PrintSteps("relievo's steps", programRuns, kProgramSteps);
+    PrintSteps("relievo's steps", programRuns, STEPS_PROGRAM);
     std::vector<double> attribs, visuals, writes;
     for (const Run& run : programRuns) {
         attribs.push_back(run.counts.count("glXGetFBConfigAttrib") ? run.counts.at("glXGetFBConfigAttrib") : 0);
@@ -357,7 +357,7 @@ int main(int argc, char** argv) {
                 " to the log\n",
                 bench::Median(attribs), bench::Median(visuals), bench::Median(writes));
     std::printf("\n");
-    PrintSteps("the bare program's steps", bareRuns, kBareSteps);
+    PrintSteps("the bare program's steps", bareRuns, STEPS_BARE);
     if (timeline) {
         std::printf("\nrelievo's last run, stamp by stamp (ms since exec, since the stamp before):\n");
         PrintTimeline(programRuns.back());
