@@ -10,6 +10,10 @@
 //  [x] the copy is taken from the frame just drawn, through an identity pixel transfer,
 //      into a power-of-two texture, and drawn back texel for texel (nearest filtering,
 //      GL_REPLACE, no blending): the same bytes in the same places
+//  [x] it is taken once the same lists have drawn the bar twice running, so neither from the
+//      first frame in a context (the first copy compiles llvmpipe's copy shaders, some 40 ms
+//      that would hold back the first picture on screen) nor from a bar that changes from one
+//      frame to the next
 //  [~] popups, the modal dialog, a bar wider than the largest texture and a framebuffer
 //      scale other than 1 are drawn by ImGui every frame
 //
@@ -42,6 +46,7 @@ struct BarImage {
     int textureWidth = 0;            // a power of two, at least the bar's width
     int width = 0;                   // the bar's width in the copy; 0 while there is none
     std::vector<unsigned char> key;  // DrawDataKey of the lists that drew it
+    std::vector<unsigned char> drawn;  // DrawDataKey of the lists ImGui drew last, uncopied
 };
 
 std::map<HGLRC, BarImage> barImages;
@@ -149,8 +154,8 @@ void RenderOverlayLists(HGLRC context, ImDrawData& data, bool bar, int width, in
         return;
     }
     BarImage& image = barImages[context];
-    // Kept from frame to frame, so that a frame allocates nothing; after the swap
-    // below it holds the old key, which the next DrawDataKey clears.
+    // Kept from frame to frame, so that a frame allocates nothing; after a swap below
+    // it holds an old key, which the next DrawDataKey clears.
     static std::vector<unsigned char> key;
     DrawDataKey(data, key);
     if (image.width == width && image.key == key) {
@@ -159,8 +164,12 @@ void RenderOverlayLists(HGLRC context, ImDrawData& data, bool bar, int width, in
         return;
     }
     ImGui_ImplOpenGL2_RenderDrawData(&data);
-    TakeCopy(image, width, height);
-    image.key.swap(key);
+    if (image.drawn == key) {
+        TakeCopy(image, width, height);
+        image.key.swap(key);
+    } else {
+        image.drawn.swap(key);
+    }
 }
 
 void BarImageContextDeleted(HGLRC context) {

@@ -314,14 +314,14 @@ TEST_F(Overlay, OpenPopupSendsInitMenuOnceAndLeavesEveryState) {
     EXPECT_TRUE(SameState(before, ReadState()));
 }
 
-// The bar that ImGui drew once is put back from a copy of its pixels while nothing
-// changes it: the same pixels over whatever the frame has under the bar, with every
-// state and the pixels below the bar as they were.
+// The bar that ImGui drew twice running is put back from a copy of its pixels while
+// nothing changes it: the same pixels over whatever the frame has under the bar, with
+// every state and the pixels below the bar as they were.
 TEST_F(Overlay, UnchangedBarComesBackFromItsCopyOverAnyFrameLeavingEveryState) {
     const int copies = pt::OverlayBarCopies();
-    const float clearReds[] = {0.1f, 0.9f, 0.5f};
+    const float clearReds[] = {0.1f, 0.9f, 0.5f, 0.3f};
     std::vector<gl_test::Rgba> firstBar;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         DrawScene(clearReds[frame]);
         const std::vector<gl_test::Rgba> below = Rows(0, kClientHeight);
@@ -335,11 +335,12 @@ TEST_F(Overlay, UnchangedBarComesBackFromItsCopyOverAnyFrameLeavingEveryState) {
         if (frame == 0) firstBar = bar;
         else EXPECT_EQ(bar, firstBar) << "the bar differs from the one ImGui drew";
     }
-    EXPECT_EQ(pt::OverlayBarCopies() - copies, 2);  // the first frame drew it, two put it back
+    // ImGui drew the first two (the copy is taken from the second), the copy the other two.
+    EXPECT_EQ(pt::OverlayBarCopies() - copies, 2);
 }
 
 // A change to the bar (an item grayed, a popup open) is drawn by ImGui at once, and
-// the copy then follows the bar as it is now.
+// the copy then follows the bar as it is now, once it stays so.
 TEST_F(Overlay, ChangedBarIsDrawnAfreshAndItsCopyFollowsIt) {
     auto frame = [&] {
         DrawScene();
@@ -355,6 +356,8 @@ TEST_F(Overlay, ChangedBarIsDrawnAfreshAndItsCopyFollowsIt) {
     const std::vector<gl_test::Rgba> grayed = frame();
     EXPECT_NE(grayed, idle) << "the grayed item did not show";
     EXPECT_EQ(pt::OverlayBarCopies(), copies) << "the old copy stood in for a changed bar";
+    EXPECT_EQ(frame(), grayed);
+    EXPECT_EQ(pt::OverlayBarCopies(), copies) << "copied from its second frame, drawn by ImGui";
     EXPECT_EQ(frame(), grayed);
     EXPECT_EQ(pt::OverlayBarCopies(), copies + 1);
 
