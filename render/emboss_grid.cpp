@@ -31,10 +31,6 @@ Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light, float scal
     return d;
 }
 
-Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light) {
-    return ShiftTowardLight(vertex, light, embossParameters.shiftScale);
-}
-
 int GridCells() {
     const int cells = embossParameters.gridCells;
     return cells < GRID_CELLS_MIN ? GRID_CELLS_MIN : cells > GRID_CELLS_MAX ? GRID_CELLS_MAX : cells;

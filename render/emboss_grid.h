@@ -4,6 +4,7 @@
 #pragma once
 
 #include "math/vector3.h"
+#include "render/parameters.h"
 
 // One vertex of the grid: its texture coordinate and its position. A grid of
 // n cells a side (10 by default) has n rows (r = 0..n-1), each a triangle strip
@@ -33,8 +34,11 @@ GridVertex GridVertexAt(int cells, int row, int v);
 // x and y are used (added to s and t); z is left in the result unused.
 Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light, float scale);
 
-// The shift with the live shift scale (embossParameters).
-Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light);
+// The shift with the live shift scale (embossParameters): inline, as the passes ask for it
+// at every vertex.
+inline Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light) {
+    return ShiftTowardLight(vertex, light, embossParameters.shiftScale);
+}
 
 // The cells a side the passes draw: the live parameter, within its range.
 int GridCells();
