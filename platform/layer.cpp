@@ -2,9 +2,10 @@
 //
 //  [x] handles: one 32-bit counter for every kind, never 0, never reused in a run
 //  [x] the module instance: a handle issued at start, the same for the whole run
-//  [x] start: SDL video (its X11 driver alone) and timer; headless (tests): SDL events
-//      and timer only; without an X display, events and timer, the reason on standard
-//      error, and no window can be created; no window is a drop target at start
+//  [x] start: SDL video (its X11 driver alone), timer and the GL library, kept loaded to
+//      the end; headless (tests): SDL events and timer only; without an X display, events
+//      and timer, the reason on standard error, and no window can be created; no window is
+//      a drop target at start
 //  [x] stop: windows destroyed without messages, queues and tables emptied
 //  [x] SIGHUP: taken as SIGTERM (SDL's quit event, the close request)
 #include <SDL.h>
@@ -25,6 +26,7 @@ HINSTANCE moduleInstance = 0;
 bool headless = false;
 bool started = false;
 bool noDisplay = false;
+bool glLibraryLoaded = false;
 
 // A hang-up (the terminal closed) takes the road of SIGTERM, which SDL turns into its
 // quit event and the layer into the close request; SIGQUIT keeps its default.
@@ -65,6 +67,10 @@ bool StartLayer(bool headlessLayer) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
     }
+    // The GL library stays loaded from here to the end. SDL loads it with the first GL
+    // window and unloads it with the last; each load probes GLX with a window and a
+    // colormap of its own, and leaves the colormap behind: one more at every display switch.
+    if (!headlessLayer) glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     headless = headlessLayer;
     started = true;
     moduleInstance = NewHandle();
@@ -102,6 +108,8 @@ void StopLayer() {
     ResetResources();
     ResetDrops();
     signal(SIGHUP, SIG_DFL);
+    if (glLibraryLoaded) SDL_GL_UnloadLibrary();
+    glLibraryLoaded = false;
     SDL_Quit();
     started = false;
     headless = false;

@@ -67,6 +67,10 @@ struct KeyMap {
 // The keys down on the server now, through the window's connection (null: the connection
 // of the last window asked about); false away from X11.
 bool QueryKeysDown(SDL_Window* window, KeyMap* keys);
+// The window's colormap now, 0 when it is the screen's (SDL makes one for the window's
+// visual and leaves it when the window goes); FreeColormap frees it once the window is gone.
+unsigned long WindowColormap(SDL_Window* window);
+void FreeColormap(unsigned long colormap);
 // The layer stops: the connection goes with SDL.
 void ForgetX11State();
 void ResetMenus();

@@ -112,6 +112,18 @@ void SendSize(Window& window, WPARAM kind) {
 // hidden, and goes at the next reap once no context is current on it.
 std::vector<SDL_Window*> parked;
 
+// The colormap SDL made for each window's visual, read as the window is made (before a
+// palette can replace it): SDL does not free it with the window.
+std::map<SDL_Window*, unsigned long> sdlColormaps;
+
+void DestroyWithColormap(SDL_Window* sdl) {
+    auto it = sdlColormaps.find(sdl);
+    const unsigned long colormap = it == sdlColormaps.end() ? 0 : it->second;
+    if (it != sdlColormaps.end()) sdlColormaps.erase(it);
+    SDL_DestroyWindow(sdl);
+    FreeColormap(colormap);
+}
+
 void DestroySdlWindow(SDL_Window* sdl) {
     if (!sdl) return;
     ReleaseKeysOfWindow(sdl);
@@ -120,7 +132,7 @@ void DestroySdlWindow(SDL_Window* sdl) {
         parked.push_back(sdl);
         return;
     }
-    SDL_DestroyWindow(sdl);
+    DestroyWithColormap(sdl);
 }
 
 // Removes the record and what hangs on it, without messages.
@@ -192,6 +204,7 @@ bool RealizeWindow(Window& window) {
     window.sdl = SDL_CreateWindow(window.title.c_str(), x, y, window.width, window.height,
                                   SdlWindowFlags(window));
     if (!window.sdl) return false;
+    sdlColormaps[window.sdl] = WindowColormap(window.sdl);
     window.sdlId = SDL_GetWindowID(window.sdl);
     window.realized = true;
     if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) &&
@@ -212,7 +225,7 @@ void ReapParkedWindows(bool all) {
             continue;
         }
         if (current) SDL_GL_MakeCurrent(*it, nullptr);
-        SDL_DestroyWindow(*it);
+        DestroyWithColormap(*it);
         it = parked.erase(it);
     }
 }

@@ -6,12 +6,13 @@
 // turn carry over while the eye starts again at (0, 0, 10) and the two-unit renderer is
 // chosen again; many switches leave nothing behind; closing in full screen ends the program
 // as usual.
-#include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -86,31 +87,6 @@ double LightAngle(const e2e::Image& shot, int top) {
     double cx = (plane.left + plane.right) / 2.0, cy = (plane.top + plane.bottom) / 2.0;
     double degrees = std::atan2(-(sy / n - cy), sx / n - cx) * 180.0 / M_PI;
     return degrees < 0 ? degrees + 360 : degrees;
-}
-
-int OpenFiles(pid_t pid) {
-    std::string path = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return -1;
-    int n = 0;
-    while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
-    closedir(dir);
-    return n;
-}
-
-// VmRSS in KiB.
-long ResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = -1;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(4096, '\n');
-    }
-    return -1;
 }
 
 // The log from the given offset on.
@@ -203,6 +179,23 @@ struct Session {
         // As a window manager gives the new window the keyboard.
         if (!relievo.TakeFocus(window)) return e2e::TopWindow();
         return window;
+    }
+
+    // Switches as fast as the program takes keys: gives the window the keyboard and presses
+    // Escape until the next window maps (SDL takes the keyboard some 200 ms after X gives
+    // it; presses before that reach no window). False when none came.
+    bool QuickSwitch() {
+        relievo.Focus(window);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            relievo.Key("Escape");
+            if (unsigned long id = watch->WaitForMapped(window.id, 60)) {
+                window = relievo.Refresh(Window(id));
+                return true;
+            }
+        }
+        return false;
     }
 
     // Opens the popup of the bar's title (0 File, 1 Bump) with Alt and its mnemonic and
@@ -437,7 +430,27 @@ TEST(Fullscreen, ClosingInFullScreenEndsTheProgramWithTheUsualLines) {
     EXPECT_EQ(lines.back(), "Application terminated.");
 }
 
-TEST(Fullscreen, FiftySwitchesLeaveNoFilesContextsWindowsOrMemoryBehind) {
+// How many switches the log shows.
+int Switches(const e2e::Program& relievo) {
+    int n = 0;
+    for (const std::string& line : e2e::SplitLines(relievo.ReadLog()))
+        n += line == "Changing Display Mode..";
+    return n;
+}
+
+std::string Describe(const std::map<std::string, int>& counts) {
+    std::string text;
+    for (const auto& [type, count] : counts) text += " " + type + "=" + std::to_string(count);
+    return text;
+}
+
+// Round trips to full screen and back, with what the program holds sampled after each: its
+// X resources by type (X-Resource), its open files and its resident size. Leaks grow with
+// the count of switches; what is set up once, and the allocator's swings, do not. So the
+// second half of the run is compared with its first half's end: X resources and files the
+// same, the resident size growing by no more than a few KiB a switch (medians of ten
+// samples at either end of the second half).
+TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
     // glibc raises its mmap threshold to the size of each large block freed, so whether the
     // next frame buffer is mapped afresh (and given back) or taken from the heap (and kept)
     // varies from switch to switch: the resident size then swings by several MiB either way
@@ -446,41 +459,48 @@ TEST(Fullscreen, FiftySwitchesLeaveNoFilesContextsWindowsOrMemoryBehind) {
     Session s;
     ASSERT_TRUE(s.Start());
     unsetenv("GLIBC_TUNABLES");
-    const pid_t pid = s.relievo.Pid();
     // One round trip first, so that what the first full screen sets up once (the driver's
     // caches, the font atlas) is in the baseline.
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.Switch()) << i;
-    const int files = OpenFiles(pid);
-    const int contexts = s.relievo.ResourceCount(s.window, "GLXContext");
-    const int windows = s.relievo.ResourceCount(s.window, "WINDOW");
-    const long resident = ResidentKiB(pid);
-    ASSERT_GT(files, 0);
-    ASSERT_EQ(contexts, 1);
-    ASSERT_GT(resident, 0);
+    const std::map<std::string, int> start = s.relievo.ResourceCounts();
+    ASSERT_FALSE(start.empty()) << "X-Resource gives no counts";
+    ASSERT_EQ(start.count("GLXContext") ? start.at("GLXContext") : 0, 1);
 
-    for (int i = 0; i < 50; ++i) ASSERT_TRUE(s.Switch()) << "switch " << i;
-    EXPECT_EQ(s.window.width, 600) << "an even number of switches ends windowed";
-    EXPECT_EQ(OpenFiles(pid), files);
-    EXPECT_EQ(s.relievo.ResourceCount(s.window, "GLXContext"), contexts);
-    EXPECT_EQ(s.relievo.ResourceCount(s.window, "WINDOW"), windows);
-    const long grown = ResidentKiB(pid) - resident;
-    printf("after 50 switches: %d files, %d GLX contexts, %d X windows, resident %+ld KiB\n",
-           OpenFiles(pid), s.relievo.ResourceCount(s.window, "GLXContext"),
-           s.relievo.ResourceCount(s.window, "WINDOW"), grown);
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 40;  // the program runs slower there
+#else
+    constexpr int kRounds = 100;  // 200 switches
+#endif
+    std::vector<std::map<std::string, int>> resources;
+    std::vector<long> files, resident;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.QuickSwitch()) << "round " << round << ", switch " << i;
+        resources.push_back(s.relievo.ResourceCounts());
+        files.push_back(s.relievo.OpenFiles());
+        resident.push_back(s.relievo.ResidentKiB());
+    }
+    // An Escape that came to a window after it switched would have switched once more.
+    EXPECT_EQ(Switches(s.relievo), 2 + 2 * kRounds);
+    const int half = kRounds / 2;
+    printf("X resources at the start:%s\n", Describe(start).c_str());
+    printf("after %d switches:%s\n", 2 * half, Describe(resources[half - 1]).c_str());
+    printf("after %d switches:%s\n", 2 * kRounds, Describe(resources.back()).c_str());
+    printf("open files %ld, %ld, %ld\n", files.front(), files[half - 1], files.back());
+    const long middle = e2e::Median(resident, half - 5, half + 5);
+    const long end = e2e::Median(resident, kRounds - 10, kRounds);
+    const double perSwitch = double(end - middle) / (2.0 * (kRounds - 5 - half));
+    printf("resident KiB: %ld after 2 switches, %ld (median) at the middle, %ld (median) at the "
+           "end: %+.1f KiB a switch over the second half\n",
+           resident.front(), middle, end, perSwitch);
+    EXPECT_EQ(Describe(resources.back()), Describe(resources[half - 1]))
+        << "X resources grew over the second half";
+    EXPECT_EQ(files.back(), files[half - 1]) << "open files grew over the second half";
 #ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
-    EXPECT_LE(grown, 2048) << "KiB of resident memory";
+    EXPECT_LE(perSwitch, 8.0) << "KiB of resident memory kept by each switch";
 #endif
 
     s.relievo.Close(s.window);
     EXPECT_EQ(s.relievo.WaitForExit(), 0);
-}
-
-// How many switches the log shows.
-int Switches(const e2e::Program& relievo) {
-    int n = 0;
-    for (const std::string& line : e2e::SplitLines(relievo.ReadLog()))
-        n += line == "Changing Display Mode..";
-    return n;
 }
 
 struct HeldKeyCase {

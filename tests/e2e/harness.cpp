@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -164,6 +165,12 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& s, size_t si)
 }
 
 }  // namespace
+
+long Median(const std::vector<long>& values, size_t from, size_t to) {
+    std::vector<long> part(values.begin() + from, values.begin() + to);
+    std::sort(part.begin(), part.end());
+    return part.empty() ? 0 : part[part.size() / 2];
+}
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -719,6 +726,58 @@ int Program::ResourceCount(const TopWindow& window, const char* type) const {
         if (counts[i].resource_type == wanted) count = (int)counts[i].count;
     XFree(counts);
     return count;
+}
+
+std::map<std::string, int> Program::ResourceCounts() const {
+    std::map<std::string, int> total;
+    Display* display = server_.display();
+    if (pid_ <= 0) return total;
+    XSync(display, False);
+    XResClientIdSpec all = {0, XRES_CLIENT_ID_PID_MASK};  // client 0: every client
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    if (XResQueryClientIds(display, 1, &all, &count, &ids) != Success) return total;
+    std::vector<XID> clients;
+    for (long i = 0; i < count; ++i)
+        if (XResGetClientPid(&ids[i]) == pid_) clients.push_back(ids[i].spec.client);
+    XResClientIdsDestroy(count, ids);
+    for (XID client : clients) {
+        int types = 0;
+        XResType* counts = nullptr;
+        if (!XResQueryClientResources(display, client, &types, &counts)) continue;
+        for (int i = 0; i < types; ++i) {
+            char* name = XGetAtomName(display, counts[i].resource_type);
+            if (name) total[name] += (int)counts[i].count;
+            XFree(name);
+        }
+        XFree(counts);
+    }
+    return total;
+}
+
+int Program::OpenFiles() const {
+    if (pid_ <= 0) return -1;
+    std::error_code error;
+    int n = 0;
+    for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error);
+         !error && it != fs::directory_iterator(); it.increment(error))
+        ++n;
+    return error ? -1 : n;
+}
+
+long Program::ResidentKiB() const {
+    if (pid_ <= 0) return -1;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(4096, '\n');
+    }
+    return -1;
 }
 
 bool Program::Running() {

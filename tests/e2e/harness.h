@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,12 +189,19 @@ public:
 
     // The process id while it runs (0 once it has ended), for reading /proc.
     pid_t Pid() const { return pid_; }
+    // Its open files and its resident size (VmRSS, KiB) now, from /proc; -1 when unknown.
+    int OpenFiles() const;
+    long ResidentKiB() const;
     // Whether the pointer shows a cursor with any visible pixel now (XFixes): false over
     // a window of the program while it hides the cursor.
     bool CursorVisible() const;
     // The number of X resources of the type ("WINDOW", "GLXContext", "PIXMAP") that the
     // client owning the window holds on the server now (X-Resource); -1 when unknown.
     int ResourceCount(const TopWindow& window, const char* type) const;
+    // Every X resource the program holds on the server now, by type name ("WINDOW",
+    // "COLORMAP", "GLXContext", ...), over all its connections (the clients of its process,
+    // X-Resource 1.2); empty when unknown.
+    std::map<std::string, int> ResourceCounts() const;
 
     // Bump.wri and the program's standard error, as they are now.
     std::string ReadLog() const;
@@ -276,6 +284,10 @@ bool MatchLine(const std::string& pattern, const std::string& line);
 // previous match.
 ::testing::AssertionResult LinesInOrder(const std::string& text,
                                         const std::vector<std::string>& patterns);
+
+// The median of values[from, to): growth measured between medians of samples, so that the
+// allocator's swings from one sample to the next do not count.
+long Median(const std::vector<long>& values, size_t from, size_t to);
 
 // Sleeps, for tests that must let the program run a while.
 void SleepMs(int ms);
