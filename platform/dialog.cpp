@@ -61,8 +61,11 @@ DialogBaseUnits BaseUnits() {
 // The caption bar's height: the font's line and the padding, whole pixels.
 float CaptionHeight() { return std::round(DialogFont()->FontSize + 2.0f * DIALOG_CAPTION_PADDING); }
 
+// One name for every dialog of the owner (there is one at a time): ImGui keeps each window
+// it has seen, with its draw lists, for the life of the context, so a name of its own for
+// each dialog (its handle) kept every About box ever opened.
 std::string WindowName(const Dialog& dialog) {
-    return dialog.caption + "###dialog" + std::to_string(dialog.handle);
+    return dialog.caption + "###dialog";
 }
 
 Dialog* FindDialog(HWND handle) {

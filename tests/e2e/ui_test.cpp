@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_screen.h"
@@ -235,6 +236,60 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCl
         EXPECT_LT(Count(shot, kDialogFace), 100) << c.name << " did not close the About box";
     }
     run.relievo.Close(run.window);  // the program runs on as before
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+std::string Describe(const std::map<std::string, int>& counts) {
+    std::string text;
+    for (const auto& [type, count] : counts) text += " " + type + "=" + std::to_string(count);
+    return text;
+}
+
+// The About box opened and closed a hundred times, with what the program holds sampled
+// after each: X resources by type, open files, resident size. What one opening keeps would
+// grow with the count; what the first sets up once, and the allocator's swings, do not. So
+// the second half is compared with the first half's end: X resources and files the same,
+// the resident size growing by no more than a few KiB an opening (medians of ten samples).
+TEST(Accelerators, AHundredAboutBoxesLeaveNoXResourcesFilesOrMemoryBehind) {
+    setenv("GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=131072", 1);  // as for the switches
+    Running run;
+    ASSERT_TRUE(run.Start());
+    unsetenv("GLIBC_TUNABLES");
+    ASSERT_TRUE(run.relievo.TakeFocus(run.window));
+    auto open = [](const e2e::Image& s) { return Count(s, kDialogFace) > 20000; };
+    auto closed = [](const e2e::Image& s) { return Count(s, kDialogFace) < 100; };
+    auto openAndClose = [&](int i) {
+        run.relievo.Key("slash", {e2e::kAlt});
+        EXPECT_TRUE(open(run.relievo.WaitForScreen(run.window, open))) << "opening " << i;
+        run.relievo.Key("Escape");
+        return closed(run.relievo.WaitForScreen(run.window, closed));
+    };
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(openAndClose(-1 - i));  // the first sets up once
+
+    constexpr int kOpenings = 100;
+    std::vector<std::map<std::string, int>> resources;
+    std::vector<long> files, resident;
+    for (int i = 0; i < kOpenings; ++i) {
+        ASSERT_TRUE(openAndClose(i)) << "the About box did not close, opening " << i;
+        resources.push_back(run.relievo.ResourceCounts());
+        files.push_back(run.relievo.OpenFiles());
+        resident.push_back(run.relievo.ResidentKiB());
+    }
+    const int half = kOpenings / 2;
+    printf("X resources after %d openings:%s\n", half, Describe(resources[half - 1]).c_str());
+    printf("after %d:%s\n", kOpenings, Describe(resources.back()).c_str());
+    const long middle = e2e::Median(resident, half - 5, half + 5);
+    const long end = e2e::Median(resident, kOpenings - 10, kOpenings);
+    const double perOpening = double(end - middle) / (kOpenings - 5 - half);
+    printf("resident KiB: %ld after the first opening, %ld (median) at the middle, %ld (median) "
+           "at the end: %+.1f KiB an opening over the second half\n",
+           resident.front(), middle, end, perOpening);
+    EXPECT_EQ(Describe(resources.back()), Describe(resources[half - 1]));
+    EXPECT_EQ(files.back(), files[half - 1]);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
+    EXPECT_LE(perOpening, 16.0) << "KiB of resident memory kept by each opening";
+#endif
+    run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }
 
