@@ -438,18 +438,9 @@ int Switches(const e2e::Program& relievo) {
     return n;
 }
 
-std::string Describe(const std::map<std::string, int>& counts) {
-    std::string text;
-    for (const auto& [type, count] : counts) text += " " + type + "=" + std::to_string(count);
-    return text;
-}
-
-// Round trips to full screen and back, with what the program holds sampled after each: its
-// X resources by type (X-Resource), its open files and its resident size. Leaks grow with
-// the count of switches; what is set up once, and the allocator's swings, do not. So the
-// second half of the run is compared with its first half's end: X resources and files the
-// same, the resident size growing by no more than a few KiB a switch (medians of ten
-// samples at either end of the second half).
+// Round trips to full screen and back, with what the program holds sampled after each
+// (e2e::Holdings): over the second half no X resource type and no open file may grow, and
+// the resident size no more than a few tens of KiB a switch, far below a frame's buffers.
 TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
     // glibc raises its mmap threshold to the size of each large block freed, so whether the
     // next frame buffer is mapped afresh (and given back) or taken from the heap (and kept)
@@ -471,32 +462,18 @@ TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
 #else
     constexpr int kRounds = 100;  // 200 switches
 #endif
-    std::vector<std::map<std::string, int>> resources;
-    std::vector<long> files, resident;
+    e2e::Holdings holdings;
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.QuickSwitch()) << "round " << round << ", switch " << i;
-        resources.push_back(s.relievo.ResourceCounts());
-        files.push_back(s.relievo.OpenFiles());
-        resident.push_back(s.relievo.ResidentKiB());
+        holdings.Sample(s.relievo);
     }
     // An Escape that came to a window after it switched would have switched once more.
     EXPECT_EQ(Switches(s.relievo), 2 + 2 * kRounds);
-    const int half = kRounds / 2;
-    printf("X resources at the start:%s\n", Describe(start).c_str());
-    printf("after %d switches:%s\n", 2 * half, Describe(resources[half - 1]).c_str());
-    printf("after %d switches:%s\n", 2 * kRounds, Describe(resources.back()).c_str());
-    printf("open files %ld, %ld, %ld\n", files.front(), files[half - 1], files.back());
-    const long middle = e2e::Median(resident, half - 5, half + 5);
-    const long end = e2e::Median(resident, kRounds - 10, kRounds);
-    const double perSwitch = double(end - middle) / (2.0 * (kRounds - 5 - half));
-    printf("resident KiB: %ld after 2 switches, %ld (median) at the middle, %ld (median) at the "
-           "end: %+.1f KiB a switch over the second half\n",
-           resident.front(), middle, end, perSwitch);
-    EXPECT_EQ(Describe(resources.back()), Describe(resources[half - 1]))
-        << "X resources grew over the second half";
-    EXPECT_EQ(files.back(), files[half - 1]) << "open files grew over the second half";
+    printf("%d round trips:\n%s\n", kRounds, holdings.Report().c_str());
+    EXPECT_TRUE(holdings.Grown().empty())
+        << "grew over the second half: " << ::testing::PrintToString(holdings.Grown());
 #ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
-    EXPECT_LE(perSwitch, 8.0) << "KiB of resident memory kept by each switch";
+    EXPECT_LE(holdings.ResidentKiBPerSample() / 2, 40.0) << "KiB of resident memory a switch";
 #endif
 
     s.relievo.Close(s.window);

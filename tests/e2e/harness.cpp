@@ -166,10 +166,68 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& s, size_t si)
 
 }  // namespace
 
-long Median(const std::vector<long>& values, size_t from, size_t to) {
-    std::vector<long> part(values.begin() + from, values.begin() + to);
-    std::sort(part.begin(), part.end());
-    return part.empty() ? 0 : part[part.size() / 2];
+// ---------------------------------------------------------------------------
+// Holdings
+// ---------------------------------------------------------------------------
+
+namespace {
+
+long Median(std::vector<long> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+void Holdings::Sample(const Program& program) {
+    std::map<std::string, int> counts = program.ResourceCounts();
+    counts["open files"] = program.OpenFiles();
+    counts_.push_back(counts);
+    resident_.push_back(program.ResidentKiB());
+}
+
+long Holdings::MedianOf(const std::string& what, size_t from, size_t to) const {
+    std::vector<long> values;
+    for (size_t i = from; i < to && i < counts_.size(); ++i) {
+        auto it = counts_[i].find(what);
+        values.push_back(it == counts_[i].end() ? 0 : it->second);
+    }
+    return Median(values);
+}
+
+std::vector<std::string> Holdings::Grown() const {
+    std::vector<std::string> grown;
+    const size_t n = counts_.size(), half = n / 2;
+    if (n < 20) return {"too few samples"};
+    std::map<std::string, int> types;
+    for (const auto& sample : counts_) types.insert(sample.begin(), sample.end());
+    for (const auto& type : types)
+        if (MedianOf(type.first, n - 10, n) > MedianOf(type.first, half - 5, half + 5))
+            grown.push_back(type.first);
+    return grown;
+}
+
+double Holdings::ResidentKiBPerSample() const {
+    const size_t n = resident_.size(), half = n / 2;
+    if (n < 20) return 0;
+    const long middle =
+        Median(std::vector<long>(resident_.begin() + half - 5, resident_.begin() + half + 5));
+    const long end = Median(std::vector<long>(resident_.end() - 10, resident_.end()));
+    return double(end - middle) / double(n - 5 - half);  // from the one window's middle to the other's
+}
+
+std::string Holdings::Report() const {
+    std::ostringstream out;
+    const size_t n = counts_.size();
+    if (!n) return "no samples";
+    for (size_t i : {size_t(0), n / 2 - 1, n - 1}) {
+        out << "after sample " << i + 1 << ":";
+        for (const auto& [type, count] : counts_[i]) out << " " << type << "=" << count;
+        out << ", resident " << resident_[i] << " KiB\n";
+    }
+    out << "resident growth over the second half: " << ResidentKiBPerSample() << " KiB a sample";
+    return out.str();
 }
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -285,9 +285,28 @@ bool MatchLine(const std::string& pattern, const std::string& line);
 ::testing::AssertionResult LinesInOrder(const std::string& text,
                                         const std::vector<std::string>& patterns);
 
-// The median of values[from, to): growth measured between medians of samples, so that the
-// allocator's swings from one sample to the next do not count.
-long Median(const std::vector<long>& values, size_t from, size_t to);
+// What the program holds, sampled again and again (after each display switch, each About
+// box): its X resources by type, its open files, its resident size. Whatever one repetition
+// keeps grows with their count; what the first ones set up once, and the swings of the
+// allocator from one sample to the next, do not. So the growth is taken over the second
+// half of the samples, between the median of the ten around the middle and the median of
+// the last ten.
+class Holdings {
+public:
+    void Sample(const Program& program);
+    size_t Count() const { return resident_.size(); }
+    // The X resource types (and "open files") that grew over the second half.
+    std::vector<std::string> Grown() const;
+    // The resident size's growth over the second half, in KiB a sample.
+    double ResidentKiBPerSample() const;
+    // The figures at the first sample, the middle and the end, for the test's output.
+    std::string Report() const;
+
+private:
+    long MedianOf(const std::string& what, size_t from, size_t to) const;
+    std::vector<std::map<std::string, int>> counts_;  // X resources, and "open files"
+    std::vector<long> resident_;
+};
 
 // Sleeps, for tests that must let the program run a while.
 void SleepMs(int ms);

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_screen.h"
@@ -239,17 +238,9 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCl
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }
 
-std::string Describe(const std::map<std::string, int>& counts) {
-    std::string text;
-    for (const auto& [type, count] : counts) text += " " + type + "=" + std::to_string(count);
-    return text;
-}
-
 // The About box opened and closed a hundred times, with what the program holds sampled
-// after each: X resources by type, open files, resident size. What one opening keeps would
-// grow with the count; what the first sets up once, and the allocator's swings, do not. So
-// the second half is compared with the first half's end: X resources and files the same,
-// the resident size growing by no more than a few KiB an opening (medians of ten samples).
+// after each (e2e::Holdings): over the second half no X resource type and no open file may
+// grow, and the resident size no more than a few KiB an opening.
 TEST(Accelerators, AHundredAboutBoxesLeaveNoXResourcesFilesOrMemoryBehind) {
     setenv("GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=131072", 1);  // as for the switches
     Running run;
@@ -266,28 +257,16 @@ TEST(Accelerators, AHundredAboutBoxesLeaveNoXResourcesFilesOrMemoryBehind) {
     };
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(openAndClose(-1 - i));  // the first sets up once
 
-    constexpr int kOpenings = 100;
-    std::vector<std::map<std::string, int>> resources;
-    std::vector<long> files, resident;
-    for (int i = 0; i < kOpenings; ++i) {
+    e2e::Holdings holdings;
+    for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(openAndClose(i)) << "the About box did not close, opening " << i;
-        resources.push_back(run.relievo.ResourceCounts());
-        files.push_back(run.relievo.OpenFiles());
-        resident.push_back(run.relievo.ResidentKiB());
+        holdings.Sample(run.relievo);
     }
-    const int half = kOpenings / 2;
-    printf("X resources after %d openings:%s\n", half, Describe(resources[half - 1]).c_str());
-    printf("after %d:%s\n", kOpenings, Describe(resources.back()).c_str());
-    const long middle = e2e::Median(resident, half - 5, half + 5);
-    const long end = e2e::Median(resident, kOpenings - 10, kOpenings);
-    const double perOpening = double(end - middle) / (kOpenings - 5 - half);
-    printf("resident KiB: %ld after the first opening, %ld (median) at the middle, %ld (median) "
-           "at the end: %+.1f KiB an opening over the second half\n",
-           resident.front(), middle, end, perOpening);
-    EXPECT_EQ(Describe(resources.back()), Describe(resources[half - 1]));
-    EXPECT_EQ(files.back(), files[half - 1]);
+    printf("100 About boxes:\n%s\n", holdings.Report().c_str());
+    EXPECT_TRUE(holdings.Grown().empty())
+        << "grew over the second half: " << ::testing::PrintToString(holdings.Grown());
 #ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
-    EXPECT_LE(perOpening, 16.0) << "KiB of resident memory kept by each opening";
+    EXPECT_LE(holdings.ResidentKiBPerSample(), 16.0) << "KiB of resident memory an opening";
 #endif
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
