@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "image/image_local.h"
 
@@ -254,12 +255,20 @@ int BitmapImage::Decode(const char* fileName) {
         static_cast<size_t>(imageSize))
         return readFailed(file.get(), BitmapFailure::Truncated);
 
-    rgb = static_cast<uint8_t*>(
-        AllocateBuffer(static_cast<size_t>(info.biWidth) * static_cast<size_t>(info.biHeight) * 3));
-    if (!rgb) return fail(BitmapFailure::NoMemory);
     failure = BitmapFailure::None;
     width = info.biWidth;
     height = info.biHeight;
+    const size_t rgbBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    // 24-bit rows without fill bytes are the RGB image already but for the order of each
+    // pixel's bytes: the conversion is made in the file's own buffer, which rgb then
+    // shares, instead of in a second buffer as large (a 16384 x 16384 map is 768 MiB).
+    if (info.biBitCount == 24 && static_cast<size_t>(stride) * height == rgbBytes) {
+        for (uint8_t* p = pixels; p < pixels + rgbBytes; p += 3) std::swap(p[0], p[2]);
+        rgb = pixels;
+        return 1;
+    }
+    rgb = static_cast<uint8_t*>(AllocateBuffer(rgbBytes));
+    if (!rgb) return fail(BitmapFailure::NoMemory);
     switch (info.biBitCount) {
         case 16: Convert16(*this, rgb); break;
         case 24: ConvertDirect<3>(*this, rgb); break;
@@ -315,9 +324,9 @@ void BitmapImage::ComputePaletteCount() {
 }
 
 void BitmapImage::Free() {
+    if (rgb != pixels) free(rgb);  // one buffer when converted in place
     free(pixels);
     free(palette);
-    free(rgb);
     pixels = nullptr;
     palette = nullptr;
     rgb = nullptr;
@@ -361,7 +370,7 @@ int BitmapImage::ResizeToPowerOfTwo() {
         free(scaled);
         return 0;
     }
-    free(rgb);
+    if (rgb != pixels) free(rgb);  // converted in place: the buffer is pixels' still
     rgb = scaled;
     width = newWidth;
     height = newHeight;

@@ -50,7 +50,10 @@ public:
     int32_t paletteCount;
     int32_t width;          // of rgb
     int32_t height;
-    uint8_t* rgb;           // width * height * 3 bytes, red-green-blue, rows packed
+    // width * height * 3 bytes, red-green-blue, rows packed. A 24-bit file whose rows have
+    // no fill bytes is converted in its own buffer: rgb is then pixels (until resampled),
+    // and pixels holds the data in red-green-blue order.
+    uint8_t* rgb;
     // Why the last Load, Decode or LoadTexture failed (None after a success), and the
     // system's error number where opening or reading the file failed. Free keeps them.
     BitmapFailure failure;

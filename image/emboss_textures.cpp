@@ -3,6 +3,7 @@
 #include "image/emboss_textures.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "image/bitmap_image.h"
@@ -11,14 +12,21 @@
 
 #include <GL/gl.h>
 
+void UploadHeightTexturesInPlace(int width, int height, unsigned char* rgb) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    for (size_t i = 0; i < bytes; ++i) rgb[i] = HeightTexel(rgb[i]);
+    UploadRgbTexture(TEX_HEIGHT, GL_DECAL, width, height, rgb);
+    // The two texels of a height add up to 128: the inverse is what the height leaves.
+    for (size_t i = 0; i < bytes; ++i) rgb[i] = static_cast<unsigned char>(128 - rgb[i]);
+    UploadRgbTexture(TEX_HEIGHT_INV, GL_DECAL, width, height, rgb);
+}
+
 bool UploadHeightTextures(int width, int height, const unsigned char* rgb) {
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     uint8_t* scratch = bytes ? static_cast<uint8_t*>(malloc(bytes)) : nullptr;
     if (!scratch && bytes != 0) return false;
-    for (size_t i = 0; i < bytes; ++i) scratch[i] = HeightTexel(rgb[i]);
-    UploadRgbTexture(TEX_HEIGHT, GL_DECAL, width, height, scratch);
-    for (size_t i = 0; i < bytes; ++i) scratch[i] = InverseHeightTexel(rgb[i]);
-    UploadRgbTexture(TEX_HEIGHT_INV, GL_DECAL, width, height, scratch);
+    if (bytes) memcpy(scratch, rgb, bytes);
+    UploadHeightTexturesInPlace(width, height, scratch);
     free(scratch);
     return true;
 }
@@ -32,8 +40,6 @@ void LogUnusable(const char* fileName, const std::string& reason) {
     appLog.LogPrintf("Cannot use %s: %s.\n", fileName, reason.c_str());
 }
 
-const char* const TEXTURES_NO_MEMORY = "not enough memory for its height textures";
-
 }  // namespace
 
 void LoadEmbossTextures() {
@@ -45,9 +51,8 @@ void LoadEmbossTextures() {
     // A missing or unreadable bump map leaves the object empty: both height
     // textures are then defined as 0 x 0.
     if (!image.Load("bump.bmp")) LogUnusable("bump.bmp", image.DescribeFailure());
-    // Without memory for the scratch buffer the height textures stay undefined.
-    if (!UploadHeightTextures(image.width, image.height, image.rgb))
-        LogUnusable("bump.bmp", TEXTURES_NO_MEMORY);
+    // The height map's own buffer serves as the scratch buffer: nothing else needs it.
+    UploadHeightTexturesInPlace(image.width, image.height, image.rgb);
 
     const DWORD elapsed = timeGetTime() - start;
     appLog.LogPrintf("Time to load textures: %.2f sec.\n", elapsed * 0.001);
@@ -63,10 +68,8 @@ bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* h
     }
     if (which == PICTURE_BASE_TEXTURE) {
         UploadRgbTexture(TEX_BASE, GL_MODULATE, image.width, image.height, image.rgb);
-    } else if (!UploadHeightTextures(image.width, image.height, image.rgb)) {
-        *reason = TEXTURES_NO_MEMORY;
-        LogUnusable(path, *reason);
-        return false;
+    } else {
+        UploadHeightTexturesInPlace(image.width, image.height, image.rgb);
     }
     *width = image.width;
     *height = image.height;

@@ -29,6 +29,9 @@ void LoadEmbossTextures();
 // both as 0 x 0. Needs a current context; false (textures untouched) when the scratch buffer
 // cannot be had.
 bool UploadHeightTextures(int width, int height, const unsigned char* rgb);
+// The same from a height map whose buffer may be overwritten: it is the scratch buffer (the
+// heights, then their inverses), so no other is needed.
+void UploadHeightTexturesInPlace(int width, int height, unsigned char* rgb);
 
 // Which texture a picture of the user's takes the place of.
 enum EmbossPicture { PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE };

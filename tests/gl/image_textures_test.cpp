@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -220,6 +221,53 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Resampling,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// A field of /proc/self/status in KiB.
+long StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(4096, '\n');
+    }
+    return -1;
+}
+
+// A large bump map (4096 x 4096, 24 bits: 48 MiB a copy) peaks at little more than what
+// its loading leaves behind, the two height textures: the picture is converted in the
+// file's buffer and the heights, then their inverses, are made in that same buffer. With
+// the file's data, the converted picture and a scratch buffer besides, the peak was more
+// than twice as much.
+TEST_F(ImageTextures, LargeBumpMapPeaksAtLittleMoreThanItsTextures) {
+    constexpr int32_t kSize = 4096;
+    bmp::File bump;
+    bump.info = bmp::InfoHeader(kSize, kSize, 24);
+    bump.pixels.resize(size_t(kSize) * kSize * 3);
+    for (size_t i = 0; i < bump.pixels.size(); ++i) bump.pixels[i] = uint8_t(i * 7 / 3);
+    ASSERT_TRUE(bmp::Write("bump.bmp", bump));
+    bump = bmp::File();  // the test's own copy is not counted
+    CopyAsset("basetex.bmp");
+
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";  // VmHWM starts again from VmRSS
+    }
+    const long before = StatusKiB("VmRSS:");
+    ASSERT_GT(before, 0);
+    LoadEmbossTextures();
+    ASSERT_EQ(Level0(TEX_HEIGHT_INV, GL_TEXTURE_WIDTH), kSize);
+    const long peak = StatusKiB("VmHWM:") - before, left = StatusKiB("VmRSS:") - before;
+    printf("loading a %d x %d bump map: peak %+ld KiB, left %+ld KiB (%.2f times)\n", kSize,
+           kSize, peak, left, double(peak) / left);
+    ASSERT_GT(left, 2 * kSize * kSize * 3 / 1024) << "the two height textures are resident";
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
+    EXPECT_LE(double(peak) / left, 1.6);
+#endif
+}
 
 // A bump map of 300 x 200 through LoadEmbossTextures: both height textures are 256 x 256,
 // made from the bump map as the loader resamples it, whatever the base texture's size.

@@ -259,6 +259,23 @@ INSTANTIATE_TEST_SUITE_P(, BitmapImageDepth,
                              return std::string(info.param.name);
                          });
 
+// 24-bit rows without fill bytes (a width that is a multiple of 4) are converted in the
+// file's own buffer: rgb is pixels, in red-green-blue order, and Free gives it back once.
+TEST(BitmapImageRules, TwentyFourBitRowsWithoutFillAreConvertedInTheirOwnBuffer) {
+    bmp::File file;
+    file.info = bmp::InfoHeader(4, 2, 24);
+    for (uint8_t i = 1; i <= 24; ++i) file.pixels.push_back(i);
+    ASSERT_TRUE(bmp::Write("nofill.bmp", file));
+    BitmapImage image;
+    ASSERT_EQ(image.Decode("nofill.bmp"), 1);
+    EXPECT_EQ(image.rgb, image.pixels);
+    EXPECT_EQ(Rgb(image), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10,
+                                                15, 14, 13, 18, 17, 16, 21, 20, 19, 24, 23, 22}));
+    ASSERT_EQ(image.Decode("nofill.bmp"), 1);  // the first image's one buffer goes first
+    image.Free();
+    ExpectEmpty(image);
+}
+
 TEST(BitmapImageRules, LargerSizeImageIsReadWhole) {
     bmp::File file;
     file.info = bmp::InfoHeader(1, 1, 24);
