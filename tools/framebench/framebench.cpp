@@ -1,7 +1,8 @@
 // framebench.cpp -- frames per second of the real frame as a user sees it: the program's
 // main window, shown on the run's X server, against the bare program (tools/bareprogram)
-// drawing the same frames; both renderers in each bump mode, the overview, clear-and-swap
-// alone as the floor, the overlay's cost, and the resident size over 10 000 frames.
+// drawing the same frames; both renderers in each bump mode, the overview, the workbench's
+// per-pixel reference and difference view, clear-and-swap alone as the floor, the overlay's
+// cost, the workbench's (open, and closed again), and the resident size over 10 000 frames.
 //
 //   relievo_framebench [--hidden] [seconds per run] [frames]
 //                           timings (default 0.5 s a run), then the resident size over
@@ -14,7 +15,8 @@
 // Frames run as in the program's loop: every queued message, then IdleStep. Every case runs
 // nine times, interleaved with the others of its table, and the median and range of its runs
 // are printed; the overlay's cases run fifteen times, and its cost is the median of their
-// paired differences. The bare program runs as a process of its own, for the same time a run.
+// paired differences, as are the workbench's. The bare program runs as a process of its own,
+// for the same time a run.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,8 +29,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/workbench.h"
 #include "platform/testing.h"
 #include "render/frame.h"
+#include "render/parameters.h"
+#include "render/reference.h"
 #include "res/resource.h"
 #include "state/state.h"
 #include "tools/common/stats.h"
@@ -68,7 +73,9 @@ private:
     }
 };
 
-enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS };
+// What the frame draws with: clear and swap alone, one of the two emboss renderers, or the
+// workbench's per-pixel reference or its difference view (emboss on two units less it).
+enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS, PER_PIXEL, DIFFERENCE };
 
 // A frame of the program: what it draws and how.
 struct Case {
@@ -80,6 +87,7 @@ struct Case {
     bool overview;
     bool extraOverlay = false;
     bool overlayOff = false;  // SwapBuffers swaps without drawing the overlay
+    bool workbench = false;   // the workbench's panel open over the frame
     Samples samples;
 };
 
@@ -100,7 +108,11 @@ void PumpMessages() {
 
 void Configure(const Case& c) {
     platform_testing::ShowOverlay(c.overlayOff ? FALSE : TRUE);
-    useMultitexture = c.draw == TWO_UNITS ? 1 : 0;
+    useMultitexture = c.draw == TWO_UNITS || c.draw == DIFFERENCE ? 1 : 0;
+    frameRenderer = c.draw == PER_PIXEL    ? RENDERER_REFERENCE
+                    : c.draw == DIFFERENCE ? RENDERER_DIFFERENCE
+                                           : RENDERER_EMBOSS;
+    if (c.workbench != (WorkbenchOpen() != 0)) ToggleWorkbench();
     bumpMode = c.mode;
     if (c.overview) {
         viewFrame.flags |= VF_OVERVIEW;
@@ -320,23 +332,36 @@ int main(int argc, char** argv) {
         {"two units, BaseTextureOnly", TWO_UNITS, BaseTextureOnly},
         {"two units, All", TWO_UNITS, All},
         {"two units, All, overview", TWO_UNITS, All, true},
+        {"per-pixel reference (GLSL)", PER_PIXEL, All},
+        {"difference, two units less per-pixel", DIFFERENCE, All},
     };
-    if (!multitextureAvailable) {
-        cases.erase(std::remove_if(cases.begin(), cases.end(),
-                                   [](const Case& c) { return c.draw == TWO_UNITS; }),
-                    cases.end());
-    }
+    const bool perPixel = ReferenceAvailable();
+    if (!perPixel) std::printf("  (no per-pixel reference: %s)\n", ReferenceUnavailableReason());
+    cases.erase(std::remove_if(cases.begin(), cases.end(),
+                               [&](const Case& c) {
+                                   const bool units = c.draw == TWO_UNITS || c.draw == DIFFERENCE;
+                                   const bool glsl = c.draw == PER_PIXEL || c.draw == DIFFERENCE;
+                                   return (units && !multitextureAvailable) || (glsl && !perPixel);
+                               }),
+                cases.end());
     for (int round = 0; round < rounds; ++round)
         for (Case& c : cases) Measure(c);
-    double threePassAll = 0, twoUnitAll = 0;
+    double threePassAll = 0, twoUnitAll = 0, perPixelMs = 0, differenceMs = 0;
     for (const Case& c : cases) {
         PrintRow(c.name, c.samples);
         if (c.draw == THREE_PASSES && c.mode == All) threePassAll = c.samples.Ms().median;
         if (c.draw == TWO_UNITS && c.mode == All && !c.overview) twoUnitAll = c.samples.Ms().median;
+        if (c.draw == PER_PIXEL) perPixelMs = c.samples.Ms().median;
+        if (c.draw == DIFFERENCE) differenceMs = c.samples.Ms().median;
     }
     if (twoUnitAll > 0) {
         std::printf("  two units against three passes in All: %.2f times as fast\n",
                     threePassAll / twoUnitAll);
+    }
+    if (perPixelMs > 0 && twoUnitAll > 0) {
+        std::printf("  the per-pixel reference against two units in All: %.2f times the time;"
+                    " the difference view %.2f times\n",
+                    perPixelMs / twoUnitAll, differenceMs / twoUnitAll);
     }
     CloseMainWindow();
 
@@ -378,6 +403,39 @@ int main(int argc, char** argv) {
                 " %.3f ms); processor %.3f ms, %.1f %%\n",
                 again.median, 100.0 * again.median / frameMs, again.lower, again.upper,
                 twiceCpu - menuCpu, 100.0 * (twiceCpu - menuCpu) / menuCpu);
+    CloseMainWindow();
+
+    // The workbench's cost, in the program's own window: the frame with its panel closed (as
+    // the program starts, and after each round's open and close), against the same frame
+    // with the panel open over it; and the closed frame of each round against the first,
+    // taken before the panel ever opened.
+    Case closed = menu;
+    closed.name = "two units, All, the workbench closed";
+    Case open = menu;
+    open.name = "the same, the workbench open";
+    open.workbench = true;
+    if (!OpenMainWindow(true)) return 1;
+    Measure(closed);
+    const Sample neverOpened = closed.samples.runs.back();
+    closed.samples.runs.clear();
+    for (int round = 0; round < overlayRounds; ++round) {
+        Measure(open);
+        Measure(closed);
+    }
+    std::printf("The workbench (the program's window):\n");
+    PrintRow(closed.name, closed.samples);
+    PrintRow(open.name, open.samples);
+    const Quartiles panel = PairedMs(closed, open);
+    const double closedMs = closed.samples.Ms().median;
+    std::printf("  the panel open against closed: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
+                " %.3f ms over %d paired runs); processor %.3f ms\n",
+                panel.median, 100.0 * panel.median / closedMs, panel.lower, panel.upper,
+                overlayRounds, open.samples.CpuMs().median - closed.samples.CpuMs().median);
+    std::printf("  closed before it ever opened: %.3f ms a frame, processor %.3f ms; closed after"
+                " each open: %.3f (%.3f - %.3f) ms, processor %.3f ms\n",
+                1000.0 / neverOpened.fps, neverOpened.cpuMs, closedMs, closed.samples.Ms().low,
+                closed.samples.Ms().high, closed.samples.CpuMs().median);
+    Configure(menu);  // the panel closed again
     CloseMainWindow();
 
     // Memory over memoryFrames frames of the program's own window.
