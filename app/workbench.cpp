@@ -230,7 +230,7 @@ void UpdateWorkbench() {
     std::snprintf(plotCaption, sizeof plotCaption, "median %.2f ms, 99th %.2f ms (%d frames)",
                   figures.median, figures.percentile99, figures.frames);
     if (*LastPictureMessage())
-        std::snprintf(savedStatus, sizeof savedStatus, "F12 saved %s", LastPictureMessage());
+        std::snprintf(savedStatus, sizeof savedStatus, "F12: %s", LastPictureMessage());
 }
 
 void DropFiles(HDROP drop) {

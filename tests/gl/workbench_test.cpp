@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "app/workbench.h"
+#include "render/frame.h"
 #include "image/emboss_textures.h"
 #include "platform/panel.h"
 #include "platform/testing.h"
@@ -147,6 +148,41 @@ TEST_F(Workbench, APanelAndAUsersPictureOutliveADisplayModeSwitch) {
     ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_}));
     Pump();
     EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
+}
+
+// The picture F12 saved is named in the panel, and so is one that could not be saved.
+void Leap(SYSTEMTIME* time) {
+    *time = {};
+    time->wYear = 2024;
+    time->wMonth = 2;
+    time->wDay = 29;
+    time->wHour = 12;
+}
+
+TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
+    ToggleWorkbench();
+    const PANEL& panel = WorkbenchPanel();
+    const char* saved = static_cast<const char*>(panel.rows[panel.rowCount - 1].value);
+    SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
+    EXPECT_STREQ(saved, "F12 saves the frame as a PNG in the working folder.");
+    pt::SetLocalTimeHook(Leap);
+    SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
+    IdleStep();
+    SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    const std::string expected = "F12: relievo-20240229-120000.png, " + std::to_string(client.right) +
+                                 " x " + std::to_string(client.bottom);
+    EXPECT_EQ(std::string(saved), expected);
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(folder_ / "gone");
+    SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
+    IdleStep();
+    SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
+    fs::current_path(folder_);
+    pt::SetLocalTimeHook(nullptr);
+    EXPECT_STREQ(saved, "F12: cannot write relievo-20240229-120000.png: No such file or directory");
 }
 
 }  // namespace
