@@ -244,6 +244,14 @@ int SDL_Init(Uint32 flags) {
     return result;
 }
 
+int SDL_GL_LoadLibrary(const char* path) {
+    static auto real = Next<int (*)(const char*)>("SDL_GL_LoadLibrary");
+    Add("SDL_GL_LoadLibrary>");
+    int result = real(path);
+    Add("SDL_GL_LoadLibrary<");
+    return result;
+}
+
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
     static auto real = Next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>(
         "SDL_CreateWindow");
@@ -291,7 +299,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     _exit(0);
 }
 
-// The layer's own X connection and GLX calls.
+// The X connection a layer of its own opens (as earlier builds did), and the layer's GLX calls.
 Display* XOpenDisplay(const char* name) {
     static auto real = Next<Display* (*)(const char*)>("XOpenDisplay");
     Add("XOpenDisplay>");
