@@ -25,13 +25,10 @@ if(RELIEVO_SANITIZE)
   # Under the sanitizers the program's exit status includes LeakSanitizer's verdict;
   # the harness runs it with the libraries kept loaded and the suppressions of
   # sanitizer.supp (both explained there).
-  add_library(relievo_e2e_keep_libraries SHARED ${CMAKE_CURRENT_LIST_DIR}/keep_libraries.c)
-  target_compile_options(relievo_e2e_keep_libraries PRIVATE -fno-sanitize=all)
-  target_link_options(relievo_e2e_keep_libraries PRIVATE -fno-sanitize=all)
   target_compile_definitions(relievo_e2e_harness PRIVATE
-    RELIEVO_E2E_KEEP_LIBRARIES="$<TARGET_FILE:relievo_e2e_keep_libraries>"
+    RELIEVO_E2E_KEEP_LIBRARIES="$<TARGET_FILE:relievo_keep_libraries>"
     RELIEVO_E2E_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizer.supp")
-  add_dependencies(relievo_e2e_harness relievo_e2e_keep_libraries)
+  add_dependencies(relievo_e2e_harness relievo_keep_libraries)
 endif()
 
 function(relievo_e2e_test name)

@@ -1,4 +1,5 @@
-/* keep_libraries.c -- preloaded into the program in sanitizer builds: dlclose does nothing.
+/* keep_libraries.c -- in sanitizer builds, preloaded into the program the e2e tests start and
+ * linked into every test program: dlclose does nothing.
  *
  * At the end SDL unloads the GL library, and with it Mesa's driver and LLVM. LeakSanitizer
  * looks for leaks only after that, when those libraries' own variables are unmapped: what
