@@ -167,7 +167,7 @@ TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
     EXPECT_STREQ(saved, "F12 saves the frame as a PNG in the working folder.");
     pt::SetLocalTimeHook(Leap);
     SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
-    IdleStep();
+    RenderFrame();  // a frame whether or not the window has the focus
     SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
     RECT client;
     GetClientRect(hMainWnd, &client);
@@ -178,7 +178,7 @@ TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
     fs::current_path("gone");
     fs::remove(folder_ / "gone");
     SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
-    IdleStep();
+    RenderFrame();
     SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
     fs::current_path(folder_);
     pt::SetLocalTimeHook(nullptr);
