@@ -439,8 +439,9 @@ int Switches(const e2e::Program& relievo) {
 }
 
 // Round trips to full screen and back, with what the program holds sampled after each
-// (e2e::Holdings): over the second half no X resource type and no open file may grow, and
-// the resident size no more than a few tens of KiB a switch, far below a frame's buffers.
+// (e2e::Holdings), once the window it ends on is through its creation: over the second half
+// no X resource type and no open file may grow, and the resident size no more than a few tens
+// of KiB a switch, far below a frame's buffers.
 TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
     // glibc raises its mmap threshold to the size of each large block freed, so whether the
     // next frame buffer is mapped afresh (and given back) or taken from the heap (and kept)
@@ -465,6 +466,7 @@ TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
     e2e::Holdings holdings;
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.QuickSwitch()) << "round " << round << ", switch " << i;
+        ASSERT_TRUE(s.relievo.WaitForSwitchDone()) << "round " << round;
         holdings.Sample(s.relievo);
     }
     // An Escape that came to a window after it switched would have switched once more.

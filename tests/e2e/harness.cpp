@@ -182,7 +182,17 @@ long Median(std::vector<long> values) {
 
 void Holdings::Sample(const Program& program) {
     std::map<std::string, int> counts = program.ResourceCounts();
-    counts["open files"] = program.OpenFiles();
+    // The descriptors open to the same file in three readings 20 ms apart.
+    std::map<int, std::string> kept = program.OpenFileTargets();
+    for (int reading = 1; reading < 3; ++reading) {
+        SleepMs(20);
+        const std::map<int, std::string> now = program.OpenFileTargets();
+        for (auto it = kept.begin(); it != kept.end();) {
+            auto found = now.find(it->first);
+            it = found != now.end() && found->second == it->second ? std::next(it) : kept.erase(it);
+        }
+    }
+    counts["open files"] = int(kept.size());
     counts_.push_back(counts);
     resident_.push_back(program.ResidentKiB());
 }
@@ -415,6 +425,9 @@ bool Program::Start() {
             if (o >= 0) dup2(o, 1);
             if (e >= 0) dup2(e, 2);
         }
+        // The program starts with standard input, output and error alone, as from a shell:
+        // its open files are its own, not whatever the test's runner left open.
+        close_range(3, ~0U, 0);
         execl(RELIEVO_BINARY, RELIEVO_BINARY, (char*)nullptr);
         _exit(127);
     }
@@ -627,6 +640,19 @@ bool Program::WaitForFrame(const TopWindow& window, int timeoutMs) {
     return false;
 }
 
+bool Program::WaitForSwitchDone(int timeoutMs) {
+    auto start = Clock::now();
+    for (;;) {
+        const std::string log = ReadLog();
+        const size_t switched = log.rfind("Changing Display Mode..\n");
+        if (switched == std::string::npos) return true;
+        const size_t loaded = log.rfind("Time to load textures: ");
+        if (loaded != std::string::npos && loaded > switched) return true;
+        if (Expired(start, timeoutMs) || !Running()) return false;
+        SleepMs(5);
+    }
+}
+
 bool Program::TakeFocus(const TopWindow& window) {
     Focus(window);
     // The frame after the next one was drawn after a pump that read the focus event.
@@ -813,14 +839,17 @@ std::map<std::string, int> Program::ResourceCounts() const {
     return total;
 }
 
-int Program::OpenFiles() const {
-    if (pid_ <= 0) return -1;
+std::map<int, std::string> Program::OpenFileTargets() const {
+    std::map<int, std::string> targets;
+    if (pid_ <= 0) return targets;
     std::error_code error;
-    int n = 0;
     for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error);
-         !error && it != fs::directory_iterator(); it.increment(error))
-        ++n;
-    return error ? -1 : n;
+         !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code gone;  // closed between the listing and the reading of its link
+        fs::path target = fs::read_symlink(it->path(), gone);
+        if (!gone) targets[std::atoi(it->path().filename().c_str())] = target.string();
+    }
+    return targets;
 }
 
 long Program::ResidentKiB() const {

@@ -176,6 +176,12 @@ public:
     // Waits until the window shows a picture other than the one it shows now: a frame drawn
     // from now on. False when none came within the time-out.
     bool WaitForFrame(const TopWindow& window, int timeoutMs = kDefaultTimeoutMs);
+    // Waits until the program is through the last display switch its log shows: the pictures
+    // loaded ("Time to load textures") after the switch began ("Changing Display Mode.."), so
+    // the window it made is through its creation, which reads them and writes the log after
+    // the window maps. At once when it has not switched. False when that did not come within
+    // the time-out (a switch that fails makes no window).
+    bool WaitForSwitchDone(int timeoutMs = kDefaultTimeoutMs);
     // Gives the window the keyboard focus (Focus) and waits until the program has taken it:
     // SDL takes it in the first event pump 200 ms after the pump that saw it, and the
     // program pumps once a frame, so this waits for frames on either side of those 200 ms.
@@ -189,8 +195,10 @@ public:
 
     // The process id while it runs (0 once it has ended), for reading /proc.
     pid_t Pid() const { return pid_; }
-    // Its open files and its resident size (VmRSS, KiB) now, from /proc; -1 when unknown.
-    int OpenFiles() const;
+    // Its open descriptors now, each with what it refers to (the link in /proc: a path,
+    // "socket:[N]", "pipe:[N]"); empty when unknown.
+    std::map<int, std::string> OpenFileTargets() const;
+    // Its resident size (VmRSS, KiB) now, from /proc; -1 when unknown.
     long ResidentKiB() const;
     // Whether the pointer shows a cursor with any visible pixel now (XFixes): false over
     // a window of the program while it hides the cursor.
@@ -290,7 +298,9 @@ bool MatchLine(const std::string& pattern, const std::string& line);
 // keeps grows with their count; what the first ones set up once, and the swings of the
 // allocator from one sample to the next, do not. So the growth is taken over the second
 // half of the samples, between the median of the ten around the middle and the median of
-// the last ten.
+// the last ten. A file counts when it is open in each of a few readings of the sample: one
+// the program opens for a moment (a log line being written, a picture being read) does not,
+// one it keeps does.
 class Holdings {
 public:
     void Sample(const Program& program);
