@@ -30,8 +30,6 @@ namespace {
 using namespace e2e::menus;
 
 constexpr int kDefaultEvents = 3000;
-// SDL gives a window the keyboard some 200 ms after X does (tests/e2e/fullscreen_test.cpp).
-constexpr int kFocusSettleMs = 300;
 
 unsigned long EnvNumber(const char* name, unsigned long fallback) {
     const char* value = std::getenv(name);
@@ -74,13 +72,14 @@ public:
         unsigned long id = watch_->WaitForMapped();
         if (!id) return ::testing::AssertionFailure() << "no window\n" << Output();
         window_ = relievo_->Refresh(WindowOf(id));
-        relievo_->Focus(window_);
         e2e::Image shot = WaitForScreen(*relievo_, window_,
                                         [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
         if (titles_.empty()) titles_ = Titles(shot);
         if (titles_.size() != kTitleCount)
             return ::testing::AssertionFailure() << titles_.size() << " titles on the bar";
-        e2e::SleepMs(kFocusSettleMs);
+        // The storm begins once the program has the keyboard.
+        if (!relievo_->TakeFocus(window_))
+            return ::testing::AssertionFailure() << "no frames\n" << Output();
         return ::testing::AssertionSuccess();
     }
 
@@ -176,11 +175,19 @@ public:
 
     // The storm is over: the program still answers and ends when asked. A close request
     // is not seen while the About box is open, so Escape is pressed between requests
-    // (it closes the box, or a popup, or switches the display).
+    // (it closes the box, or a popup, or switches the display). Each request goes to the
+    // window the program shows once it is through a switch the storm or the Escape began:
+    // one sent to a window on its way out is lost with it.
     ::testing::AssertionResult CloseAndEnd() {
         ReleaseAll();
         for (int attempt = 0; attempt < 10; ++attempt) {
-            FollowWindow();
+            if (!relievo_->WaitForSwitchDone()) break;
+            if (!relievo_->Refresh(window_)) {
+                const unsigned long id = watch_->WaitForMapped(window_.id);
+                if (!id) break;
+                window_ = relievo_->Refresh(WindowOf(id));
+                relievo_->Focus(window_);
+            }
             relievo_->Close(window_);
             for (int waited = 0; waited < 3000 && relievo_->Running(); waited += 20)
                 e2e::SleepMs(20);
@@ -191,7 +198,9 @@ public:
                        << "ended with status " << status << " when asked to close\n" << Output();
             }
             relievo_->Key("Escape");
-            e2e::SleepMs(kFocusSettleMs);
+            // The frame after the next was drawn after a pump that read the key (no frames
+            // come under the About box until the key closes it).
+            if (relievo_->WaitForFrame(window_, 3000)) relievo_->WaitForFrame(window_, 3000);
         }
         relievo_->Screenshot(window_).WritePng(relievo_->FilePath("unanswered.png"));
         return ::testing::AssertionFailure() << "the program no longer answers\n" << Output();
