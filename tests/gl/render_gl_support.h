@@ -47,9 +47,10 @@ void Project(const Vector3& world, int* x, int* y);
 // The pieces of state either renderer sets or leaves, by name.
 gl_test::GlState SnapshotRenderState();
 
-// A hidden WIDTH x HEIGHT window (the main window's client size) with the scene set up in
-// its fresh context, bumpMode All, the three-pass renderer and the default parameters; the
-// program-wide state the tests change is put back after each.
+// A hidden WIDTH x HEIGHT window (the main window's size as it is made; its client area is
+// 600 x 481, under the 19 rows of the menu bar) with the scene set up in its fresh context,
+// bumpMode All, the three-pass renderer and the default parameters; the program-wide state
+// the tests change is put back after each.
 class SceneTest : public gl_test::GlTest {
 protected:
     SceneTest() : GlTest(WIDTH, HEIGHT) {}
