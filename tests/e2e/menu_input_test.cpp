@@ -101,8 +101,11 @@ struct Running {
             return box.Valid() && HighlightedItem(s, box) == item;
         });
     }
-    // The window is still the windowed one: no Escape reached the Fullscreen command.
+    // The window is still the windowed one: no Escape reached the Fullscreen command. Asked
+    // once two frames have come after the one that showed the last key's effect: a switch
+    // the key set off would have begun by then (its window gone, its log line written).
     bool StillWindowed() {
+        if (relievo.WaitForFrame(window, 5000)) relievo.WaitForFrame(window, 5000);
         return relievo.Running() && relievo.Refresh(window).width == window.width &&
                relievo.ReadLog().find("Changing Display Mode") == std::string::npos;
     }
@@ -180,7 +183,6 @@ TEST_P(MenuPointer, HighlightsWhatItIsOverAndSlidesFromOneOpenMenuToTheNext) {
     shot.WritePng(name + "_closed.png");
     EXPECT_EQ(run.HighlightedTitle(shot), -1);
     EXPECT_FALSE(run.PopupUnder(shot, 0).Valid());
-    e2e::SleepMs(300);
     EXPECT_TRUE(run.StillWindowed()) << "Escape in the menu switched the display";
     run.End();
 }
@@ -256,7 +258,6 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
         shot = run.WaitFor(-1, false);
         EXPECT_EQ(run.HighlightedTitle(shot), -1);
     }
-    e2e::SleepMs(300);
     EXPECT_TRUE(run.StillWindowed());
     // Alt held with another key is not Alt alone: Alt+/ opens the About box as before,
     // and its release leaves the bar as it was.
@@ -342,7 +343,6 @@ TEST(MenuKeys, DownOpensUpAndDownSkipSeparatorsAndGrayItemsReturnChoosesEscapeSt
     run.relievo.Key("Escape");
     shot = run.WaitFor(-1, false);
     EXPECT_EQ(run.HighlightedTitle(shot), -1);
-    e2e::SleepMs(300);
     EXPECT_TRUE(run.StillWindowed()) << "an Escape reached the Fullscreen command";
     run.End();
 }
