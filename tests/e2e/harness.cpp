@@ -167,6 +167,19 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& s, size_t si)
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Launched
+// ---------------------------------------------------------------------------
+
+::testing::AssertionResult Launched::Start() {
+    if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
+    if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
+    window = relievo.WaitForWindow("Relievo");
+    if (!window)
+        return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+    return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------------------
 // Holdings
 // ---------------------------------------------------------------------------
 

@@ -228,6 +228,17 @@ private:
     int outputPipe_ = -1;
 };
 
+// A private server with the program on it, started, and its main window: what most tests
+// begin with. Start starts both and waits for the window captioned "Relievo"; a failure
+// says which did not come (with the program's standard error once it runs).
+struct Launched {
+    XServer x;
+    Program relievo{x};
+    TopWindow window;
+
+    ::testing::AssertionResult Start();
+};
+
 // Watches, on a connection of its own, the top-level windows created from the moment it is
 // made: when each is mapped and destroyed, and every title it takes, in order. The titles are
 // the requests that set them, recorded by the server (RECORD) as they arrive, so none is

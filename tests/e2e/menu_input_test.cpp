@@ -41,19 +41,12 @@ int DarkIn(const e2e::Image& shot, int x0, int x1, int y0, int y1) {
 }
 
 // The program, its window and the bar's four titles.
-struct Running {
-    e2e::XServer x;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
+struct Running : e2e::Launched {
     std::vector<Span> titles;
     e2e::Image idle;  // the bar as it stands with nothing in use
 
     ::testing::AssertionResult Start() {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        window = relievo.WaitForWindow("Relievo");
-        if (!window)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         relievo.MoveTo(window, 300, 300);  // off the bar
         idle = WaitForScreen(relievo, window,
                              [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });

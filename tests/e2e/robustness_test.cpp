@@ -100,17 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 
 // The real program, started with the run directory as prepared, showing and drawing.
-struct Running {
-    e2e::XServer x;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
-
+struct Running : e2e::Launched {
     ::testing::AssertionResult Start() {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        window = relievo.WaitForWindow("Relievo");
-        if (!window)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         if (!relievo.WaitForFrame(window))
             return ::testing::AssertionFailure() << "no frames:\n" << relievo.ReadStandardError();
         return ::testing::AssertionSuccess();

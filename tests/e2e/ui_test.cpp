@@ -52,18 +52,11 @@ Box Extent(const e2e::Image& shot, uint32_t rgb) {
 }
 
 // The program started and showing its bar with its four titles.
-struct Running {
-    e2e::XServer x;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
+struct Running : e2e::Launched {
     std::vector<Span> titles;
 
     ::testing::AssertionResult Start() {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        window = relievo.WaitForWindow("Relievo");
-        if (!window)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         e2e::Image shot = WaitForScreen(relievo, window,
                                         [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
         titles = Titles(shot);

@@ -23,17 +23,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBar = 19;  // the menu bar's rows at the window's top
 
 // The program started, shown and holding the keyboard focus.
-struct Running {
-    e2e::XServer x;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
-
+struct Running : e2e::Launched {
     ::testing::AssertionResult Start() {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        window = relievo.WaitForWindow("Relievo");
-        if (!window)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         if (!relievo.TakeFocus(window)) return ::testing::AssertionFailure() << "no focus";
         return ::testing::AssertionSuccess();
     }
