@@ -15,24 +15,28 @@ const ControlHelp controlHelp[] = {
     {"Insert / Delete", "climb / descend"},
     {"Left-button drag", "turn the view (0.3 degree a pixel)"},
     {"Right button held", "roll"},
-    {"T", "aim at the centre of the plane and orbit it: the arrow keys then circle it and "
-          "move toward it and away, always facing it; T again stops the orbit"},
+    {"T",
+     "aim at the centre of the plane and orbit it: the arrow keys then circle it and "
+     "move toward it and away, always facing it; T again stops the orbit"},
     {"O", "level the view along -z where the eye stands"},
     {"P", "bring the eye to the centre of the plane (re-aimed at the target while orbiting)"},
-    {"R", "reset the view: the eye at the centre of the plane, in it, looking along -z "
-          "(walk back with Down to see the plane)"},
+    {"R",
+     "reset the view: the eye at the centre of the plane, in it, looking along -z "
+     "(walk back with Down to see the plane)"},
     {"Space", "overview: a model of the camera seen from a fixed observer at (5, 5, 5)"},
     {"Escape, File > Fullscreen", "full screen and back (the view starts again)"},
-    {"F10, or Alt pressed alone", "the menu bar from the keyboard: Left and Right along it, "
-                                  "Down or Return opens a menu, Up and Down through it, Return "
-                                  "chooses, Escape steps back"},
+    {"F10, or Alt pressed alone",
+     "the menu bar from the keyboard: Left and Right along it, "
+     "Down or Return opens a menu, Up and Down through it, Return "
+     "chooses, Escape steps back"},
     {"Alt+underlined letter", "opens that menu; in an open menu, chooses that item"},
     {"Bump menu", "Only HeightMap, Only Base Texture, All; Use Multitexture"},
     {"Alt+/ or Alt+?", "About box"},
-    {"F2, View > Workbench", "the workbench: the effect's parameters live, the passes one by "
-                             "one, per-pixel lighting beside emboss, the frame times; a BMP "
-                             "dropped on the window while it is open becomes the height map "
-                             "or the base texture"},
+    {"F2, View > Workbench",
+     "the workbench: the effect's parameters live, the passes one by "
+     "one, per-pixel lighting beside emboss, the frame times; a BMP "
+     "dropped on the window while it is open becomes the height map "
+     "or the base texture"},
     {"F12", "save the frame as relievo-YYYYMMDD-HHMMSS.png in the working directory"},
 };
 const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
@@ -116,14 +120,12 @@ int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             help = true;
         } else if (std::strcmp(argument, "--version") != 0) {
-            std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n",
-                         argument, HELP_USAGE);
+            std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n", argument,
+                         HELP_USAGE);
             return 2;
         }
     }
-    if (help)
-        std::fputs(HelpText().c_str(), out);
-    else
-        std::fputs("Relievo " RELIEVO_VERSION "\n", out);
+    if (help) std::fputs(HelpText().c_str(), out);
+    else std::fputs("Relievo " RELIEVO_VERSION "\n", out);
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include "app/command_line.h"
 
 __attribute__((constructor(101))) static void AnswerCommandLineFirst(int argc, char** argv,
-                                                                      char**) {
+                                                                     char**) {
     int status = AnswerCommandLine(argc, argv, stdout, stderr);
     if (status >= 0) std::_Exit(status);
 }

@@ -53,17 +53,11 @@ void SetMenuMarks(HMENU menu) {
 int ViewCharacter(char c) {
     switch (c) {
     case 'O':
-    case 'o':
-        viewFrame.ResetOrientation();
-        return 1;
+    case 'o': viewFrame.ResetOrientation(); return 1;
     case 'P':
-    case 'p':
-        viewFrame.ResetPosition();
-        return 1;
+    case 'p': viewFrame.ResetPosition(); return 1;
     case 'R':
-    case 'r':
-        viewFrame.Reset();
-        return 1;
+    case 'r': viewFrame.Reset(); return 1;
     case 'T':
     case 't':
         // Look at the centre and orbit it; in orbit the look-at does nothing
@@ -71,8 +65,7 @@ int ViewCharacter(char c) {
         viewFrame.LookAt(Vector3(0.0f, 0.0f, 0.0f));
         viewFrame.SetOrbit((viewFrame.flags & VF_ORBIT) ? 0 : 1);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -187,8 +180,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_ERASEBKGND: return 0;  // the frames cover everything
     case WM_PAINT: RenderFrame(); break;
-    case WM_KEYDOWN: if (OnKeyDown(wParam, lParam)) return 0; break;
-    case WM_CHAR: if (ViewCharacter((char)LOBYTE(wParam))) return 0; break;
+    case WM_KEYDOWN:
+        if (OnKeyDown(wParam, lParam)) return 0;
+        break;
+    case WM_CHAR:
+        if (ViewCharacter((char)LOBYTE(wParam))) return 0;
+        break;
     case WM_COMMAND: OnCommand(window, wParam); break;
     case WM_INITMENU: SetMenuMarks((HMENU)wParam); break;
     case WM_MOUSEMOVE: DragLook(LOWORD(lParam), HIWORD(lParam)); break;

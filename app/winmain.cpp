@@ -41,8 +41,8 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
         hMainWnd = CreateWindowExA(0, windowClassName, windowTitle, WS_POPUP | clip | WS_MAXIMIZE,
                                    0, 0, screenWidth, screenHeight, 0, 0, instance, nullptr);
     else
-        hMainWnd = CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW | clip,
-                                   50, 50, 600, 500, 0, 0, instance, nullptr);
+        hMainWnd = CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW | clip, 50,
+                                   50, 600, 500, 0, 0, instance, nullptr);
     if (!hMainWnd) {
         MessageBoxA(0, "Error creating window", "Error", MB_OK);
         appLog.LogPrintf("Error creating Main Window.\n");

@@ -106,7 +106,8 @@ const PANELROW rows[] = {
     {PR_CHOICE, 0, "A BMP dropped on the window becomes the", &dropTarget, 0, 0, nullptr,
      "height map\0base texture\0", nullptr, nullptr, PRF_INLINE},
     {PR_TEXT, 0, "", pictureStatus, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_BUTTON, IDW_RESTORE, "Restore pictures", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    {PR_BUTTON, IDW_RESTORE, "Restore pictures", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     0},
     {PR_TEXT, 0, "", savedStatus, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
 };
 
@@ -201,9 +202,7 @@ bool WorkbenchCommand(WORD id, WORD) {
     case IDW_DEFAULTS: ResetEmbossParameters(); return true;
     case IDW_MULTITEXTURE: return true;
     case IDW_STAGE: ShowStage(stage); return true;
-    case IDW_RENDERER:
-        frameRenderer = static_cast<FrameRenderer>(renderer);
-        return true;
+    case IDW_RENDERER: frameRenderer = static_cast<FrameRenderer>(renderer); return true;
     case IDW_RESTORE: RestorePictures(); return true;
     default: return false;
     }

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         const char* name;
         bmp::File file;
     };
+    // clang-format off
     std::vector<Named> seeds = {
         {"1bit_13x3", Seed(13, 3, 1, 2)},
         {"4bit_5x3", Seed(5, 3, 4, 16)},
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         {"24bit_8x8", Seed(8, 8, 24, 0)},
         {"32bit_3x2", Seed(3, 2, 32, 0)},
     };
+    // clang-format on
     Named bitFields16{"16bit_bitfields_4x2", Seed(4, 2, 16, 0)};
     bitFields16.file.info.biCompression = 3;
     Named bitFields32{"32bit_bitfields_2x3", Seed(2, 3, 32, 0)};

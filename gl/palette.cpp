@@ -20,9 +20,8 @@ const struct {
 };
 
 bool IsThreeThreeTwo(const PIXELFORMATDESCRIPTOR& pfd) {
-    return pfd.cColorBits == 8 && pfd.cRedBits == 3 && pfd.cRedShift == 0 &&
-           pfd.cGreenBits == 3 && pfd.cGreenShift == 3 && pfd.cBlueBits == 2 &&
-           pfd.cBlueShift == 6;
+    return pfd.cColorBits == 8 && pfd.cRedBits == 3 && pfd.cRedShift == 0 && pfd.cGreenBits == 3 &&
+           pfd.cGreenShift == 3 && pfd.cBlueBits == 2 && pfd.cBlueShift == 6;
 }
 
 // One channel of entry i: its bits scaled to 0..255 and rounded. A channel of no bits is 0.

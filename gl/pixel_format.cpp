@@ -98,10 +98,8 @@ void LogDriverReport(LogFile& log, const char* vendor, const char* renderer, con
             char c = extensions[i];
             if (c == '\n') break;
             if (i == 0) log.LogPrintf("        ");
-            if (c == ' ' && extensions[i + 1] != '\0')
-                log.LogPrintf("\n        ");
-            else
-                log.LogPrintf("%c", c);
+            if (c == ' ' && extensions[i + 1] != '\0') log.LogPrintf("\n        ");
+            else log.LogPrintf("%c", c);
         }
     }
     log.LogWrite("\n---End OpenGL Driver Info---\n\n");

@@ -57,8 +57,9 @@ GLuint Compile(GLenum kind, const char* source, std::string* reason) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled) return shader;
-    *reason = std::string(kind == GL_VERTEX_SHADER ? "the vertex shader: " : "the fragment shader: ") +
-              FirstLineOfLog(shader, glGetShaderiv, glGetShaderInfoLog);
+    *reason =
+        std::string(kind == GL_VERTEX_SHADER ? "the vertex shader: " : "the fragment shader: ") +
+        FirstLineOfLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
     return 0;
 }
@@ -71,7 +72,8 @@ std::string GlslMissingReason(const char* version) {
         return "the driver reports no OpenGL version";
     if (major >= 2) return std::string();
     char text[160];
-    std::snprintf(text, sizeof text, "the driver offers OpenGL %d.%d; GLSL needs 2.0", major, minor);
+    std::snprintf(text, sizeof text, "the driver offers OpenGL %d.%d; GLSL needs 2.0", major,
+                  minor);
     return text;
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-const uint16_t BMP_TYPE = 19778;  // "BM"
+const uint16_t BMP_TYPE = 19778;               // "BM"
 const uint32_t BMP_COMPRESSION_NONE = 0;       // BI_RGB
 const uint32_t BMP_COMPRESSION_BITFIELDS = 3;  // BI_BITFIELDS: masks are not honoured
 const int64_t BMP_HEADERS_SIZE = 14 + 40;
@@ -60,8 +60,13 @@ void* AllocateBuffer(size_t size) {
 
 bool IsSupportedDepth(uint16_t bitCount) {
     switch (bitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: return true;
-        default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
+    default: return false;
     }
 }
 
@@ -112,9 +117,7 @@ FILE* OpenRegularFile(const char* fileName, struct stat* status, BitmapFailure* 
 }
 
 // A 5-bit channel widened to 8 bits: 0 stays 0 and 31 becomes 255.
-inline uint8_t Widen5(unsigned value) {
-    return static_cast<uint8_t>((value << 3) | (value >> 2));
-}
+inline uint8_t Widen5(unsigned value) { return static_cast<uint8_t>((value << 3) | (value >> 2)); }
 
 // Converts palette-indexed rows of 1, 4 or 8 bits. Indices at or beyond the
 // palette's end give black.
@@ -270,36 +273,36 @@ int BitmapImage::Decode(const char* fileName) {
     rgb = static_cast<uint8_t*>(AllocateBuffer(rgbBytes));
     if (!rgb) return fail(BitmapFailure::NoMemory);
     switch (info.biBitCount) {
-        case 16: Convert16(*this, rgb); break;
-        case 24: ConvertDirect<3>(*this, rgb); break;
-        case 32: ConvertDirect<4>(*this, rgb); break;
-        default: ConvertIndexed(*this, rgb); break;
+    case 16: Convert16(*this, rgb); break;
+    case 24: ConvertDirect<3>(*this, rgb); break;
+    case 32: ConvertDirect<4>(*this, rgb); break;
+    default: ConvertIndexed(*this, rgb); break;
     }
     return 1;
 }
 
 std::string BitmapImage::DescribeFailure() const {
     switch (failure) {
-        case BitmapFailure::None: return "loaded";
-        case BitmapFailure::NotFound: return "not found";
-        case BitmapFailure::NotRegularFile: return "not a regular file";
-        case BitmapFailure::Unreadable:
-            return std::string("cannot be read (") + strerror(failureError) + ")";
-        case BitmapFailure::NotBitmap: return "not a BMP file";
-        case BitmapFailure::Truncated: return "shorter than its headers say";
-        case BitmapFailure::NoPixels: return "a width or height of zero or less";
-        case BitmapFailure::TopDown: return "rows stored top-down (negative height)";
-        case BitmapFailure::UnsupportedDepth:
-            return "unsupported depth of " + std::to_string(info.biBitCount) + " bits";
-        case BitmapFailure::Compressed:
-            return "unsupported compression " + std::to_string(info.biCompression);
-        case BitmapFailure::TooManyColours:
-            return std::to_string(info.biClrUsed) + " palette entries at " +
-                   std::to_string(info.biBitCount) + " bits";
-        case BitmapFailure::TooLarge: return "too large";
-        case BitmapFailure::SizesDisagree: return "pixel data smaller than its rows";
-        case BitmapFailure::NoMemory: return "not enough memory";
-        case BitmapFailure::NotResampled: return "cannot be resampled to powers of two";
+    case BitmapFailure::None: return "loaded";
+    case BitmapFailure::NotFound: return "not found";
+    case BitmapFailure::NotRegularFile: return "not a regular file";
+    case BitmapFailure::Unreadable:
+        return std::string("cannot be read (") + strerror(failureError) + ")";
+    case BitmapFailure::NotBitmap: return "not a BMP file";
+    case BitmapFailure::Truncated: return "shorter than its headers say";
+    case BitmapFailure::NoPixels: return "a width or height of zero or less";
+    case BitmapFailure::TopDown: return "rows stored top-down (negative height)";
+    case BitmapFailure::UnsupportedDepth:
+        return "unsupported depth of " + std::to_string(info.biBitCount) + " bits";
+    case BitmapFailure::Compressed:
+        return "unsupported compression " + std::to_string(info.biCompression);
+    case BitmapFailure::TooManyColours:
+        return std::to_string(info.biClrUsed) + " palette entries at " +
+               std::to_string(info.biBitCount) + " bits";
+    case BitmapFailure::TooLarge: return "too large";
+    case BitmapFailure::SizesDisagree: return "pixel data smaller than its rows";
+    case BitmapFailure::NoMemory: return "not enough memory";
+    case BitmapFailure::NotResampled: return "cannot be resampled to powers of two";
     }
     return "unknown failure";
 }

@@ -37,7 +37,7 @@ enum class BitmapFailure {
     TooLarge,        // rows or pixel data beyond 32-bit sizes
     SizesDisagree,   // biSizeImage smaller than its rows
     NoMemory,
-    NotResampled,    // no current context, or the resampling failed
+    NotResampled,  // no current context, or the resampling failed
 };
 
 class BitmapImage {
@@ -45,10 +45,10 @@ public:
     uint8_t* pixels;        // pixel data as stored in the file, imageSize bytes
     BITMAPINFOHEADER info;  // the file's info header, as read
     int32_t imageSize;
-    int32_t stride;         // bytes per stored row, a multiple of 4
-    uint8_t* palette;       // paletteCount entries of blue, green, red, reserved
+    int32_t stride;    // bytes per stored row, a multiple of 4
+    uint8_t* palette;  // paletteCount entries of blue, green, red, reserved
     int32_t paletteCount;
-    int32_t width;          // of rgb
+    int32_t width;  // of rgb
     int32_t height;
     // width * height * 3 bytes, red-green-blue, rows packed. A 24-bit file whose rows have
     // no fill bytes is converted in its own buffer: rgb is then pixels (until resampled),

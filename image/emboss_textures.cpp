@@ -47,7 +47,8 @@ void LoadEmbossTextures() {
     appLog.LogPrintf("Loading Textures...\n");
     const DWORD start = timeGetTime();
 
-    if (!image.LoadTexture("basetex.bmp", TEX_BASE)) LogUnusable("basetex.bmp", image.DescribeFailure());
+    if (!image.LoadTexture("basetex.bmp", TEX_BASE))
+        LogUnusable("basetex.bmp", image.DescribeFailure());
     // A missing or unreadable bump map leaves the object empty: both height
     // textures are then defined as 0 x 0.
     if (!image.Load("bump.bmp")) LogUnusable("bump.bmp", image.DescribeFailure());

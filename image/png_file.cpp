@@ -23,7 +23,8 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // The rows into the open file; false with libpng's reason. Nothing set before the setjmp
 // changes after it.
 bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows, std::string* error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, OnPngError, OnPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, error, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(png ? &png : nullptr, nullptr);

@@ -23,9 +23,8 @@ namespace {
 // an allocation besides, and the driver report writes its extension list a character a call,
 // some eight thousand calls.
 int OpenRegular(const char* name, bool empty) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC |
-                                  (empty ? O_TRUNC : O_APPEND),
-                        0666);
+    const int fd = open(
+        name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (empty ? O_TRUNC : O_APPEND), 0666);
     if (fd < 0) return -1;
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -12,18 +12,15 @@ static_assert(sizeof(OSVERSIONINFOA) == 148, "OSVERSIONINFOA is 148 bytes");
 
 const char* OsFamilyLine(const OSVERSIONINFOA& info) {
     switch (info.dwPlatformId) {
-    case VER_PLATFORM_WIN32s:
-        return "Win32s on Windows 3.1 detected.\n";
+    case VER_PLATFORM_WIN32s: return "Win32s on Windows 3.1 detected.\n";
     case VER_PLATFORM_WIN32_WINDOWS:
         if (info.dwMajorVersion > 4 || (info.dwMajorVersion == 4 && info.dwMinorVersion > 0)) {
             return "Windows 98 or later detected.\n";
         }
         if ((info.dwBuildNumber & 0xFFFFu) > 1080u) return "Windows 95 OSR2 detected.\n";
         return "Windows 95 detected.\n";
-    case VER_PLATFORM_WIN32_NT:
-        return "Windows NT detected.\n";
-    default:
-        return nullptr;
+    case VER_PLATFORM_WIN32_NT: return "Windows NT detected.\n";
+    default: return nullptr;
     }
 }
 

@@ -49,7 +49,7 @@ const ImU32 DIALOG_BUTTON_FRAME = IM_COL32(173, 173, 173, 255);
 const ImU32 DIALOG_DEFAULT_FRAME = IM_COL32(0, 120, 215, 255);
 const ImU32 DIALOG_CAPTION = IM_COL32(209, 209, 209, 255);
 
-constexpr int DIALOG_FRAME = 1;           // the dialog's border, in pixels
+constexpr int DIALOG_FRAME = 1;                 // the dialog's border, in pixels
 constexpr float DIALOG_CAPTION_PADDING = 3.0f;  // above and below the caption text
 
 DialogBaseUnits BaseUnits() {
@@ -64,9 +64,7 @@ float CaptionHeight() { return std::round(DialogFont()->FontSize + 2.0f * DIALOG
 // One name for every dialog of the owner (there is one at a time): ImGui keeps each window
 // it has seen, with its draw lists, for the life of the context, so a name of its own for
 // each dialog (its handle) kept every About box ever opened.
-std::string WindowName(const Dialog& dialog) {
-    return dialog.caption + "###dialog";
-}
+std::string WindowName(const Dialog& dialog) { return dialog.caption + "###dialog"; }
 
 Dialog* FindDialog(HWND handle) {
     for (auto& dialog : dialogs)
@@ -128,7 +126,6 @@ void SendPosition(Dialog& dialog) {
     Send(dialog, WM_WINDOWPOSCHANGED, 0, (LPARAM)&position);
     dialog.placed = true;
 }
-
 
 void FreeSnapshot(Dialog& dialog) {
     if (dialog.snapshot && wglGetCurrentContext() == dialog.snapshotContext)
@@ -222,22 +219,23 @@ void DrawText(ImDrawList* list, const DialogControl& control, ImVec2 min, ImVec2
     std::string text = (control.style & SS_NOPREFIX) ? control.text : MenuLabel(control.text);
     ImFont* font = DialogFont();
     ImVec4 clip(min.x, min.y, max.x, max.y);
-    list->AddText(font, font->FontSize, min, DIALOG_TEXT, text.c_str(), nullptr, max.x - min.x, &clip);
+    list->AddText(font, font->FontSize, min, DIALOG_TEXT, text.c_str(), nullptr, max.x - min.x,
+                  &clip);
 }
 
 // Returns true when the button was clicked.
 bool DrawButton(const DialogControl& control, ImVec2 min, ImVec2 max) {
     ImGui::SetCursorScreenPos(min);
     ImGui::PushID(control.id);
-    bool clicked = ImGui::Button(MenuLabel(control.text).c_str(),
-                                 ImVec2(max.x - min.x, max.y - min.y));
+    bool clicked =
+        ImGui::Button(MenuLabel(control.text).c_str(), ImVec2(max.x - min.x, max.y - min.y));
     ImGui::PopID();
     ImDrawList* list = ImGui::GetWindowDrawList();
     if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
         // The default button: a two-pixel accent frame.
         list->AddRect(min, max, DIALOG_DEFAULT_FRAME, 0.0f, 0, 1.0f);
-        list->AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1), DIALOG_DEFAULT_FRAME,
-                      0.0f, 0, 1.0f);
+        list->AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1),
+                      DIALOG_DEFAULT_FRAME, 0.0f, 0, 1.0f);
     }
     return clicked;
 }
@@ -302,8 +300,7 @@ bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event) {
     }
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-        return true;
+    case SDL_TEXTEDITING: return true;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -314,8 +311,7 @@ bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         // The owner is disabled while its dialog runs: its close box does nothing.
         return event.window.event == SDL_WINDOWEVENT_CLOSE;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -324,8 +320,8 @@ void PrepareDialogBackground(Dialog& dialog, int width, int height) {
     HGLRC context = wglGetCurrentContext();
     // A redraw takes the frame as it stands when there is no snapshot of this
     // size yet (before the owner's first paint, or after a resize).
-    bool capture = !dialog.redrawing || !dialog.haveSnapshot ||
-                   width != dialog.snapshotWidth || height != dialog.snapshotHeight;
+    bool capture = !dialog.redrawing || !dialog.haveSnapshot || width != dialog.snapshotWidth ||
+                   height != dialog.snapshotHeight;
     if (capture) {
         // The frame in the back buffer: the owner's own drawing (or, for a
         // redraw before the owner painted, what the driver kept there).

@@ -67,7 +67,8 @@ LONG ChangeToMode(const DEVMODEA& wanted) {
         // this one, or the window would come up in another.
         SDL_DisplayMode closest;
         if (!SDL_GetClosestDisplayMode(0, &mode, &closest) || closest.w != mode.w ||
-            closest.h != mode.h || SDL_BITSPERPIXEL(closest.format) != SDL_BITSPERPIXEL(mode.format))
+            closest.h != mode.h ||
+            SDL_BITSPERPIXEL(closest.format) != SDL_BITSPERPIXEL(mode.format))
             return DISP_CHANGE_FAILED;
         chosenMode = closest;
         modeChosen = true;

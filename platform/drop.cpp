@@ -46,23 +46,16 @@ void UpdateDropTargets() {
 
 bool TranslateDropEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_DROPBEGIN:
-        pending[event.drop.windowID].clear();
-        return true;
+    case SDL_DROPBEGIN: pending[event.drop.windowID].clear(); return true;
     case SDL_DROPFILE:
         if (event.drop.file) {
             pending[event.drop.windowID].push_back(event.drop.file);
             SDL_free(event.drop.file);
         }
         return true;
-    case SDL_DROPTEXT:
-        SDL_free(event.drop.file);
-        return true;
-    case SDL_DROPCOMPLETE:
-        Complete(event.drop.windowID);
-        return true;
-    default:
-        return false;
+    case SDL_DROPTEXT: SDL_free(event.drop.file); return true;
+    case SDL_DROPCOMPLETE: Complete(event.drop.windowID); return true;
+    default: return false;
     }
 }
 

@@ -112,6 +112,7 @@ struct CharacterEntry {
     char shifted;
 };
 
+// clang-format off
 const CharacterEntry usCharacters[] = {
     {'0', '0', ')'},
     {'1', '1', '!'},
@@ -141,6 +142,7 @@ const CharacterEntry usCharacters[] = {
     {VK_DECIMAL, '.', '.'},
     {VK_DIVIDE, '/', '/'},
 };
+// clang-format on
 
 // Keys whose character is a control code, whatever the layout.
 const CharacterEntry controlCharacters[] = {
@@ -151,6 +153,7 @@ const CharacterEntry controlCharacters[] = {
 };
 
 // With Ctrl (and no Alt): the control characters of the keys that have one.
+// clang-format off
 const CharacterEntry ctrlCharacters[] = {
     {VK_OEM_4, 0x1B, 0x1B},  // Ctrl+[
     {VK_OEM_5, 0x1C, 0x1C},  // Ctrl+backslash
@@ -159,6 +162,7 @@ const CharacterEntry ctrlCharacters[] = {
     {VK_RETURN, 0x0A, 0x0A},
     {VK_BACK, 0x7F, 0x7F},
 };
+// clang-format on
 
 // SDL mouse button to key and messages.
 struct ButtonEntry {
@@ -241,7 +245,9 @@ void RecordKey(int virtualKey, int sideKey, bool down) {
         return;
     }
     SetKey(sideKey, down);
-    int left = virtualKey == VK_SHIFT ? VK_LSHIFT : virtualKey == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+    int left = virtualKey == VK_SHIFT     ? VK_LSHIFT
+               : virtualKey == VK_CONTROL ? VK_LCONTROL
+                                          : VK_LMENU;
     bool either = keys[left].down || keys[left + 1].down;
     if (down) keys[virtualKey].pressed = true;
     keys[virtualKey].down = either;
@@ -369,15 +375,9 @@ void PostCloseMessage(Window& window) { PostInputMessage(window.handle, WM_CLOSE
 
 void TranslateWindowEvent(Window& window, const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SHOWN:
-        window.visible = true;
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-        window.visible = false;
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        window.paintPending = true;
-        break;
+    case SDL_WINDOWEVENT_SHOWN: window.visible = true; break;
+    case SDL_WINDOWEVENT_HIDDEN: window.visible = false; break;
+    case SDL_WINDOWEVENT_EXPOSED: window.paintPending = true; break;
     case SDL_WINDOWEVENT_MOVED:
         window.x = event.data1;
         window.y = event.data2;
@@ -401,38 +401,24 @@ void TranslateWindowEvent(Window& window, const SDL_WindowEvent& event) {
         window.minimized = false;
         PostSizeMessage(window, SIZE_RESTORED);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        PostActivateMessage(window, true);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        PostActivateMessage(window, false);
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        PostCloseMessage(window);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: PostActivateMessage(window, true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: PostActivateMessage(window, false); break;
+    case SDL_WINDOWEVENT_CLOSE: PostCloseMessage(window); break;
+    default: break;
     }
 }
 
 unsigned int EventWindowId(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.windowID;
-    case SDL_TEXTINPUT:
-        return event.text.windowID;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID;
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.windowID;
-    case SDL_WINDOWEVENT:
-        return event.window.windowID;
-    default:
-        return 0;
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return 0;
     }
 }
 
@@ -480,12 +466,8 @@ void TranslateEvent(const SDL_Event& event) {
         PostKeyMessage(window, event.key, character);
         break;
     }
-    case SDL_KEYUP:
-        PostKeyMessage(window, event.key, 0);
-        break;
-    case SDL_TEXTINPUT:
-        PostTextMessage(window, event.text.text);
-        break;
+    case SDL_KEYUP: PostKeyMessage(window, event.key, 0); break;
+    case SDL_TEXTINPUT: PostTextMessage(window, event.text.text); break;
     case SDL_MOUSEMOTION:
         if (window) PostMouseMessage(*window, WM_MOUSEMOVE, event.motion.x, event.motion.y);
         break;
@@ -498,8 +480,7 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (window) TranslateWindowEvent(*window, event.window);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -61,8 +61,8 @@ bool StartLayer(bool headlessLayer) {
     // X11 alone, whatever SDL_VIDEODRIVER says: SDL's other drivers would draw where
     // nobody sees it (its offscreen one, at full speed) when no X display can be opened.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-    Uint32 subsystems = headlessLayer ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
-                                      : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    Uint32 subsystems =
+        headlessLayer ? (SDL_INIT_EVENTS | SDL_INIT_TIMER) : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
     if (SDL_Init(subsystems) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;

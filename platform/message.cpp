@@ -57,8 +57,8 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Takes (or copies) the first matching message of the queue.
-bool Take(std::deque<QueuedMessage>& queue, MSG* msg, HWND window, UINT filterMin,
-          UINT filterMax, bool remove) {
+bool Take(std::deque<QueuedMessage>& queue, MSG* msg, HWND window, UINT filterMin, UINT filterMax,
+          bool remove) {
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!Matches(it->msg, window, filterMin, filterMax)) continue;
         *msg = it->msg;
@@ -90,8 +90,8 @@ bool AnyPaintPending() {
 
 }  // namespace
 
-void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                      unsigned modifiers, uint32_t character) {
+void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers,
+                      uint32_t character) {
     input.push_back({MakeMessage(window, message, wParam, lParam), modifiers, character});
 }
 
@@ -128,8 +128,7 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-    uint32_t character =
-        KeyCharacter(msg->wParam, MessageModifiers(*msg), MessageCharacter(*msg));
+    uint32_t character = KeyCharacter(msg->wParam, MessageModifiers(*msg), MessageCharacter(*msg));
     if (!character) return FALSE;
     UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     posted.push_back({MakeMessage(msg->hwnd, message, character, msg->lParam),

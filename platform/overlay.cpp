@@ -23,11 +23,11 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <cfloat>
 
 #include "platform/overlay_local.h"
 
@@ -110,8 +110,8 @@ ImFont* AddFont(Fonts& f, float em) {
         config.OversampleH = 1;
         config.OversampleV = 1;
         config.PixelSnapH = true;
-        if (ImFont* font = f.atlas.AddFontFromMemoryTTF(f.ttf.data(), (int)f.ttf.size(), size,
-                                                        &config))
+        if (ImFont* font =
+                f.atlas.AddFontFromMemoryTTF(f.ttf.data(), (int)f.ttf.size(), size, &config))
             return font;
     }
     if (!f.builtIn) f.builtIn = f.atlas.AddFontDefault();
@@ -172,7 +172,7 @@ struct OverlayWindow {
     ImGuiContext* context = nullptr;
     MenuBar menuBar;
     PanelView panel;
-    bool pointerIn = false;   // the pointer is over the window (or held there by a button)
+    bool pointerIn = false;  // the pointer is over the window (or held there by a button)
     float pointerX = 0.0f, pointerY = 0.0f;
 
     OverlayWindow() = default;
@@ -280,16 +280,15 @@ void TrackPointer(OverlayWindow& overlay, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) overlay.pointerIn = false;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 // After the backend's NewFrame: the pointer from the window's events, or none.
 void PointerForImGui(const OverlayWindow& overlay) {
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = overlay.pointerIn ? ImVec2(overlay.pointerX, overlay.pointerY)
-                                    : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MousePos =
+        overlay.pointerIn ? ImVec2(overlay.pointerX, overlay.pointerY) : ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
 }  // namespace
@@ -329,6 +328,7 @@ struct KeyName {
     WORD key;
     const char* name;
 };
+// clang-format off
 const KeyName SHORTCUT_KEY_NAMES[] = {
     {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},      {VK_RETURN, "Enter"}, {VK_PAUSE, "Pause"},
     {VK_ESCAPE, "Esc"},     {VK_SPACE, "Space"},  {VK_PRIOR, "PgUp"},   {VK_NEXT, "PgDn"},
@@ -340,11 +340,13 @@ const KeyName SHORTCUT_KEY_NAMES[] = {
     {VK_OEM_3, "`"},        {VK_OEM_4, "["},      {VK_OEM_5, "\\"},     {VK_OEM_6, "]"},
     {VK_OEM_7, "'"},
 };
+// clang-format on
 
 std::string VirtualKeyName(WORD key) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, (char)key);
     if (key >= VK_F1 && key <= VK_F12) return "F" + std::to_string(key - VK_F1 + 1);
-    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return "Num " + std::to_string(key - VK_NUMPAD0);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9)
+        return "Num " + std::to_string(key - VK_NUMPAD0);
     for (const KeyName& entry : SHORTCUT_KEY_NAMES)
         if (entry.key == key) return entry.name;
     return std::string();
@@ -362,7 +364,8 @@ std::string AcceleratorText(const ACCEL& accel) {
         return name.empty() ? std::string() : prefix + name;
     }
     // A character: control characters are Ctrl with their letter.
-    if (accel.key >= 1 && accel.key <= 26) return "Ctrl+" + prefix + std::string(1, (char)('A' + accel.key - 1));
+    if (accel.key >= 1 && accel.key <= 26)
+        return "Ctrl+" + prefix + std::string(1, (char)('A' + accel.key - 1));
     if (accel.key >= 0x21 && accel.key < 0x7F) return prefix + std::string(1, (char)accel.key);
     if (accel.key == ' ') return prefix + "Space";
     return std::string();
@@ -404,7 +407,7 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
 
 void OverlayDraw(Window& window) {
     if (!overlayShown) return;  // the frame benchmark's frame without it
-    if (drawing) return;  // a message sent from inside the frame must not start another
+    if (drawing) return;        // a message sent from inside the frame must not start another
     HGLRC context = wglGetCurrentContext();
     OverlayWindow* overlay = context ? GetOverlay(window) : nullptr;
     if (!overlay) return;

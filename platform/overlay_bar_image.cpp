@@ -43,9 +43,9 @@ static_assert(BAR_IMAGE_HEIGHT >= MENU_BAR_HEIGHT, "the bar's rows must fit the 
 
 struct BarImage {
     GLuint texture = 0;
-    int textureWidth = 0;            // a power of two, at least the bar's width
-    int width = 0;                   // the bar's width in the copy; 0 while there is none
-    std::vector<unsigned char> key;  // DrawDataKey of the lists that drew it
+    int textureWidth = 0;              // a power of two, at least the bar's width
+    int width = 0;                     // the bar's width in the copy; 0 while there is none
+    std::vector<unsigned char> key;    // DrawDataKey of the lists that drew it
     std::vector<unsigned char> drawn;  // DrawDataKey of the lists ImGui drew last, uncopied
 };
 

@@ -95,14 +95,14 @@ private:
     HMENU menu_ = 0;
     HACCEL accelerators_ = 0;
     Mode mode_ = Mode::Idle;
-    int title_ = -1;           // the highlighted or open title
-    bool byKeyboard_ = false;  // entered from the keyboard: Escape goes back to the titles
+    int title_ = -1;                  // the highlighted or open title
+    bool byKeyboard_ = false;         // entered from the keyboard: Escape goes back to the titles
     std::vector<PopupLevel> popups_;  // outermost first
-    int hot_ = -1;             // the title under the pointer
-    int pointerY_ = -1;        // the pointer's last row, for the wheel
-    bool altAlone_ = false;    // Alt is down and nothing else came since
-    unsigned uiButtons_ = 0;   // mouse buttons whose press went to the bar
-    std::set<int> uiKeys_;     // keys whose press went to the bar
+    int hot_ = -1;                    // the title under the pointer
+    int pointerY_ = -1;               // the pointer's last row, for the wheel
+    bool altAlone_ = false;           // Alt is down and nothing else came since
+    unsigned uiButtons_ = 0;          // mouse buttons whose press went to the bar
+    std::set<int> uiKeys_;            // keys whose press went to the bar
 };
 
 // ---------------------------------------------------------------------------
@@ -120,8 +120,8 @@ public:
     void Draw(Window& window, float width, float height);
 
 private:
-    MenuRect rect_;            // where the panel stood in the last frame; empty when hidden
-    unsigned uiButtons_ = 0;   // mouse buttons whose press went to the panel
+    MenuRect rect_;           // where the panel stood in the last frame; empty when hidden
+    unsigned uiButtons_ = 0;  // mouse buttons whose press went to the panel
     float pointerX_ = -1.0f, pointerY_ = -1.0f;
 };
 
@@ -200,7 +200,8 @@ std::string AcceleratorTextFor(const ACCEL* entries, int count, UINT command);
 // An item's text up to a tab ("Workbench\tF2": "Workbench"), and the shortcut shown beside
 // it: the text after the tab, or else the table's text for its command (table may be null).
 std::string ItemLabelText(const std::string& text);
-std::string ItemShortcutText(const std::string& text, const AcceleratorResource* table, UINT command);
+std::string ItemShortcutText(const std::string& text, const AcceleratorResource* table,
+                             UINT command);
 // A menu text as shown: "&" marks the mnemonic and is dropped, "&&" is one "&".
 std::string MenuLabel(const std::string& text);
 
@@ -223,7 +224,7 @@ struct Dialog {
     HWND owner = 0;
     DLGPROC proc = nullptr;
     std::string caption;
-    int x = 0, y = 0;                   // outer top-left, in the owner window's pixels
+    int x = 0, y = 0;  // outer top-left, in the owner window's pixels
     int clientWidth = 0, clientHeight = 0;
     std::vector<DialogControl> controls;
     bool ended = false;

@@ -42,7 +42,7 @@ constexpr float MENU_TITLE_PAD = 7.0f;
 constexpr float MENU_ITEM_HEIGHT = 20.0f;
 constexpr float MENU_SEPARATOR_HEIGHT = 7.0f;
 constexpr float MENU_POPUP_BORDER = 1.0f;
-constexpr float MENU_POPUP_PAD_Y = 3.0f;       // white rows above the first item and below the last
+constexpr float MENU_POPUP_PAD_Y = 3.0f;      // white rows above the first item and below the last
 constexpr float MENU_HIGHLIGHT_INSET = 3.0f;  // white columns beside an item's highlight
 constexpr float MENU_LABEL_LEFT = 12.0f;      // from the popup's outer left edge
 constexpr float MENU_LABEL_GAP = 16.0f;       // at least, after a label and after a shortcut
@@ -123,11 +123,12 @@ void MenuBar::LayOut(PopupLevel& level, float left, float top) const {
         if (item.flags & MF_SEPARATOR) continue;
         labels = std::max(labels, TextWidth(MenuFont(), MenuLabel(ItemLabelText(item.text))));
         if (!(item.flags & MF_POPUP))
-            shortcuts = std::max(shortcuts, TextWidth(MenuFont(), ItemShortcutText(
-                                                          item.text, table, item.id)));
+            shortcuts = std::max(
+                shortcuts, TextWidth(MenuFont(), ItemShortcutText(item.text, table, item.id)));
     }
-    float width = MENU_LABEL_LEFT + labels + MENU_LABEL_GAP + (shortcuts > 0 ? shortcuts + MENU_LABEL_GAP : 0.0f) +
-                  MENU_MARK_COLUMN + MENU_RIGHT_PAD + MENU_POPUP_BORDER;
+    float width = MENU_LABEL_LEFT + labels + MENU_LABEL_GAP +
+                  (shortcuts > 0 ? shortcuts + MENU_LABEL_GAP : 0.0f) + MENU_MARK_COLUMN +
+                  MENU_RIGHT_PAD + MENU_POPUP_BORDER;
     level.box = {left, top, left + std::round(width), y + MENU_POPUP_PAD_Y + MENU_POPUP_BORDER};
     for (MenuRect& row : level.rows) row.x1 = level.box.x1;
 }
@@ -224,7 +225,8 @@ void MenuBar::OpenNested(size_t depth, int index, bool byKeyboard) {
     PopupLevel level;
     level.menu = item->submenu;
     level.parentItem = index;
-    LayOut(level, parent.box.x1 - 2.0f, parent.rows[index].y0 - MENU_POPUP_BORDER - MENU_POPUP_PAD_Y);
+    LayOut(level, parent.box.x1 - 2.0f,
+           parent.rows[index].y0 - MENU_POPUP_BORDER - MENU_POPUP_PAD_Y);
     popups_.push_back(level);
     if (byKeyboard) popups_.back().highlighted = NextItem(popups_.back(), 1);
 }
@@ -293,9 +295,7 @@ void MenuBar::ActiveKey(const SDL_Keysym& key) {
     if (mode_ == Mode::Keyboard) {
         switch (key.sym) {
         case SDLK_ESCAPE:
-        case SDLK_F10:
-            Leave();
-            return;
+        case SDLK_F10: Leave(); return;
         case SDLK_LEFT:
         case SDLK_RIGHT: {
             int next = NextTitle(title_, key.sym == SDLK_RIGHT ? 1 : -1);
@@ -325,29 +325,21 @@ void MenuBar::ActiveKey(const SDL_Keysym& key) {
         else if (byKeyboard_) Highlight(title_);
         else Leave();
         return;
-    case SDLK_F10:
-        Leave();
-        return;
+    case SDLK_F10: Leave(); return;
     case SDLK_DOWN:
-    case SDLK_UP:
-        level.highlighted = NextItem(level, key.sym == SDLK_DOWN ? 1 : -1);
-        return;
+    case SDLK_UP: level.highlighted = NextItem(level, key.sym == SDLK_DOWN ? 1 : -1); return;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        Choose(depth, level.highlighted, true);
-        return;
+    case SDLK_KP_ENTER: Choose(depth, level.highlighted, true); return;
     case SDLK_RIGHT:
         if (highlighted && (highlighted->flags & MF_POPUP) && Enabled(*highlighted))
             OpenNested(depth, level.highlighted, true);
-        else if (NextTitle(title_, 1) >= 0)
-            OpenTitle(NextTitle(title_, 1), true);
+        else if (NextTitle(title_, 1) >= 0) OpenTitle(NextTitle(title_, 1), true);
         return;
     case SDLK_LEFT:
         if (popups_.size() > 1) popups_.pop_back();
         else if (NextTitle(title_, -1) >= 0) OpenTitle(NextTitle(title_, -1), true);
         return;
-    default:
-        break;
+    default: break;
     }
     if (!letter) return;
     const Menu* menu = FindMenu(level.menu);
@@ -404,7 +396,8 @@ void MenuBar::PointerMoved(float x, float y) {
     }
     const MenuItem* item = Item(popups_[hit.depth], hit.item);
     if (item && Selectable(*item) && (item->flags & MF_POPUP)) {
-        if (popups_.size() <= (size_t)hit.depth + 1 || popups_[hit.depth + 1].parentItem != hit.item)
+        if (popups_.size() <= (size_t)hit.depth + 1 ||
+            popups_[hit.depth + 1].parentItem != hit.item)
             OpenNested(hit.depth, hit.item, false);
         return;
     }
@@ -428,7 +421,8 @@ bool MenuBar::ButtonDown(int button, float x, float y) {
         return true;
     }
     const MenuItem* item = Item(popups_[hit.depth], hit.item);
-    if (item && (item->flags & MF_POPUP) && Selectable(*item)) OpenNested(hit.depth, hit.item, false);
+    if (item && (item->flags & MF_POPUP) && Selectable(*item))
+        OpenNested(hit.depth, hit.item, false);
     return true;
 }
 
@@ -466,8 +460,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
         if (take) ButtonUp(event.button.button, (float)event.button.x, (float)event.button.y);
         return take;
     }
-    case SDL_MOUSEWHEEL:
-        return Active() || (pointerY_ >= 0 && pointerY_ < MENU_BAR_HEIGHT);
+    case SDL_MOUSEWHEEL: return Active() || (pointerY_ >= 0 && pointerY_ < MENU_BAR_HEIGHT);
     case SDL_KEYDOWN: {
         const SDL_Keycode code = event.key.keysym.sym;
         const bool altKey = code == SDLK_LALT || code == SDLK_RALT;
@@ -504,8 +497,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
         return take;
     }
     case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-        return Active();
+    case SDL_TEXTEDITING: return Active();
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
             hot_ = -1;
@@ -515,8 +507,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
             altAlone_ = false;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -606,10 +597,10 @@ bool MenuBar::Draw(const Window& window, float width) {
         const bool current = (int)i == title_ && mode_ != Mode::Idle;
         const bool hot = (int)i == hot_ && Enabled(item);
         if (current || hot)
-            list->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1),
-                                ImGui::GetColorU32(mode_ == Mode::Open && current
-                                                       ? ImGuiCol_HeaderActive
-                                                       : ImGuiCol_HeaderHovered));
+            list->AddRectFilled(
+                ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1),
+                ImGui::GetColorU32(mode_ == Mode::Open && current ? ImGuiCol_HeaderActive
+                                                                  : ImGuiCol_HeaderHovered));
         DrawLabel(list, font, Snap(r.x0 + MENU_TITLE_PAD, textTop),
                   ImGui::GetColorU32(Enabled(item) ? ImGuiCol_Text : ImGuiCol_TextDisabled),
                   item.text, underline);

@@ -57,9 +57,10 @@ bool DrawRow(HWND window, const PANELROW& row, int index, bool previousWasButton
     }
     case PR_FLOAT:
         ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * PANEL_SLIDER_SHARE);
-        if (row.value && ImGui::SliderFloat(label, static_cast<float*>(row.value), row.minimum,
-                                            row.maximum, row.format ? row.format : "%.3f",
-                                            ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput))
+        if (row.value &&
+            ImGui::SliderFloat(label, static_cast<float*>(row.value), row.minimum, row.maximum,
+                               row.format ? row.format : "%.3f",
+                               ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput))
             Post(window, row.id, PN_CHANGED);
         break;
     case PR_INT:
@@ -99,11 +100,11 @@ bool DrawRow(HWND window, const PANELROW& row, int index, bool previousWasButton
         if (const PANELPLOT* plot = static_cast<const PANELPLOT*>(row.value)) {
             if (*label) ImGui::TextUnformatted(label);
             ImGui::PlotLines("##plot", plot->values, plot->count, 0, plot->caption, plot->minimum,
-                             plot->maximum, ImVec2(ImGui::GetContentRegionAvail().x, PANEL_PLOT_HEIGHT));
+                             plot->maximum,
+                             ImVec2(ImGui::GetContentRegionAvail().x, PANEL_PLOT_HEIGHT));
         }
         break;
-    default:
-        break;
+    default: break;
     }
     ImGui::PopID();
     return folded;
@@ -135,13 +136,11 @@ bool PanelView::HandleEvent(const Window& window, const SDL_Event& event) {
         uiButtons_ &= ~bit;
         return take;
     }
-    case SDL_MOUSEWHEEL:
-        return rect_.Contains(pointerX_, pointerY_);
+    case SDL_MOUSEWHEEL: return rect_.Contains(pointerX_, pointerY_);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) uiButtons_ = 0;
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -48,16 +48,16 @@ struct PANELPLOT {
 };
 
 struct PANELROW {
-    UINT kind;                // PR_...
-    UINT id;                  // the command a change or a press posts; 0 posts nothing
+    UINT kind;  // PR_...
+    UINT id;    // the command a change or a press posts; 0 posts nothing
     const char* label;
-    void* value;              // the program's variable the row shows (see the kinds)
-    float minimum, maximum;   // PR_FLOAT and PR_INT
-    const char* format;       // PR_FLOAT and PR_INT: printf format of the value ("%.4f")
-    const char* choices;      // PR_CHOICE: labels, each ended by a 0, the list by an empty one
-    const int* shown;         // null, or the row is left out while the int is 0
-    const int* enabled;       // null, or the row is gray and takes nothing while the int is 0
-    UINT flags;               // PRF_...
+    void* value;             // the program's variable the row shows (see the kinds)
+    float minimum, maximum;  // PR_FLOAT and PR_INT
+    const char* format;      // PR_FLOAT and PR_INT: printf format of the value ("%.4f")
+    const char* choices;     // PR_CHOICE: labels, each ended by a 0, the list by an empty one
+    const int* shown;        // null, or the row is left out while the int is 0
+    const int* enabled;      // null, or the row is gray and takes nothing while the int is 0
+    UINT flags;              // PRF_...
 };
 
 struct PANEL {

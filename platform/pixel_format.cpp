@@ -28,6 +28,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
 #include <GL/glx.h>
 
 const std::vector<platform::PixelFormat>* platform::pixelFormatList = nullptr;
@@ -42,10 +43,10 @@ static_assert(sizeof(Format::visual) == sizeof(VisualID), "a PixelFormat holds a
 std::vector<Format> displayFormats;
 bool displayListed = false;
 
-Display* xDisplay = nullptr;            // SDL's connection, once the formats are listed on it
-bool swapMethodKnown = false;           // the server reports GLX_OML_swap_method
+Display* xDisplay = nullptr;              // SDL's connection, once the formats are listed on it
+bool swapMethodKnown = false;             // the server reports GLX_OML_swap_method
 std::map<VisualID, XVisualInfo> visuals;  // the screen's visuals, by id
-std::map<HWND, Colormap> colormaps;     // installed by RealizePalette, freed on replacement
+std::map<HWND, Colormap> colormaps;       // installed by RealizePalette, freed on replacement
 
 PIXELFORMATDESCRIPTOR EmptyDescriptor() {
     PIXELFORMATDESCRIPTOR pfd;
@@ -217,6 +218,7 @@ std::vector<Format> SyntheticFormats() {
         int red, green, blue, alpha, depth, stencil;
         bool doubleBuffer;
     };
+    // clang-format off
     static const Row rows[] = {
         {8, 8, 8, 8, 24, 8, true},   // the usual 32-bit surface
         {8, 8, 8, 0, 24, 0, true},
@@ -224,6 +226,7 @@ std::vector<Format> SyntheticFormats() {
         {5, 6, 5, 0, 16, 0, true},   // 16-bit surface
         {8, 8, 8, 8, 24, 8, false},  // single-buffered
     };
+    // clang-format on
     std::vector<Format> formats;
     for (const Row& row : rows) {
         Format format;
@@ -277,13 +280,14 @@ struct Distance {
     }
 };
 
-const DWORD FORMAT_REQUIRABLE_FLAGS = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI |
-                               PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED |
-                               PFD_NEED_PALETTE | PFD_NEED_SYSTEM_PALETTE | PFD_SWAP_EXCHANGE |
-                               PFD_SWAP_COPY | PFD_SWAP_LAYER_BUFFERS;
+const DWORD FORMAT_REQUIRABLE_FLAGS =
+    PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL |
+    PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED | PFD_NEED_PALETTE | PFD_NEED_SYSTEM_PALETTE |
+    PFD_SWAP_EXCHANGE | PFD_SWAP_COPY | PFD_SWAP_LAYER_BUFFERS;
 
 bool Fits(const PIXELFORMATDESCRIPTOR& f, const PIXELFORMATDESCRIPTOR& r, Distance* distance) {
-    if ((f.dwFlags & r.dwFlags & FORMAT_REQUIRABLE_FLAGS) != (r.dwFlags & FORMAT_REQUIRABLE_FLAGS)) return false;
+    if ((f.dwFlags & r.dwFlags & FORMAT_REQUIRABLE_FLAGS) != (r.dwFlags & FORMAT_REQUIRABLE_FLAGS))
+        return false;
     if (f.iPixelType != r.iPixelType) return false;
     bool doubleDontCare = (r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
     bool stereoDontCare = (r.dwFlags & PFD_STEREO_DONTCARE) != 0;
@@ -340,7 +344,8 @@ bool MayFit(const PIXELFORMATDESCRIPTOR& listed, const PIXELFORMATDESCRIPTOR& r)
     const DWORD required = r.dwFlags & FORMAT_REQUIRABLE_FLAGS & listedFlags;
     if ((listed.dwFlags & required) != required) return false;
     if (listed.iPixelType != r.iPixelType) return false;
-    bool doubleRequired = (r.dwFlags & PFD_DOUBLEBUFFER) && !(r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE);
+    bool doubleRequired =
+        (r.dwFlags & PFD_DOUBLEBUFFER) && !(r.dwFlags & PFD_DOUBLEBUFFER_DONTCARE);
     return !doubleRequired || (listed.dwFlags & PFD_DOUBLEBUFFER);
 }
 

@@ -110,9 +110,7 @@ struct Window {
 };
 
 // WS_POPUP with WS_MAXIMIZE: the window that covers the whole screen.
-inline bool IsFullScreenPopup(DWORD style) {
-    return (style & WS_POPUP) && (style & WS_MAXIMIZE);
-}
+inline bool IsFullScreenPopup(DWORD style) { return (style & WS_POPUP) && (style & WS_MAXIMIZE); }
 
 // window.cpp
 Window* FindWindow(HWND handle);
@@ -136,7 +134,6 @@ void ReapParkedWindows(bool all);
 Window* MainWindow();
 // Every window alive, oldest first.
 std::vector<Window*> AllWindows();
-
 
 // message.cpp -- the thread's queue. Input messages (from SDL events) wait in
 // their own queue behind posted ones, as Windows takes posted messages first.

@@ -17,7 +17,7 @@ namespace {
 
 const HANDLE CURSOR_ARROW_ID = 32512;
 
-std::map<UINT, HICON> iconHandles;              // resource number -> handle
+std::map<UINT, HICON> iconHandles;  // resource number -> handle
 std::map<HICON, const IconResource*> icons;
 std::map<HACCEL, const AcceleratorResource*> accelerators;
 std::map<UINT, HACCEL> acceleratorHandles;

@@ -14,8 +14,8 @@ struct StringResource {
 // whose items follow it; an item with MF_END is the last one of its popup
 // (or, at the top level, of the bar). Separators carry MF_SEPARATOR and no text.
 struct MenuItemTemplate {
-    UINT flags;  // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_END
-    UINT id;     // command identifier; 0 for popups and separators
+    UINT flags;        // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_END
+    UINT id;           // command identifier; 0 for popups and separators
     const char* text;  // "&" marks the mnemonic; "\t" would separate a shortcut text
 };
 

@@ -153,10 +153,9 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
     }
     status->dwTotalPageFile = status->dwTotalPhys + uint64_t(info.totalswap) * unit;
     status->dwAvailPageFile = status->dwAvailPhys + uint64_t(info.freeswap) * unit;
-    status->dwMemoryLoad =
-        status->dwTotalPhys && status->dwAvailPhys <= status->dwTotalPhys
-            ? DWORD(100 - status->dwAvailPhys * 100 / status->dwTotalPhys)
-            : 0;
+    status->dwMemoryLoad = status->dwTotalPhys && status->dwAvailPhys <= status->dwTotalPhys
+                               ? DWORD(100 - status->dwAvailPhys * 100 / status->dwTotalPhys)
+                               : 0;
 
     // A limit above the address space cannot be reached; capping it also keeps
     // the megabyte figure within 32 bits.

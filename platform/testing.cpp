@@ -138,8 +138,8 @@ Uint16 SdlModifiers(unsigned modifiers) {
 
 }  // namespace
 
-bool PushKeyEvent(HWND window, const char* keyName, bool down, unsigned modifiers,
-                  const char* text, bool repeat) {
+bool PushKeyEvent(HWND window, const char* keyName, bool down, unsigned modifiers, const char* text,
+                  bool repeat) {
     platform::Window* w = platform::FindWindow(window);
     SDL_Keycode key = SDL_GetKeyFromName(keyName);
     if (key == SDLK_UNKNOWN) return false;
@@ -224,7 +224,8 @@ bool PushDropEvents(HWND window, const std::vector<std::string>& files) {
 void OpenMenuPopup(HWND window, int index) {
     platform::Window* record = platform::FindWindow(window);
     if (!record) return;
-    if (platform::MenuBar* bar = platform::OverlayMenuBar(*record)) bar->OpenByMouse(*record, index);
+    if (platform::MenuBar* bar = platform::OverlayMenuBar(*record))
+        bar->OpenByMouse(*record, index);
 }
 
 BOOL IsMenuPopupOpen(HWND window) {

@@ -69,8 +69,8 @@ int ChoosePixelFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
 // windows are not touched. nullptr restores SDL's display and forgets the calls.
 void SetScriptedDisplay(const DEVMODEA* modes, int count, LONG changeResult);
 struct DisplayChange {
-    bool restore;  // called with no mode
-    DEVMODEA mode; // the record given, when there was one
+    bool restore;   // called with no mode
+    DEVMODEA mode;  // the record given, when there was one
     DWORD flags;
 };
 // The calls to ChangeDisplaySettingsA since the display was scripted, oldest first.

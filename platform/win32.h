@@ -256,8 +256,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // on-screen window is made (if SetPixelFormat has not made it already) and
 // WM_SIZE is sent with the client size. The client area is the part of the
 // window below the menu bar, when the class has a menu.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
 BOOL ShowWindow(HWND window, int command);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

@@ -53,7 +53,7 @@ struct WindowClass {
 };
 
 std::vector<WindowClass> classes;
-ATOM lastAtom = 0xC000;  // class atoms live above the predefined ones
+ATOM lastAtom = 0xC000;                           // class atoms live above the predefined ones
 std::map<HWND, std::unique_ptr<Window>> windows;  // handles grow, so oldest first
 unsigned int lastHeadlessId = 0;
 
@@ -267,9 +267,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND, HMENU menu, HINSTANCE,
-                     LPVOID) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND, HMENU menu, HINSTANCE, LPVOID) {
     ReapParkedWindows(false);
     WindowClass* c = FindClass(className);
     if (!c || HasNoDisplay()) return 0;  // no window without a display
@@ -364,7 +363,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
     bool raise = false;
     if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         bool topmost = insertAfter == HWND_TOPMOST;
-        window->exStyle = topmost ? (window->exStyle | WS_EX_TOPMOST) : (window->exStyle & ~WS_EX_TOPMOST);
+        window->exStyle =
+            topmost ? (window->exStyle | WS_EX_TOPMOST) : (window->exStyle & ~WS_EX_TOPMOST);
         if (window->sdl) SDL_SetWindowAlwaysOnTop(window->sdl, topmost ? SDL_TRUE : SDL_FALSE);
         // Without a window manager to keep it above the others, a topmost window is
         // raised here, once it is shown.
@@ -431,17 +431,12 @@ BOOL GetClientRect(HWND handle, RECT* rect) {
 
 LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(handle);
-        return 0;
-    case WM_PAINT:
-        ValidateRect(handle, nullptr);
-        return 0;
+    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_PAINT: ValidateRect(handle, nullptr); return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F1 + 3) PostMessageA(handle, WM_CLOSE, 0, 0);  // Alt+F4
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -33,7 +33,9 @@ Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light, float scal
 
 int GridCells() {
     const int cells = embossParameters.gridCells;
-    return cells < GRID_CELLS_MIN ? GRID_CELLS_MIN : cells > GRID_CELLS_MAX ? GRID_CELLS_MAX : cells;
+    return cells < GRID_CELLS_MIN   ? GRID_CELLS_MIN
+           : cells > GRID_CELLS_MAX ? GRID_CELLS_MAX
+                                    : cells;
 }
 
 void DrawGrid(GridEmit emit) {

@@ -28,6 +28,7 @@ struct KeyMotion {
     float unitsPerSecond;
 };
 
+// clang-format off
 const KeyMotion keyMotions[] = {
     {VK_LEFT, &ViewFrame::Strafe, -10.0f},
     {VK_RIGHT, &ViewFrame::Strafe, 10.0f},
@@ -36,6 +37,7 @@ const KeyMotion keyMotions[] = {
     {VK_INSERT, &ViewFrame::Climb, 10.0f},
     {VK_DELETE, &ViewFrame::Climb, -10.0f},
 };
+// clang-format on
 
 constexpr float ROLL_RADIANS_PER_SECOND = 2.0f;
 // The longest step a frame may move the scene by: a stall (a display-mode
@@ -129,8 +131,8 @@ void AnimateLight() {
     const EmbossParameters& p = embossParameters;
     if (!p.lightPaused) lightAngle = WrapAngle(lightAngle + frameTime * p.lightSpeed);
     const float a = DegToRad(lightAngle);
-    lightPosition = Vector3(p.lightRadius * std::cos(a), p.lightRadius * std::sin(a),
-                            p.lightHeight);
+    lightPosition =
+        Vector3(p.lightRadius * std::cos(a), p.lightRadius * std::sin(a), p.lightHeight);
     // Transformed by the view loaded just before: a positional light fixed
     // in world coordinates.
     const GLfloat position[4] = {lightPosition.x, lightPosition.y, p.lightHeight, 1.0f};

@@ -47,7 +47,8 @@ int RecentFrameTimes(float* times, int capacity) {
         total += kept[(next - 1 - n + FRAME_TIMES_KEPT) % FRAME_TIMES_KEPT];
         ++n;
     }
-    for (int i = 0; i < n; ++i) times[i] = kept[(next - n + i + FRAME_TIMES_KEPT) % FRAME_TIMES_KEPT];
+    for (int i = 0; i < n; ++i)
+        times[i] = kept[(next - n + i + FRAME_TIMES_KEPT) % FRAME_TIMES_KEPT];
     return n;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "state/state.h"
 #include "image/png_file.h"
+#include "state/state.h"
 
 #include <GL/gl.h>
 

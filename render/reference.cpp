@@ -96,8 +96,9 @@ Reference reference;
 
 bool Build(Program& program, bool difference, std::string* reason) {
     using namespace glsl;
-    const std::string source =
-        std::string("#version 110\n") + (difference ? "#define DIFFERENCE\n" : "") + REFERENCE_FRAGMENT_SHADER;
+    const std::string source = std::string("#version 110\n") +
+                               (difference ? "#define DIFFERENCE\n" : "") +
+                               REFERENCE_FRAGMENT_SHADER;
     program.name = BuildProgram(REFERENCE_VERTEX_SHADER, source.c_str(), reason);
     if (!program.name) return false;
     glUseProgram(program.name);
@@ -126,7 +127,8 @@ Reference& Current() {
     reference.tried = true;
     if (!context) {
         reference.reason = "no OpenGL context";
-    } else if (LoadShaderEntryPoints(&reference.reason) && Build(reference.lit, false, &reference.reason)) {
+    } else if (LoadShaderEntryPoints(&reference.reason) &&
+               Build(reference.lit, false, &reference.reason)) {
         Build(reference.difference, true, &reference.reason);
     }
     if (!reference.reason.empty()) reference.lit = reference.difference = Program();
@@ -186,7 +188,8 @@ void KeepEmbossPicture(Reference& r, const GLint viewport[4]) {
 bool ReferenceAvailable() { return Current().reason.empty(); }
 
 bool ReferenceRuns() {
-    return reference.tried && reference.context == wglGetCurrentContext() && reference.reason.empty();
+    return reference.tried && reference.context == wglGetCurrentContext() &&
+           reference.reason.empty();
 }
 
 const char* ReferenceUnavailableReason() { return reference.reason.c_str(); }
@@ -215,8 +218,10 @@ void DrawEmbossDifference() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     UseProgram(r.difference);
     glsl::glUniform1f(r.difference.gain, differenceGain);
-    glsl::glUniform2f(r.difference.origin, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
-    glsl::glUniform2f(r.difference.size, static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    glsl::glUniform2f(r.difference.origin, static_cast<float>(viewport[0]),
+                      static_cast<float>(viewport[1]));
+    glsl::glUniform2f(r.difference.size, static_cast<float>(viewport[2]),
+                      static_cast<float>(viewport[3]));
     DrawLitPlane();
 }
 

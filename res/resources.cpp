@@ -61,21 +61,23 @@ constexpr DWORD DIALOG_CONTROL_STYLE = WS_CHILD | WS_VISIBLE;
 const DialogControlTemplate aboutControls[] = {
     {"STATIC", "", IDC_ABOUT_ICON, DIALOG_CONTROL_STYLE | SS_ICON | SS_SUNKEN | SS_REALSIZEIMAGE, 0,
      5, 10, 20, 20, IDI_BUMP},
-    {"STATIC", "Relievo", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT | SS_NOPREFIX, 0, 35, 5, 86, 18, 0},
-    {"STATIC", "By the Relievo developers", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0,
-     35, 25, 86, 8, 0},
-    {"BUTTON", "OK", IDOK, DIALOG_CONTROL_STYLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 125, 5, 30, 20, 0},
+    {"STATIC", "Relievo", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT | SS_NOPREFIX, 0, 35, 5, 86,
+     18, 0},
+    {"STATIC", "By the Relievo developers", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0, 35, 25,
+     86, 8, 0},
+    {"BUTTON", "OK", IDOK, DIALOG_CONTROL_STYLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 125, 5, 30, 20,
+     0},
     {"STATIC",
      "Note: Multitexturing will only be available if the driver also supports "
      "EXT_texture_env_combine",
      IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, WS_EX_STATICEDGE, 10, 50, 140, 30, 0},
-    {"STATIC", "Help: see the README", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0,
-     35, 35, 86, 10, 0},
+    {"STATIC", "Help: see the README", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0, 35, 35, 86,
+     10, 0},
 };
 
 const DialogTemplate dialogs[] = {
-    {IDD_ABOUTBOX, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 163, 85, "About", "Arial",
-     10, aboutControls, Count(aboutControls)},
+    {IDD_ABOUTBOX, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 163, 85, "About", "Arial", 10,
+     aboutControls, Count(aboutControls)},
 };
 
 const IconResource icons[] = {

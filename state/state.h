@@ -16,8 +16,8 @@ enum BumpMode : int {
 };
 
 // The log and the viewpoint, constructed in this order before WinMain.
-extern LogFile appLog;        // on "Bump.wri"
-extern ViewFrame viewFrame;   // reset state
+extern LogFile appLog;       // on "Bump.wri"
+extern ViewFrame viewFrame;  // reset state
 
 // The window and its context: handles issued by the layer, set by start-up,
 // the window's creation and SetupPFD/SetupPalette, cleared by the release.
@@ -36,31 +36,31 @@ extern char windowClassName[100];  // string 109
 // The window as the window procedure and the display-mode switch see it.
 extern int screenWidth;
 extern int screenHeight;
-extern int isActive;        // 1 at start; frames are drawn while it is set
+extern int isActive;  // 1 at start; frames are drawn while it is set
 extern int isFullscreen;
 extern int closeRequested;  // set by the close request; the destruction then quits
 
 // The mouse look: the left-button drag gathers angles between frames, the
 // frame applies them.
-extern int leftButton;      // 1 up, 2 held; 1 at start
+extern int leftButton;  // 1 up, 2 held; 1 at start
 extern int lastMouseX;
 extern int lastMouseY;
 extern float pendingPitch;  // degrees, within [0, 360]
 extern float pendingYaw;
 
 // What is drawn: the bump mode and the renderer (menu Bump).
-extern BumpMode bumpMode;   // All at start
+extern BumpMode bumpMode;  // All at start
 extern int multitextureAvailable;
 extern int useMultitexture;
 
 // The frame clock and the frame-rate text.
-extern float frameTime;     // seconds, at most 0.1
-extern DWORD lastTick;      // milliseconds
+extern float frameTime;  // seconds, at most 0.1
+extern DWORD lastTick;   // milliseconds
 extern bool clockStarted;
 extern unsigned int fpsFrames;
 extern float fpsTime;
 extern float framesPerSecond;
 
 // The light on its orbit.
-extern float lightAngle;    // degrees, within [0, 360]
+extern float lightAngle;  // degrees, within [0, 360]
 extern Vector3 lightPosition;

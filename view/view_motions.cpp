@@ -92,9 +92,7 @@ void ViewFrame::RotateAxis(const Vector3& axis, float a) {
 
 // Turns the view to the left by a about the world vertical: column 1 of the
 // matrix is world y in eye coordinates.
-void ViewFrame::Yaw(float a) {
-    RotateAxis(Vector3(matrix.m[4], matrix.m[5], matrix.m[6]), a);
-}
+void ViewFrame::Yaw(float a) { RotateAxis(Vector3(matrix.m[4], matrix.m[5], matrix.m[6]), a); }
 
 // Moves the eye by v along its own axes.
 void ViewFrame::Translate(const Vector3& v) {

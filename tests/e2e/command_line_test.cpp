@@ -47,7 +47,8 @@ Outcome RunRelievo(const std::vector<std::string>& arguments) {
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv = {const_cast<char*>(RELIEVO_BINARY)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         execv(RELIEVO_BINARY, argv.data());
         _exit(127);
@@ -90,12 +91,12 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
         }
         EXPECT_TRUE(StartsWith(run.out, "Usage: relievo [--help | --version]\n")) << run.out;
         for (const char* part : {"emboss bump mapping", "basetex.bmp  read", "bump.bmp     read",
-                                 "Bump.wri     written", "\nControls:\n", "  Escape, File > Fullscreen",
-                                 "\nOptions:\n"})
-            EXPECT_NE(run.out.find(part), std::string::npos) << "no \"" << part << "\" in\n" << run.out;
+                                 "Bump.wri     written", "\nControls:\n",
+                                 "  Escape, File > Fullscreen", "\nOptions:\n"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << "no \"" << part << "\" in\n"
+                                                             << run.out;
         std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);)
-            EXPECT_LE(line.size(), 79u) << line;
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
     }
 }
 

@@ -108,10 +108,12 @@ TEST(ContextLog, FormatSectionDriverReportExtensionTestsAndReleaseDescribeTheRea
     EXPECT_EQ(lines[++at], "HGLRC " + hglrc + " asociated with HDC " + hdc);
 
     // The driver report: every name of the driver's own string, one a line.
-    std::vector<std::string> expected = {
-        "", "---OpenGL Driver Info---", "Vendor: " + GlString(GL_VENDOR) + " ",
-        "Renderer: " + GlString(GL_RENDERER) + " ", "Version: " + GlString(GL_VERSION) + " ",
-        "Supported Extensions:"};
+    std::vector<std::string> expected = {"",
+                                         "---OpenGL Driver Info---",
+                                         "Vendor: " + GlString(GL_VENDOR) + " ",
+                                         "Renderer: " + GlString(GL_RENDERER) + " ",
+                                         "Version: " + GlString(GL_VERSION) + " ",
+                                         "Supported Extensions:"};
     const std::string extensions = GlString(GL_EXTENSIONS);
     std::istringstream names(extensions);
     std::string name;

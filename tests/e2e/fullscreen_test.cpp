@@ -44,7 +44,8 @@ double MeanColourfulness(const e2e::Image& shot) {
 // The menu bar: a light face across the top with its four titles on it.
 bool HasMenuBar(const e2e::Image& shot) {
     using namespace e2e::menus;
-    return Luminance(shot.Pixel(shot.width - 3, kBar / 2)) > 180 && Titles(shot).size() == kTitleCount;
+    return Luminance(shot.Pixel(shot.width - 3, kBar / 2)) > 180 &&
+           Titles(shot).size() == kTitleCount;
 }
 
 bool Yellow(uint32_t rgb) {
@@ -157,7 +158,8 @@ struct Session {
         watch = std::make_unique<e2e::WindowWatch>(x);
         if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
         unsigned long id = watch->WaitForMapped();
-        if (!id) return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (!id)
+            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
         window = relievo.Refresh(Window(id));
         if (!relievo.TakeFocus(window)) return ::testing::AssertionFailure() << "no frames";
         return ::testing::AssertionSuccess();
@@ -202,8 +204,10 @@ struct Session {
     // waits until it shows; its picture, or an empty one when it did not open.
     e2e::Image OpenPopup(int title, const char* mnemonic) {
         using namespace e2e::menus;
-        std::vector<Span> titles = Titles(WaitForScreen(
-            relievo, window, [](const e2e::Image& shot) { return Titles(shot).size() == kTitleCount; }));
+        std::vector<Span> titles =
+            Titles(WaitForScreen(relievo, window, [](const e2e::Image& shot) {
+                return Titles(shot).size() == kTitleCount;
+            }));
         if (titles.size() != kTitleCount) return e2e::Image();
         relievo.Key(mnemonic, {e2e::kAlt});
         x0 = titles[title].first;
@@ -253,10 +257,9 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
 
     // Bump > Only HeightMap, from the keyboard: the picture turns grey.
     ASSERT_TRUE(s.ChooseBump("m"));
-    e2e::Image windowedShot =
-        e2e::menus::WaitForScreen(s.relievo, s.window, [&](const e2e::Image& shot) {
-            return MeanColourfulness(shot) * 3 < colourful;
-        });
+    e2e::Image windowedShot = e2e::menus::WaitForScreen(
+        s.relievo, s.window,
+        [&](const e2e::Image& shot) { return MeanColourfulness(shot) * 3 < colourful; });
     const double grey = MeanColourfulness(windowedShot);
     ASSERT_LT(grey * 3, colourful) << "Only HeightMap shows the relief alone";
     EXPECT_TRUE(HasMenuBar(windowedShot));
@@ -281,15 +284,12 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     ASSERT_TRUE(s.FrameAfter(fullUp + std::chrono::milliseconds(1100)));
 
     std::string log = LogSince(s.relievo, mark);
-    EXPECT_TRUE(e2e::LinesInOrder(log, Concat({"Changing Display Mode..",
-                                               "Attempting Fullscreen 1280x1024x24bpp",
-                                               "Display Change Successfull: 1280x1024x24bpp",
-                                               "Restoring..",
-                                               "Releasing HGLRC.",
-                                               "HGLRC Deleted: %u",
-                                               "HDC Released: %u",
-                                               "Destroying Window: " + firstHandle},
-                                              Creation("1280x1024x24bpp"))));
+    EXPECT_TRUE(e2e::LinesInOrder(
+        log,
+        Concat({"Changing Display Mode..", "Attempting Fullscreen 1280x1024x24bpp",
+                "Display Change Successfull: 1280x1024x24bpp", "Restoring..", "Releasing HGLRC.",
+                "HGLRC Deleted: %u", "HDC Released: %u", "Destroying Window: " + firstHandle},
+               Creation("1280x1024x24bpp"))));
     EXPECT_EQ(log.find("WM_DESTROY"), std::string::npos) << "the program goes on";
 
     // Back to windowed.
@@ -303,22 +303,19 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     EXPECT_EQ(windowed.height, 500);
     std::vector<std::string> titles = s.watch->Titles(windowed.id);
     ASSERT_FALSE(titles.empty());
-    EXPECT_TRUE(e2e::MatchLine("%u fps", titles[0])) << "the caption made in full screen: "
-                                                     << titles[0];
+    EXPECT_TRUE(e2e::MatchLine("%u fps", titles[0]))
+        << "the caption made in full screen: " << titles[0];
     e2e::Image backShot = s.relievo.Screenshot(windowed);
     EXPECT_TRUE(HasMenuBar(backShot));
     EXPECT_LT(MeanColourfulness(backShot) * 3, colourful) << "still Only HeightMap";
     s.relievo.MoveTo(windowed, 300, 300);
     EXPECT_TRUE(s.relievo.CursorVisible());
     log = LogSince(s.relievo, mark);
-    EXPECT_TRUE(e2e::LinesInOrder(log, Concat({"Changing Display Mode..",
-                                               "Switching back to windowed",
-                                               "Restoring..",
-                                               "Releasing HGLRC.",
-                                               "HGLRC Deleted: %u",
-                                               "HDC Released: %u",
-                                               "Destroying Window: " + fullHandle},
-                                              Creation("1280x1024x24bpp"))));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(log, Concat({"Changing Display Mode..", "Switching back to windowed",
+                                       "Restoring..", "Releasing HGLRC.", "HGLRC Deleted: %u",
+                                       "HDC Released: %u", "Destroying Window: " + fullHandle},
+                                      Creation("1280x1024x24bpp"))));
     // The rate update writes the windowed caption again.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!e2e::MatchLine("Relievo [%u fps]", titles.back()) &&
@@ -372,8 +369,8 @@ TEST(Fullscreen, LightAndViewCarryOverButTheEyeStartsAgainAtItsPlace) {
     ASSERT_TRUE(s.Switch());
     ASSERT_TRUE(s.Switch());
     const Extent back = PlaneExtent(s.relievo.Screenshot(s.window), kBar);
-    EXPECT_TRUE(back == turned) << "the turn kept and the eye at (0, 0, 10): " << back.left
-                                << "," << back.top << " " << back.right << "," << back.bottom
+    EXPECT_TRUE(back == turned) << "the turn kept and the eye at (0, 0, 10): " << back.left << ","
+                                << back.top << " " << back.right << "," << back.bottom
                                 << " against " << turned.left << "," << turned.top << " "
                                 << turned.right << "," << turned.bottom;
     s.relievo.Close(s.window);
@@ -390,7 +387,8 @@ std::vector<bool> BumpChecks(Session& s) {
     std::vector<bool> checks;
     for (const Span& item : Items(shot, bump)) checks.push_back(Checked(shot, bump, item));
     s.relievo.Key("Escape");  // closes the popup, nothing else
-    WaitForScreen(s.relievo, s.window, [&](const e2e::Image& i) { return !Popup(i, s.x0).Valid(); });
+    WaitForScreen(s.relievo, s.window,
+                  [&](const e2e::Image& i) { return !Popup(i, s.x0).Valid(); });
     return checks;
 }
 
@@ -421,10 +419,10 @@ TEST(Fullscreen, ClosingInFullScreenEndsTheProgramWithTheUsualLines) {
     size_t mark = s.relievo.ReadLog().size();
     s.relievo.Close(full);
     EXPECT_EQ(s.relievo.WaitForExit(), 0) << s.relievo.ReadStandardError();
-    EXPECT_TRUE(e2e::LinesInOrder(LogSince(s.relievo, mark),
-                                  {"WM_CLOSE", "WM_DESTROY", "Restoring..", "Releasing HGLRC.",
-                                   "HGLRC Deleted: %u", "HDC Released: %u",
-                                   "Application terminated."}));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(LogSince(s.relievo, mark),
+                          {"WM_CLOSE", "WM_DESTROY", "Restoring..", "Releasing HGLRC.",
+                           "HGLRC Deleted: %u", "HDC Released: %u", "Application terminated."}));
     std::vector<std::string> lines = e2e::SplitLines(s.relievo.ReadLog());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Application terminated.");
@@ -465,7 +463,8 @@ TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
 #endif
     e2e::Holdings holdings;
     for (int round = 0; round < kRounds; ++round) {
-        for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.QuickSwitch()) << "round " << round << ", switch " << i;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(s.QuickSwitch()) << "round " << round << ", switch " << i;
         ASSERT_TRUE(s.relievo.WaitForSwitchDone()) << "round " << round;
         holdings.Sample(s.relievo);
     }

@@ -5,8 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/XRes.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/record.h>
 #include <fcntl.h>
@@ -237,7 +237,8 @@ double Holdings::ResidentKiBPerSample() const {
     const long middle =
         Median(std::vector<long>(resident_.begin() + half - 5, resident_.begin() + half + 5));
     const long end = Median(std::vector<long>(resident_.end() - 10, resident_.end()));
-    return double(end - middle) / double(n - 5 - half);  // from the one window's middle to the other's
+    return double(end - middle) /
+           double(n - 5 - half);  // from the one window's middle to the other's
 }
 
 std::string Holdings::Report() const {
@@ -270,8 +271,8 @@ bool XServer::Start(int width, int height, int depth) {
         error_ = "pipe failed";
         return false;
     }
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" +
-                         std::to_string(depth);
+    std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     pid_ = fork();
     if (pid_ < 0) {
         error_ = "fork failed";
@@ -422,7 +423,8 @@ bool Program::Start() {
         if (chdir(directory_.c_str()) != 0) _exit(126);
         setenv("DISPLAY", server_.Name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        for (const auto& variable : environment_) setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        for (const auto& variable : environment_)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         for (const std::string& name : unset_) unsetenv(name.c_str());
 #ifdef RELIEVO_E2E_KEEP_LIBRARIES
         setenv("LD_PRELOAD", RELIEVO_E2E_KEEP_LIBRARIES, 1);
@@ -489,7 +491,8 @@ bool Program::IconSize(const TopWindow& window, int* width, int* height) const {
     unsigned long count, after;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, window.id, icon, 0, 2, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) != Success || !data)
+                           &count, &after, &data) != Success ||
+        !data)
         return false;
     bool found = format == 32 && count == 2;
     if (found) {
@@ -632,8 +635,8 @@ Image Program::Screenshot(const TopWindow& window) const {
     return image;
 }
 
-Image Program::WaitForScreen(const TopWindow& window,
-                             const std::function<bool(const Image&)>& done, int timeoutMs) {
+Image Program::WaitForScreen(const TopWindow& window, const std::function<bool(const Image&)>& done,
+                             int timeoutMs) {
     auto start = Clock::now();
     Image shot = Screenshot(window);
     while (!done(shot) && !Expired(start, timeoutMs) && Running()) {
@@ -713,10 +716,11 @@ Program::DropResult Program::DropFiles(const TopWindow& window,
     Display* display = XOpenDisplay(server_.Name().c_str());
     if (!display) return result;
     auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
-    const Atom aware = atom("XdndAware"), enter = atom("XdndEnter"), position = atom("XdndPosition"),
-               status = atom("XdndStatus"), drop = atom("XdndDrop"), finished = atom("XdndFinished"),
-               leave = atom("XdndLeave"), selection = atom("XdndSelection"),
-               copy = atom("XdndActionCopy"), uriList = atom("text/uri-list");
+    const Atom aware = atom("XdndAware"), enter = atom("XdndEnter"),
+               position = atom("XdndPosition"), status = atom("XdndStatus"),
+               drop = atom("XdndDrop"), finished = atom("XdndFinished"), leave = atom("XdndLeave"),
+               selection = atom("XdndSelection"), copy = atom("XdndActionCopy"),
+               uriList = atom("text/uri-list");
     const Window target = window.id;
 
     // A drop target says so, with the protocol version it speaks.
@@ -739,11 +743,13 @@ Program::DropResult Program::DropFiles(const TopWindow& window,
 
     std::string list;
     for (const std::string& path : paths) list += FileUri(path) + "\r\n";
-    const Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Window source =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, selection, source, CurrentTime);
     SendXdnd(display, target, enter, {(long)source, version << 24, (long)uriList, 0, 0});
-    SendXdnd(display, target, position,
-             {(long)source, 0, (long)((window.x + x) << 16 | (window.y + y)), CurrentTime, (long)copy});
+    SendXdnd(
+        display, target, position,
+        {(long)source, 0, (long)((window.x + x) << 16 | (window.y + y)), CurrentTime, (long)copy});
 
     const auto start = Clock::now();
     bool dropped = false;
@@ -777,7 +783,8 @@ Program::DropResult Program::DropFiles(const TopWindow& window,
             if (request.target == uriList) {
                 result.requested = true;
                 XChangeProperty(display, request.requestor, request.property, uriList, 8,
-                                PropModeReplace, (const unsigned char*)list.data(), (int)list.size());
+                                PropModeReplace, (const unsigned char*)list.data(),
+                                (int)list.size());
                 reply.xselection.property = request.property;
             }
             XSendEvent(display, request.requestor, False, NoEventMask, &reply);
@@ -932,7 +939,8 @@ struct TitleRecorder {
             memcpy(&property, request + 8, 4);
             memcpy(&units, request + 20, 4);
             if (property == watch->mark_) ++watch->marksSeen_;
-            if ((property == watch->netName_ || property == watch->name_) && 24 + (size_t)units <= size)
+            if ((property == watch->netName_ || property == watch->name_) &&
+                24 + (size_t)units <= size)
                 watch->recorded_.push_back(
                     {window, property, std::string((const char*)request + 24, units)});
         }
@@ -1018,8 +1026,7 @@ void WindowWatch::Poll() {
         case PropertyNotify:
             if ((window = Find(event.xproperty.window)) && !window->destroyed) NoteTitle(*window);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -1105,10 +1112,9 @@ bool MatchLine(const std::string& pattern, const std::string& line) {
         size_t i = next;
         while (i < lines.size() && !MatchLine(patterns[p], lines[i])) ++i;
         if (i == lines.size())
-            return ::testing::AssertionFailure()
-                   << "pattern " << p << " \"" << patterns[p] << "\" not found after line "
-                   << next << " of:\n"
-                   << text;
+            return ::testing::AssertionFailure() << "pattern " << p << " \"" << patterns[p]
+                                                 << "\" not found after line " << next << " of:\n"
+                                                 << text;
         next = i + 1;
     }
     return ::testing::AssertionSuccess();

@@ -192,9 +192,8 @@ TEST(MenuPointerInImGui, TheAboutBoxButtonLightsUnderAWarpedPointer) {
     Running run;
     ASSERT_TRUE(run.Start());
     run.relievo.Key("slash", {e2e::kAlt});
-    e2e::Image shot = WaitForScreen(run.relievo, run.window, [&](const e2e::Image& s) {
-        return Count(s, kButtonFace) > 200;
-    });
+    e2e::Image shot = WaitForScreen(
+        run.relievo, run.window, [&](const e2e::Image& s) { return Count(s, kButtonFace) > 200; });
     ASSERT_GT(Count(shot, kButtonFace), 200) << "no About box";
     EXPECT_LT(Count(shot, kButtonHot), 50);
     // The button's face: the middle of the pixels of its colour.
@@ -239,7 +238,7 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
             const char* key;
             int title;
         } steps[] = {{"Right", kBump}, {"Right", kView}, {"Right", kHelp}, {"Right", kFile},
-                     {"Left", kHelp}, {"Left", kView}, {"Left", kBump}};
+                     {"Left", kHelp},  {"Left", kView},  {"Left", kBump}};
         for (const auto& step : steps) {
             run.relievo.Key(step.key);
             shot = run.WaitFor(step.title, false);
@@ -255,8 +254,8 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
     // Alt held with another key is not Alt alone: Alt+/ opens the About box as before,
     // and its release leaves the bar as it was.
     run.relievo.Key("slash", {e2e::kAlt});
-    e2e::Image about = WaitForScreen(run.relievo, run.window,
-                                     [&](const e2e::Image& s) { return Count(s, kButtonFace) > 200; });
+    e2e::Image about = WaitForScreen(
+        run.relievo, run.window, [&](const e2e::Image& s) { return Count(s, kButtonFace) > 200; });
     ASSERT_GT(Count(about, kButtonFace), 200) << "Alt+/ did not open the About box";
     EXPECT_EQ(run.HighlightedTitle(about), -1);
     run.relievo.Key("Escape");  // the About box's

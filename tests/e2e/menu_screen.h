@@ -12,7 +12,7 @@
 
 namespace e2e::menus {
 
-constexpr int kBar = 19;         // the menu bar's height in pixels
+constexpr int kBar = 19;  // the menu bar's height in pixels
 // The bar's titles, left to right: File, Bump, View (the workbench's), Help.
 constexpr size_t kTitleCount = 4;
 enum TitleIndex { kFile = 0, kBump = 1, kView = 2, kHelp = 3 };
@@ -92,7 +92,7 @@ inline bool Checked(const Image& shot, const Box& box, const Span& item) {
 
 // Screenshots until the condition holds or the time is up; the last one.
 inline Image WaitForScreen(Program& relievo, const TopWindow& window,
-                          const std::function<bool(const Image&)>& done) {
+                           const std::function<bool(const Image&)>& done) {
     return relievo.WaitForScreen(window, done, kPollMs);
 }
 

@@ -125,12 +125,15 @@ TEST(Relief, HeightMapOnlyStandsOffMidGreyWithTheLightOnEverySide) {
         ++seenCount;
         shot.WritePng(relievo.FilePath("relief-light-" + std::to_string(quarter * 90) + ".png"));
     }
-    ASSERT_EQ(seenCount, 4) << "the light was not seen on every side in " << shots << " screenshots";
+    ASSERT_EQ(seenCount, 4) << "the light was not seen on every side in " << shots
+                            << " screenshots";
     for (const ReliefShot& r : quarters) {
         EXPECT_GE(r.meanDistance, 12.0) << "light at " << r.lightDegrees << " degrees";
         EXPECT_GE(r.farShare, 0.30) << "light at " << r.lightDegrees << " degrees";
-        std::printf("light at %3.0f degrees: mean distance from mid-grey %.2f levels, %.1f %% of the pixels 16 or more away\n",
-                    r.lightDegrees, r.meanDistance, 100 * r.farShare);
+        std::printf(
+            "light at %3.0f degrees: mean distance from mid-grey %.2f levels, %.1f %% of the "
+            "pixels 16 or more away\n",
+            r.lightDegrees, r.meanDistance, 100 * r.farShare);
     }
 
     relievo.Close(window);

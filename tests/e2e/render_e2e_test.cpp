@@ -23,13 +23,13 @@ using Clock = std::chrono::steady_clock;
 
 // What a screenshot shows below the menu bar.
 struct PictureStats {
-    double black = 0;      // share of pixels that are background (all channels < 8)
-    double meanLuma = 0;   // 0..255
+    double black = 0;       // share of pixels that are background (all channels < 8)
+    double meanLuma = 0;    // 0..255
     double lumaSpread = 0;  // standard deviation of the luma
-    int yellow = 0;        // pixels of the light marker's yellow
-    int greyish = 0;       // pixels whose channels lie within 6 of each other
-    double meanGrey = 0;   // mean luma of those
-    double edges = 0;      // mean |luma step| between neighbours on the plane: relief shows here
+    int yellow = 0;         // pixels of the light marker's yellow
+    int greyish = 0;        // pixels whose channels lie within 6 of each other
+    double meanGrey = 0;    // mean luma of those
+    double edges = 0;       // mean |luma step| between neighbours on the plane: relief shows here
     int pixels = 0;
 };
 
@@ -83,7 +83,8 @@ PlaneOutline Outline(const e2e::Image& image) {
     PlaneOutline o;
     const double rows[3] = {0.3, 0.5, 0.7};
     for (int k = 0; k < 3; ++k) {
-        const int y = MENU_BAR_MARGIN + static_cast<int>(rows[k] * (image.height - MENU_BAR_MARGIN));
+        const int y =
+            MENU_BAR_MARGIN + static_cast<int>(rows[k] * (image.height - MENU_BAR_MARGIN));
         o.left[k] = o.right[k] = -1;
         for (int x = 0; x < image.width; ++x) {
             const uint32_t p = image.Pixel(x, y);
@@ -142,8 +143,10 @@ protected:
     // popup, the letter chooses, the popup closes.
     void ChooseBump(const char* mnemonic) {
         using namespace e2e::menus;
-        const std::vector<Span> titles = Titles(WaitForScreen(
-            relievo_, window_, [](const e2e::Image& shot) { return Titles(shot).size() == kTitleCount; }));
+        const std::vector<Span> titles =
+            Titles(WaitForScreen(relievo_, window_, [](const e2e::Image& shot) {
+                return Titles(shot).size() == kTitleCount;
+            }));
         ASSERT_EQ(titles.size(), kTitleCount);
         const int x = titles[kBump].first;
         relievo_.Key("b", {e2e::kAlt});
@@ -199,7 +202,8 @@ TEST_F(RenderE2e, HoldingUpBringsThePlaneNearer) {
     const PictureStats after =
         ShotWhen([&](const PictureStats& s) { return s.black < before.black / 4; });
     relievo_.KeyUp("Up");
-    EXPECT_LT(after.black, before.black / 4) << "before " << before.black << ", after " << after.black;
+    EXPECT_LT(after.black, before.black / 4)
+        << "before " << before.black << ", after " << after.black;
 }
 
 // T aims the eye at the centre of the plane; O levels it along -z again
@@ -222,10 +226,8 @@ TEST_F(RenderE2e, TAimsAtTheCentreAndOLevelsTheViewAgain) {
     EXPECT_NEAR(aimed.Centre(1), middle, 40) << "T turns the eye to the centre";
     EXPECT_GT(aimed.Centre(1), stepped.Centre(1) + 40);
     relievo_.Key("o");
-    EXPECT_TRUE(SameOutline(OutlineWhen([&](const PlaneOutline& o) {
-                                return (bool)SameOutline(o, stepped);
-                            }),
-                            stepped))
+    EXPECT_TRUE(SameOutline(
+        OutlineWhen([&](const PlaneOutline& o) { return (bool)SameOutline(o, stepped); }), stepped))
         << "O levels the view along -z";
 }
 

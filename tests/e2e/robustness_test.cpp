@@ -46,8 +46,8 @@ std::string UnusedDisplay() {
 
 struct NoDisplayCase {
     const char* name;
-    bool displaySet;         // DISPLAY names a display with no server; otherwise unset
-    const char* sdlDriver;   // SDL_VIDEODRIVER, or nullptr for none
+    bool displaySet;        // DISPLAY names a display with no server; otherwise unset
+    const char* sdlDriver;  // SDL_VIDEODRIVER, or nullptr for none
 };
 
 void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
@@ -79,8 +79,7 @@ TEST_P(NoDisplay, NamesTheDisplayLogsTheFailedWindowAndEndsWithAFailureStatus) {
     const std::string err = relievo.ReadStandardError();
     if (c.displaySet)
         EXPECT_TRUE(Contains(err, "cannot open the X display \"" + display + "\"")) << err;
-    else
-        EXPECT_TRUE(Contains(err, "DISPLAY is not set")) << err;
+    else EXPECT_TRUE(Contains(err, "DISPLAY is not set")) << err;
     EXPECT_TRUE(Contains(err, "Error creating window")) << "the error box's text\n" << err;
     const std::string log = relievo.ReadLog();
     EXPECT_TRUE(e2e::LinesInOrder(log, {"Registering Window class..", "Creating Main Window..",
@@ -88,12 +87,15 @@ TEST_P(NoDisplay, NamesTheDisplayLogsTheFailedWindowAndEndsWithAFailureStatus) {
     EXPECT_FALSE(HasLine(log, "Application terminated."));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoDisplay,
-    ::testing::Values(NoDisplayCase{"DisplayUnset", false, nullptr},
-                      NoDisplayCase{"DisplayWithNoServer", true, nullptr},
-                      NoDisplayCase{"DisplayUnsetAndTheOffscreenDriverAskedFor", false, "offscreen"}),
-    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"DisplayUnset", false, nullptr},
+                                           NoDisplayCase{"DisplayWithNoServer", true, nullptr},
+                                           NoDisplayCase{
+                                               "DisplayUnsetAndTheOffscreenDriverAskedFor", false,
+                                               "offscreen"}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // Pictures that cannot be used
@@ -113,8 +115,8 @@ struct Running : e2e::Launched {
         relievo.Close(window);
         const int status = relievo.WaitForExit();
         if (status != 0)
-            return ::testing::AssertionFailure()
-                   << "status " << status << "\n" << relievo.ReadStandardError();
+            return ::testing::AssertionFailure() << "status " << status << "\n"
+                                                 << relievo.ReadStandardError();
         return ::testing::AssertionSuccess();
     }
 };
@@ -171,8 +173,7 @@ const BadPicture kBadPictures[] = {
      "not a BMP file"},
     {"TwoBitDepth", [](const std::string& path) { WriteText(path, HeaderOnly(4, 4, 2)); },
      "unsupported depth of 2 bits"},
-    {"Truncated",
-     [](const std::string& path) { fs::resize_file(path, 54 + 100); },
+    {"Truncated", [](const std::string& path) { fs::resize_file(path, 54 + 100); },
      "shorter than its headers say"},
     {"TooLarge", [](const std::string& path) { WriteText(path, HeaderOnly(100000, 100000, 24)); },
      "too large"},
@@ -195,14 +196,16 @@ TEST_P(UnusablePicture, IsNamedWithItsReasonAndTheProgramGoesOn_ErrorPath) {
     Running run;
     const std::string file = c.file;
     const auto make = c.bad.make;
-    run.relievo.BeforeStart([file, make](const std::string& directory) { make(directory + "/" + file); });
+    run.relievo.BeforeStart(
+        [file, make](const std::string& directory) { make(directory + "/" + file); });
     ASSERT_TRUE(run.Start());
     run.relievo.Screenshot(run.window).WritePng(run.relievo.FilePath("drawn.png"));
     ASSERT_TRUE(run.CloseAndEnd());
 
     const std::string line = "Cannot use " + file + ": " + c.bad.reason + ".";
     const std::string log = run.relievo.ReadLog();
-    EXPECT_TRUE(e2e::LinesInOrder(log, {"Loading Textures...", line, "Time to load textures: %f sec."}));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(log, {"Loading Textures...", line, "Time to load textures: %f sec."}));
     int lines = 0;
     for (const std::string& l : e2e::SplitLines(log)) lines += l.rfind("Cannot use ", 0) == 0;
     EXPECT_EQ(lines, 1) << "one line, for the one bad picture\n" << log;
@@ -226,17 +229,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnusablePicture, ::testing::ValuesIn(PictureCase
 // its log file and still writes its lines to standard error.
 TEST(UnusableLog, AFifoForTheLogIsNotWaitedOn_ErrorPath) {
     Running run;
-    run.relievo.BeforeStart([](const std::string& directory) {
-        mkfifo((directory + "/Bump.wri").c_str(), 0644);
-    });
+    run.relievo.BeforeStart(
+        [](const std::string& directory) { mkfifo((directory + "/Bump.wri").c_str(), 0644); });
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.CloseAndEnd());
     struct stat status;
     ASSERT_EQ(stat((run.relievo.Directory() + "/Bump.wri").c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "left as it was";
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadStandardError(),
-                                  {"Creating Main Window..", "Loading Textures...", "WM_CLOSE",
-                                   "Application terminated."}));
+    EXPECT_TRUE(e2e::LinesInOrder(
+        run.relievo.ReadStandardError(),
+        {"Creating Main Window..", "Loading Textures...", "WM_CLOSE", "Application terminated."}));
 }
 
 // ---------------------------------------------------------------------------
@@ -262,10 +264,10 @@ TEST(ClosedStandardError, TheProgramAndItsLogGoOnToTheEnd) {
     ASSERT_TRUE(run.window) << "the program ended when its standard error closed";
     ASSERT_TRUE(run.relievo.WaitForFrame(run.window));
     ASSERT_TRUE(run.CloseAndEnd());
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
-                                  {"---Memory Stat---", "Main Window Created successfully, HWND: %u",
-                                   "Time to load textures: %f sec.", "WM_CLOSE", "WM_DESTROY",
-                                   "Application terminated."}));
+    EXPECT_TRUE(e2e::LinesInOrder(
+        run.relievo.ReadLog(),
+        {"---Memory Stat---", "Main Window Created successfully, HWND: %u",
+         "Time to load textures: %f sec.", "WM_CLOSE", "WM_DESTROY", "Application terminated."}));
 }
 
 struct SignalCase {
@@ -301,9 +303,9 @@ TEST_P(EndingSignal, EndsThroughTheCloseHandshake) {
     const std::vector<std::string> lines = e2e::SplitLines(run.relievo.ReadLog());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Application terminated.");
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
-                                  {"WM_CLOSE", "WM_DESTROY", "Restoring..", "HDC Released: %u",
-                                   "Application terminated."}));
+    EXPECT_TRUE(e2e::LinesInOrder(
+        run.relievo.ReadLog(),
+        {"WM_CLOSE", "WM_DESTROY", "Restoring..", "HDC Released: %u", "Application terminated."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal,

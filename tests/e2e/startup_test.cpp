@@ -19,7 +19,8 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     EXPECT_EQ(window.height, 500);
 
     int iconWidth = 0, iconHeight = 0;
-    ASSERT_TRUE(relievo.IconSize(window, &iconWidth, &iconHeight)) << "icon 107 is the window's icon";
+    ASSERT_TRUE(relievo.IconSize(window, &iconWidth, &iconHeight))
+        << "icon 107 is the window's icon";
     EXPECT_EQ(iconWidth, 32);
     EXPECT_EQ(iconHeight, 32);
 
@@ -42,32 +43,32 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     const std::string log = relievo.ReadLog();
     EXPECT_EQ(log.find('\r'), std::string::npos);
     EXPECT_TRUE(e2e::LinesInOrder(log, {
-        "Log File: Bump.wri ",
-        "Date: %u/%u/%u, Time: %u:%u:%u ",
-        "---OS Version Info---",
-        "Version: %u.%u.%u",
-        "---End OS Version Info---",
-        "Date: %u/%u/%u, Time: %u:%u:%u ",
-        "---OS Version Info---",
-        "Version: %u.%u.%u",
-        "---End OS Version Info---",
-        "---Memory Stat---",
-        "Total Physical Memory: %f MB.",
-        "Available Physical Memory:  %f MB.",
-        "Total Virtual Memory: %u MB.",
-        "Available Virtual Memory:  %u MB.",
-        "---End Memory Stat---",
-        "Registering Window class..",
-        "Creating Main Window..",
-        "WM_CREATE",
-        "HDC %u retrieved",
-        "Main Window Created successfully, HWND: %u",
-        "Actual Screen Settings: 1280x1024x24bpp.",
-        "WM_CLOSE",
-        "WM_DESTROY",
-        "Restoring..",
-        "Application terminated.",
-    }));
+                                           "Log File: Bump.wri ",
+                                           "Date: %u/%u/%u, Time: %u:%u:%u ",
+                                           "---OS Version Info---",
+                                           "Version: %u.%u.%u",
+                                           "---End OS Version Info---",
+                                           "Date: %u/%u/%u, Time: %u:%u:%u ",
+                                           "---OS Version Info---",
+                                           "Version: %u.%u.%u",
+                                           "---End OS Version Info---",
+                                           "---Memory Stat---",
+                                           "Total Physical Memory: %f MB.",
+                                           "Available Physical Memory:  %f MB.",
+                                           "Total Virtual Memory: %u MB.",
+                                           "Available Virtual Memory:  %u MB.",
+                                           "---End Memory Stat---",
+                                           "Registering Window class..",
+                                           "Creating Main Window..",
+                                           "WM_CREATE",
+                                           "HDC %u retrieved",
+                                           "Main Window Created successfully, HWND: %u",
+                                           "Actual Screen Settings: 1280x1024x24bpp.",
+                                           "WM_CLOSE",
+                                           "WM_DESTROY",
+                                           "Restoring..",
+                                           "Application terminated.",
+                                       }));
     // The last line of the run is the last line of the file.
     std::vector<std::string> lines = e2e::SplitLines(log);
     ASSERT_FALSE(lines.empty());

@@ -1,8 +1,8 @@
 // storm_test.cpp -- the real program under a storm of mixed real input: a few thousand
 // XTest events drawn from a seeded generator (keys, Alt and Ctrl combinations, F10,
 // Escape, clicks on the menu titles, in the popups and on the plane, a key right after a
-// click, drags, keys held across other events), at the pace of a fast hand and faster. The program must never
-// abort, die of a signal, report a sanitizer error or stop answering.
+// click, drags, keys held across other events), at the pace of a fast hand and faster. The program
+// must never abort, die of a signal, report a sanitizer error or stop answering.
 //
 // The storm's clicks and keys can choose File > Exit (or Alt+F4): that is a clean end,
 // checked as one (status 0, "Application terminated." last), and the storm goes on in a
@@ -41,11 +41,14 @@ unsigned long EnvNumber(const char* name, unsigned long fallback) {
 
 // Keys a hand may hit anywhere on the keyboard.
 const char* const kKeys[] = {
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q",
-    "r", "s", "t", "u", "v", "w", "x", "y", "z", "0", "1", "5", "9", "space", "Return",
-    "Tab", "BackSpace", "Left", "Right", "Up", "Down", "Insert", "Delete", "Home", "End",
-    "Prior", "Next", "slash", "comma", "period", "minus", "bracketleft", "F1", "F4",
-    "F11", "KP_Enter", "KP_5", "Shift_L", "Control_L", "Alt_L", "Caps_Lock",
+    "a",           "b",         "c",     "d",     "e",        "f",     "g",       "h",
+    "i",           "j",         "k",     "l",     "m",        "n",     "o",       "p",
+    "q",           "r",         "s",     "t",     "u",        "v",     "w",       "x",
+    "y",           "z",         "0",     "1",     "5",        "9",     "space",   "Return",
+    "Tab",         "BackSpace", "Left",  "Right", "Up",       "Down",  "Insert",  "Delete",
+    "Home",        "End",       "Prior", "Next",  "slash",    "comma", "period",  "minus",
+    "bracketleft", "F1",        "F4",    "F11",   "KP_Enter", "KP_5",  "Shift_L", "Control_L",
+    "Alt_L",       "Caps_Lock",
 };
 // With Alt: the menus' mnemonics and items, the About box's keys, Alt+F4.
 const char* const kAltKeys[] = {
@@ -72,8 +75,9 @@ public:
         unsigned long id = watch_->WaitForMapped();
         if (!id) return ::testing::AssertionFailure() << "no window\n" << Output();
         window_ = relievo_->Refresh(WindowOf(id));
-        e2e::Image shot = WaitForScreen(*relievo_, window_,
-                                        [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
+        e2e::Image shot = WaitForScreen(*relievo_, window_, [](const e2e::Image& s) {
+            return Titles(s).size() == kTitleCount;
+        });
         if (titles_.empty()) titles_ = Titles(shot);
         if (titles_.size() != kTitleCount)
             return ::testing::AssertionFailure() << titles_.size() << " titles on the bar";
@@ -90,7 +94,8 @@ public:
             Tap(Pick(random_, kKeys));
         } else if (kind < 40) {
             relievo_->KeyDown(e2e::kAlt);
-            if (std::uniform_int_distribution<int>(0, 3)(random_) == 0) relievo_->KeyDown(e2e::kShift);
+            if (std::uniform_int_distribution<int>(0, 3)(random_) == 0)
+                relievo_->KeyDown(e2e::kShift);
             Tap(Pick(random_, kAltKeys));
             relievo_->KeyUp(e2e::kShift);
             relievo_->KeyUp(e2e::kAlt);
@@ -104,7 +109,8 @@ public:
             Tap("Escape");
         } else if (kind < 66) {
             const Span& title = titles_[std::uniform_int_distribution<size_t>(0, 2)(random_)];
-            relievo_->Click(window_, Between(title.first - 3, title.last + 3), Between(2, kBar - 2));
+            relievo_->Click(window_, Between(title.first - 3, title.last + 3),
+                            Between(2, kBar - 2));
         } else if (kind < 81) {
             // Where the popups open: below the titles, as wide and deep as they reach; now
             // and then a key follows the click at once, within a frame or two.
@@ -155,7 +161,8 @@ public:
     void ReleaseAll() {
         for (const Held& h : held_) relievo_->KeyUp(h.key);
         held_.clear();
-        for (const char* modifier : {e2e::kAlt, e2e::kShift, e2e::kControl}) relievo_->KeyUp(modifier);
+        for (const char* modifier : {e2e::kAlt, e2e::kShift, e2e::kControl})
+            relievo_->KeyUp(modifier);
         for (int button : {1, 3}) relievo_->ButtonUp(button);
     }
 
@@ -195,7 +202,8 @@ public:
                 const int status = relievo_->WaitForExit();
                 if (status == 0) return Clean();
                 return ::testing::AssertionFailure()
-                       << "ended with status " << status << " when asked to close\n" << Output();
+                       << "ended with status " << status << " when asked to close\n"
+                       << Output();
             }
             relievo_->Key("Escape");
             // The frame after the next was drawn after a pump that read the key (no frames
@@ -214,7 +222,9 @@ private:
         int eventsLeft;
     };
 
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int Between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
 
     void Tap(const char* key) {
         relievo_->KeyDown(key);
@@ -230,8 +240,8 @@ private:
     // A clean end has no sanitizer report and no failed check on its standard error.
     ::testing::AssertionResult Clean() {
         const std::string err = relievo_->ReadStandardError();
-        for (const char* bad : {"Assertion", "runtime error:", "ERROR: AddressSanitizer",
-                                "ERROR: LeakSanitizer"})
+        for (const char* bad :
+             {"Assertion", "runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"})
             if (err.find(bad) != std::string::npos)
                 return ::testing::AssertionFailure() << "\"" << bad << "\" on standard error\n"
                                                      << Output();
@@ -258,11 +268,10 @@ private:
 TEST(InputStorm, ThousandsOfMixedEventsNeverAbortHangOrKillTheProgram) {
     const unsigned long seed = EnvNumber("RELIEVO_STORM_SEED", std::random_device{}());
     const unsigned long events = EnvNumber("RELIEVO_STORM_EVENTS", kDefaultEvents);
-    printf("storm seed %lu, %lu events (replay with RELIEVO_STORM_SEED=%lu)\n", seed, events,
-           seed);
+    printf("storm seed %lu, %lu events (replay with RELIEVO_STORM_SEED=%lu)\n", seed, events, seed);
     fflush(stdout);
-    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (replay with RELIEVO_STORM_SEED=" +
-                 std::to_string(seed) + ")");
+    SCOPED_TRACE("storm seed " + std::to_string(seed) +
+                 " (replay with RELIEVO_STORM_SEED=" + std::to_string(seed) + ")");
 
     e2e::XServer x;
     ASSERT_TRUE(x.Start()) << x.Error();

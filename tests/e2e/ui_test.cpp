@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kDialogFace = 0xF0F0F0;   // the dialog's face colour
+constexpr uint32_t kDialogFace = 0xF0F0F0;    // the dialog's face colour
 constexpr uint32_t kDefaultFrame = 0x0078D7;  // the default button's accent frame
 
 using namespace e2e::menus;
@@ -57,8 +57,8 @@ struct Running : e2e::Launched {
 
     ::testing::AssertionResult Start() {
         if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
-        e2e::Image shot = WaitForScreen(relievo, window,
-                                        [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
+        e2e::Image shot = WaitForScreen(
+            relievo, window, [](const e2e::Image& s) { return Titles(s).size() == kTitleCount; });
         titles = Titles(shot);
         if (titles.size() != kTitleCount)
             return ::testing::AssertionFailure() << titles.size() << " menu titles on the bar";
@@ -177,7 +177,8 @@ TEST(Menus, AMnemonicRightAfterAClickOnAnItemIsHarmless) {
         run.relievo.Key("a");  // "&All", while the menu may still be taking keys
         WaitForScreen(run.relievo, run.window,
                       [&](const e2e::Image& s) { return !Popup(s, bump.left + 2).Valid(); });
-        ASSERT_TRUE(run.relievo.Running()) << "round " << i << "\n" << run.relievo.ReadStandardError();
+        ASSERT_TRUE(run.relievo.Running()) << "round " << i << "\n"
+                                           << run.relievo.ReadStandardError();
     }
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
@@ -189,7 +190,8 @@ bool Same(const e2e::Image& a, const e2e::Image& b) { return a.rgb == b.rgb; }
 // the dialog's face.
 Box CloseBox(const e2e::Image& shot) {
     const Box face = Extent(shot, kDialogFace);
-    const Box corner{std::max(0, face.right - 30), std::max(0, face.top - 22), face.right, face.top};
+    const Box corner{std::max(0, face.right - 30), std::max(0, face.top - 22), face.right,
+                     face.top};
     return Bounds(shot, corner, Dark);
 }
 
@@ -205,9 +207,9 @@ TEST(Accelerators, AltSlashAndAltQuestionMarkOpenTheAboutBoxAndOkOrTheCloseBoxCl
         std::initializer_list<const char*> modifiers;
         bool closeBox;  // close with the caption's close box instead of OK
     };
-    for (const Case& c : {Case{"slash", {e2e::kAlt}, false},
-                          Case{"question", {e2e::kAlt, e2e::kShift}, false},
-                          Case{"slash_closebox", {e2e::kAlt}, true}}) {
+    for (const Case& c :
+         {Case{"slash", {e2e::kAlt}, false}, Case{"question", {e2e::kAlt, e2e::kShift}, false},
+          Case{"slash_closebox", {e2e::kAlt}, true}}) {
         run.relievo.MoveTo(run.window, 300, 400);
         run.relievo.Key("slash", c.modifiers);
         e2e::Image shot = WaitForScreen(run.relievo, run.window, [](const e2e::Image& s) {
@@ -363,8 +365,8 @@ TEST(CreationFailure, NoPixelFormatGivesTheErrorBoxItsLogLineAndAFailureStatus) 
     relievo.Key("Return");
     EXPECT_EQ(relievo.WaitForExit(), 1) << relievo.ReadStandardError();
     const std::string log = relievo.ReadLog();
-    EXPECT_TRUE(e2e::LinesInOrder(log, {"Creating Main Window..", "WM_CREATE",
-                                        "Error creating Main Window."}));
+    EXPECT_TRUE(e2e::LinesInOrder(
+        log, {"Creating Main Window..", "WM_CREATE", "Error creating Main Window."}));
     EXPECT_FALSE(Contains(log, "Application terminated."));
 }
 

@@ -67,7 +67,8 @@ TEST(Picture, F12SavesTheClientAreaAsAPng) {
     const std::string name = pictures[0];
     EXPECT_TRUE(e2e::MatchLine("relievo-%u-%u.png", name)) << name;
     EXPECT_EQ(name.size(), std::string("relievo-YYYYMMDD-HHMMSS.png").size()) << name;
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Picture saved: " + name + " (600x481)"}));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(run.relievo.ReadLog(), {"Picture saved: " + name + " (600x481)"}));
 
     png_test::Picture png;
     std::string error;
@@ -96,7 +97,8 @@ constexpr int kPanelWidth = 270;
 int PanelFace(const e2e::Image& shot) {
     int n = 0;
     for (int y = kBar; y < shot.height; ++y)
-        for (int x = shot.width - kPanelWidth; x < shot.width; ++x) n += shot.Pixel(x, y) == kPanelFace;
+        for (int x = shot.width - kPanelWidth; x < shot.width; ++x)
+            n += shot.Pixel(x, y) == kPanelFace;
     return n;
 }
 bool PanelShown(const e2e::Image& shot) { return PanelFace(shot) > kPanelWidth * 100; }
@@ -119,7 +121,8 @@ bool ViewItemChecked(Running& run, bool* found) {
     *found = box.Valid() && items.size() == 1;
     const bool checked = *found && Checked(shot, box, items[0]);
     run.relievo.Key("Escape");
-    run.relievo.WaitForScreen(run.window, [&](const e2e::Image& s) { return !Popup(s, x).Valid(); });
+    run.relievo.WaitForScreen(run.window,
+                              [&](const e2e::Image& s) { return !Popup(s, x).Valid(); });
     return checked;
 }
 
@@ -160,7 +163,8 @@ TEST(Workbench, F2AndTheViewMenuOpenAndCloseThePanel) {
         ASSERT_EQ(items.size(), 1u);
         run.relievo.Click(run.window, box.left + 20, items[0].Middle());
         shot = run.relievo.WaitForScreen(run.window, open ? PanelShown : PanelHidden);
-        EXPECT_TRUE(open ? PanelShown(shot) : PanelHidden(shot)) << "View > Workbench, open " << open;
+        EXPECT_TRUE(open ? PanelShown(shot) : PanelHidden(shot))
+            << "View > Workbench, open " << open;
     }
     EXPECT_EQ(run.relievo.ReadLog(), logAtStart);
     run.relievo.Close(run.window);
@@ -227,7 +231,8 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     const Relief flattened = MeasureRelief(run.relievo.WaitForScreen(
         run.window, [](const e2e::Image& s) { return MeasureRelief(s).spread < 1.0; }));
     EXPECT_LT(flattened.spread, 1.0) << "the dropped height map did not take";
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: " + flat + " (64x64)"}));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: " + flat + " (64x64)"}));
 
     dropped = run.relievo.DropFiles(run.window, {notes}, 150, 250);
     EXPECT_TRUE(dropped.finished && dropped.success) << "the drop itself went through";
@@ -235,7 +240,8 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     while (run.relievo.ReadLog().find("Cannot use " + notes) == std::string::npos &&
            Clock::now() < deadline)
         e2e::SleepMs(20);
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), {"Cannot use " + notes + ": not a BMP file."}));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(run.relievo.ReadLog(), {"Cannot use " + notes + ": not a BMP file."}));
     EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
         << "the refused file changed the picture";
 

@@ -89,8 +89,8 @@ struct ChoiceCase {
 
 const DWORD kWindowGl = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
 const ChoiceCase kChoiceCases[] = {
-    {"TheProgramsRequest", kWindowGl | PFD_DOUBLEBUFFER | PFD_STEREO_DONTCARE, PFD_TYPE_RGBA, 16,
-     0, 0, 16, 0},
+    {"TheProgramsRequest", kWindowGl | PFD_DOUBLEBUFFER | PFD_STEREO_DONTCARE, PFD_TYPE_RGBA, 16, 0,
+     0, 16, 0},
     {"SingleBuffered", kWindowGl, PFD_TYPE_RGBA, 16, 0, 0, 16, 0},
     {"DoubleBufferDontCare", kWindowGl | PFD_DOUBLEBUFFER | PFD_DOUBLEBUFFER_DONTCARE,
      PFD_TYPE_RGBA, 24, 0, 0, 24, 0},
@@ -99,8 +99,8 @@ const ChoiceCase kChoiceCases[] = {
     {"Accumulation", kWindowGl | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 32, 16, 0},
     {"StereoAndDepthDontCare", kWindowGl | PFD_STEREO | PFD_STEREO_DONTCARE | PFD_DEPTH_DONTCARE,
      PFD_TYPE_RGBA, 16, 0, 0, 0, 0},
-    {"SwapExchangeRequired", kWindowGl | PFD_DOUBLEBUFFER | PFD_SWAP_EXCHANGE, PFD_TYPE_RGBA, 16,
-     0, 0, 16, 0},
+    {"SwapExchangeRequired", kWindowGl | PFD_DOUBLEBUFFER | PFD_SWAP_EXCHANGE, PFD_TYPE_RGBA, 16, 0,
+     0, 16, 0},
     {"ColourIndex", kWindowGl | PFD_DOUBLEBUFFER, PFD_TYPE_COLORINDEX, 8, 0, 0, 16, 0},
     {"NotOpenGl", PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 0, 16, 0},
 };

@@ -71,9 +71,9 @@ protected:
     static void ExpectLogLines(const std::string& unusable = "") {
         const std::string log = LogText();
         EXPECT_EQ(log.substr(0, 20 + unusable.size()), "Loading Textures...\n" + unusable) << log;
-        EXPECT_TRUE(std::regex_match(
-            log.substr(std::min(log.size(), 20 + unusable.size())),
-            std::regex("Time to load textures: [0-9]+\\.[0-9][0-9] sec\\.\n")))
+        EXPECT_TRUE(
+            std::regex_match(log.substr(std::min(log.size(), 20 + unusable.size())),
+                             std::regex("Time to load textures: [0-9]+\\.[0-9][0-9] sec\\.\n")))
             << log;
     }
 };
@@ -261,8 +261,8 @@ TEST_F(ImageTextures, LargeBumpMapPeaksAtLittleMoreThanItsTextures) {
     LoadEmbossTextures();
     ASSERT_EQ(Level0(TEX_HEIGHT_INV, GL_TEXTURE_WIDTH), kSize);
     const long peak = StatusKiB("VmHWM:") - before, left = StatusKiB("VmRSS:") - before;
-    printf("loading a %d x %d bump map: peak %+ld KiB, left %+ld KiB (%.2f times)\n", kSize,
-           kSize, peak, left, double(peak) / left);
+    printf("loading a %d x %d bump map: peak %+ld KiB, left %+ld KiB (%.2f times)\n", kSize, kSize,
+           peak, left, double(peak) / left);
     ASSERT_GT(left, 2 * kSize * kSize * 3 / 1024) << "the two height textures are resident";
 #ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed blocks back in its quarantine
     EXPECT_LE(double(peak) / left, 1.6);
@@ -349,7 +349,8 @@ TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
     ASSERT_TRUE(bmp::Write("green.bmp", base));
     int width = 0, h = 0;
     std::string reason;
-    ASSERT_TRUE(LoadEmbossPicture("green.bmp", PICTURE_BASE_TEXTURE, &width, &h, &reason)) << reason;
+    ASSERT_TRUE(LoadEmbossPicture("green.bmp", PICTURE_BASE_TEXTURE, &width, &h, &reason))
+        << reason;
     EXPECT_EQ(width, 128);
     EXPECT_EQ(h, 32);
     EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 128);

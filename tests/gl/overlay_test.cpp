@@ -1,9 +1,9 @@
 // overlay_test.cpp -- the overlay on a real Mesa context: after the bar, an open popup,
 // the tool panel or the modal dialog has drawn, every piece of GL state the program had
 // is still there and the pixels below the bar (beside the panel) are the frame's own; the
-// panel never covers the bar, the popups open over it, and clicks on it are its own; each context has its own
-// font texture; the dialog's keys, paints and blocked input; the projection of a
-// client area with no height.
+// panel never covers the bar, the popups open over it, and clicks on it are its own; each context
+// has its own font texture; the dialog's keys, paints and blocked input; the projection of a client
+// area with no height.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -42,9 +42,12 @@ GlState ReadState() {
         const std::string u = "unit " + std::to_string(unit) + " ";
         glActiveTexture(GL_TEXTURE0 + unit);
         glClientActiveTexture(GL_TEXTURE0 + unit);
-        for (auto [cap, name] : {std::pair{GL_TEXTURE_1D, "1D"}, {GL_TEXTURE_2D, "2D"},
-                                 {GL_TEXTURE_3D, "3D"}, {GL_TEXTURE_CUBE_MAP, "cube"},
-                                 {GL_TEXTURE_GEN_S, "gen S"}, {GL_TEXTURE_GEN_T, "gen T"}})
+        for (auto [cap, name] : {std::pair{GL_TEXTURE_1D, "1D"},
+                                 {GL_TEXTURE_2D, "2D"},
+                                 {GL_TEXTURE_3D, "3D"},
+                                 {GL_TEXTURE_CUBE_MAP, "cube"},
+                                 {GL_TEXTURE_GEN_S, "gen S"},
+                                 {GL_TEXTURE_GEN_T, "gen T"}})
             r.Enabled(u + name + " enabled", cap);
         r.Integers(u + "bound 2D texture", GL_TEXTURE_BINDING_2D);
         r.TexEnv(u + "environment mode", GL_TEXTURE_ENV_MODE);
@@ -57,13 +60,21 @@ GlState ReadState() {
     glActiveTexture(active);
     glClientActiveTexture(clientActive);
 
-    for (auto [cap, name] :
-         {std::pair{GL_LIGHTING, "lighting"}, {GL_LIGHT0, "light 0"}, {GL_DEPTH_TEST, "depth test"},
-          {GL_CULL_FACE, "cull face"}, {GL_BLEND, "blend"}, {GL_SCISSOR_TEST, "scissor test"},
-          {GL_STENCIL_TEST, "stencil test"}, {GL_ALPHA_TEST, "alpha test"}, {GL_FOG, "fog"},
-          {GL_COLOR_MATERIAL, "colour material"}, {GL_NORMALIZE, "normalize"},
-          {GL_POLYGON_OFFSET_FILL, "polygon offset"}, {GL_COLOR_LOGIC_OP, "logic op"},
-          {GL_CLIP_PLANE0, "clip plane 0"}, {GL_DITHER, "dither"}})
+    for (auto [cap, name] : {std::pair{GL_LIGHTING, "lighting"},
+                             {GL_LIGHT0, "light 0"},
+                             {GL_DEPTH_TEST, "depth test"},
+                             {GL_CULL_FACE, "cull face"},
+                             {GL_BLEND, "blend"},
+                             {GL_SCISSOR_TEST, "scissor test"},
+                             {GL_STENCIL_TEST, "stencil test"},
+                             {GL_ALPHA_TEST, "alpha test"},
+                             {GL_FOG, "fog"},
+                             {GL_COLOR_MATERIAL, "colour material"},
+                             {GL_NORMALIZE, "normalize"},
+                             {GL_POLYGON_OFFSET_FILL, "polygon offset"},
+                             {GL_COLOR_LOGIC_OP, "logic op"},
+                             {GL_CLIP_PLANE0, "clip plane 0"},
+                             {GL_DITHER, "dither"}})
         r.Enabled(name, cap);
     r.Floats("current colour", GL_CURRENT_COLOR, 4);
     r.Floats("current normal", GL_CURRENT_NORMAL, 3);
@@ -84,7 +95,8 @@ GlState ReadState() {
     r.Integers("cull face mode", GL_CULL_FACE_MODE);
     r.Integers("alpha function", GL_ALPHA_TEST_FUNC);
     r.Floats("clear colour", GL_COLOR_CLEAR_VALUE, 4);
-    for (auto [cap, name] : {std::pair{GL_VERTEX_ARRAY, "vertex"}, {GL_NORMAL_ARRAY, "normal"},
+    for (auto [cap, name] : {std::pair{GL_VERTEX_ARRAY, "vertex"},
+                             {GL_NORMAL_ARRAY, "normal"},
                              {GL_COLOR_ARRAY, "colour"}})
         r.Enabled(std::string(name) + " array", cap);
     r.Pointer("vertex pointer", GL_VERTEX_ARRAY_POINTER);
@@ -112,7 +124,7 @@ struct MenuWindow {
     int initMenus = 0;
     WPARAM initMenuParam = 0;
     int paints = 0;
-    int input = 0;   // key, character and mouse messages that reached the window
+    int input = 0;  // key, character and mouse messages that reached the window
     int closes = 0;
     int initPanels = 0;
     std::function<void()> onUser;  // run on WM_USER
@@ -721,9 +733,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
                          });
 
 TEST_F(Overlay, DialogBoxErrorPathsReturnMinusOne) {
-    EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(999), w_.window,
-                              AboutDialogProc, 0),
-              -1);  // no such template
+    EXPECT_EQ(
+        DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(999), w_.window, AboutDialogProc, 0),
+        -1);  // no such template
     EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(IDD_ABOUTBOX), 0xFFFF0,
                               AboutDialogProc, 0),
               -1);  // no such owner
@@ -759,8 +771,22 @@ TEST_F(Overlay, SizeGivesTheViewportAndTheSixtyDegreePerspective) {
     glGetFloatv(GL_PROJECTION_MATRIX, m);
     const double f = 1.0 / std::tan(30.0 * M_PI / 180.0), aspect = 600.0 / 481.0;
     const double n = 0.1, far = 30.0;
-    const double expected[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + n) / (n - far), -1,
-                                 0, 0, 2 * far * n / (n - far), 0};
+    const double expected[16] = {f / aspect,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 f,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 (far + n) / (n - far),
+                                 -1,
+                                 0,
+                                 0,
+                                 2 * far * n / (n - far),
+                                 0};
     for (int k = 0; k < 16; ++k) EXPECT_NEAR(m[k], expected[k], 1e-5) << "projection " << k;
 }
 

@@ -87,8 +87,10 @@ TEST_P(ReliefDirection, FlankFacingTheLightIsLighterAndTheOtherDarker) {
         const int ground = GreyAt(image, 2.5f, -2.0f);
         EXPECT_GE(facing, 128 + 6) << "the flank facing the light, light in the " << side.name;
         EXPECT_LE(away, 128 - 6) << "the flank facing away, light in the " << side.name;
-        EXPECT_NEAR(across1, 128, 2) << "a flank across the light's way, light in the " << side.name;
-        EXPECT_NEAR(across2, 128, 2) << "a flank across the light's way, light in the " << side.name;
+        EXPECT_NEAR(across1, 128, 2)
+            << "a flank across the light's way, light in the " << side.name;
+        EXPECT_NEAR(across2, 128, 2)
+            << "a flank across the light's way, light in the " << side.name;
         EXPECT_NEAR(ground, 128, 1) << "the flat ground, light in the " << side.name;
     }
 }

@@ -28,9 +28,9 @@ namespace {
 
 const char* ModeName(BumpMode m) {
     switch (m) {
-        case HeightMapOnly: return "HeightMapOnly";
-        case BaseTextureOnly: return "BaseTextureOnly";
-        default: return "All";
+    case HeightMapOnly: return "HeightMapOnly";
+    case BaseTextureOnly: return "BaseTextureOnly";
+    default: return "All";
     }
 }
 
@@ -44,10 +44,14 @@ TEST_F(RenderGl, SetUpGivesTheRestingState) {
         const char* name;
     };
     const Cap caps[] = {
-        {GL_LIGHTING, true, "lighting"},      {GL_LIGHT0, true, "light 0"},
-        {GL_DEPTH_TEST, true, "depth test"},  {GL_CULL_FACE, true, "face culling"},
-        {GL_DITHER, true, "dither"},          {GL_POINT_SMOOTH, true, "point smoothing"},
-        {GL_TEXTURE_2D, false, "texturing"},  {GL_BLEND, false, "blending"},
+        {GL_LIGHTING, true, "lighting"},
+        {GL_LIGHT0, true, "light 0"},
+        {GL_DEPTH_TEST, true, "depth test"},
+        {GL_CULL_FACE, true, "face culling"},
+        {GL_DITHER, true, "dither"},
+        {GL_POINT_SMOOTH, true, "point smoothing"},
+        {GL_TEXTURE_2D, false, "texturing"},
+        {GL_BLEND, false, "blending"},
         {GL_COLOR_MATERIAL, false, "colour material"},
     };
     // SetUp also loaded the textures, which binds them but enables nothing.
@@ -121,7 +125,8 @@ TEST_P(EachRenderer, HeightMapOnlyIsMidGreyStraightBelowTheLight) {
         Project(below, &x, &y);
         const Image image = ReadBack();
         const unsigned char* p = image.At(x, y);
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 128, 1) << "angle " << angle << " channel " << c;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], 128, 1) << "angle " << angle << " channel " << c;
 
         // The same spot with one height texture alone shows the height there.
         const Image heights = TextureOnThePlane(TEX_HEIGHT);
@@ -155,7 +160,8 @@ TEST_P(EachRenderer, AllIsTwiceTheLitBaseTimesTheRelief) {
         for (int x = 0; x < WIDTH; ++x) {
             if (std::abs(x - mx) <= 4 && std::abs(y - my) <= 4) continue;  // the marker
             for (int c = 0; c < 3; ++c) {
-                const int expected = std::min(255, (2 * base.At(x, y)[c] * relief.At(x, y)[c] + 127) / 255);
+                const int expected =
+                    std::min(255, (2 * base.At(x, y)[c] * relief.At(x, y)[c] + 127) / 255);
                 worst = std::max(worst, std::abs(all.At(x, y)[c] - expected));
             }
             ++checked;
@@ -259,7 +265,8 @@ TEST_P(EachRendererAndMode, SecondCallLeavesTheStateOfTheFirst) {
     DrawPlane(GetParam().renderer, 10.0f);
     const gl_test::GlState twice = SnapshotRenderState();
     ASSERT_EQ(once.size(), twice.size());
-    for (size_t k = 0; k < once.size(); ++k) EXPECT_EQ(once[k].values, twice[k].values) << once[k].name;
+    for (size_t k = 0; k < once.size(); ++k)
+        EXPECT_EQ(once[k].values, twice[k].values) << once[k].name;
 
     struct Expect {
         const char* name;
@@ -291,7 +298,8 @@ TEST_P(EachRendererAndMode, SecondCallLeavesTheStateOfTheFirst) {
         expected.push_back({"unit 1 combine rgb", {GL_ADD}});
     }
     for (const Expect& e : expected) {
-        auto it = std::find_if(once.begin(), once.end(), [&](const gl_test::StateEntry& s) { return s.name == e.name; });
+        auto it = std::find_if(once.begin(), once.end(),
+                               [&](const gl_test::StateEntry& s) { return s.name == e.name; });
         ASSERT_NE(it, once.end()) << e.name;
         EXPECT_EQ(it->values, e.value) << e.name;
     }
@@ -339,10 +347,9 @@ TEST_P(RendererSwitch, LeavesNoUnitButUnitZeroEnabled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, RendererSwitch, ::testing::Values(1, 0),
-                         [](const auto& info) {
-                             return std::string(info.param ? "TwoUnitsToThreePasses" : "ThreePassesToTwoUnits");
-                         });
+INSTANTIATE_TEST_SUITE_P(Directions, RendererSwitch, ::testing::Values(1, 0), [](const auto& info) {
+    return std::string(info.param ? "TwoUnitsToThreePasses" : "ThreePassesToTwoUnits");
+});
 
 // The keys the frame polls, through the layer's real key table: a held key
 // applies its motion at once (both keys of a pair held together both act and
@@ -377,7 +384,8 @@ TEST_P(FrameKeys, MoveTheEyeForTheFrameTheyCountIn) {
         platform_testing::PushKeyEvent(gl_.window, key, false, 0);
     }
     if (c.rightButton) {
-        platform_testing::PushMouseEvent(gl_.window, platform_testing::MouseAction::Press, 300, 250, 3);
+        platform_testing::PushMouseEvent(gl_.window, platform_testing::MouseAction::Press, 300, 250,
+                                         3);
     }
     Pump();
     scriptedNow += 50;
@@ -392,7 +400,8 @@ TEST_P(FrameKeys, MoveTheEyeForTheFrameTheyCountIn) {
     // Everything released: the next frame moves nothing.
     for (const char* key : c.held) platform_testing::PushKeyEvent(gl_.window, key, false, 0);
     if (c.rightButton) {
-        platform_testing::PushMouseEvent(gl_.window, platform_testing::MouseAction::Release, 300, 250, 3);
+        platform_testing::PushMouseEvent(gl_.window, platform_testing::MouseAction::Release, 300,
+                                         250, 3);
     }
     Pump();
     const Matrix4 before = viewFrame.matrix;

@@ -83,9 +83,11 @@ TEST_P(EachRendererParameters, ShiftScaleZeroGivesAFlatMidGreyRelief) {
 // the marker's one point, counted by the driver's pipeline statistics. (The vertices the driver
 // counts depend on how it cuts long strips; the primitives they make do not.)
 TEST_P(EachRendererParameters, GridSizeChangesTheVerticesEveryPassSends) {
-    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(wglGetProcAddress("glBeginQuery"));
+    const auto beginQuery =
+        reinterpret_cast<PFNGLBEGINQUERYPROC>(wglGetProcAddress("glBeginQuery"));
     const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(wglGetProcAddress("glEndQuery"));
-    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(wglGetProcAddress("glGenQueries"));
+    const auto genQueries =
+        reinterpret_cast<PFNGLGENQUERIESPROC>(wglGetProcAddress("glGenQueries"));
     const auto queryResult =
         reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(wglGetProcAddress("glGetQueryObjectuiv"));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -122,14 +124,16 @@ TEST_P(EachRendererParameters, CoarseGridShowsThePerVertexShiftsArtefacts) {
     const Image demo = reliefWith(10), coarse = reliefWith(1), fine = reliefWith(64);
     auto changed = [&](const Image& other) {
         int n = 0;
-        for (size_t k = 0; k < demo.rgb.size(); k += 3) n += std::abs(other.rgb[k] - demo.rgb[k]) > 4;
+        for (size_t k = 0; k < demo.rgb.size(); k += 3)
+            n += std::abs(other.rgb[k] - demo.rgb[k]) > 4;
         return n;
     };
     EXPECT_GT(changed(coarse), 3 * changed(fine) + 100)
         << "coarse " << changed(coarse) << " fine " << changed(fine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, EachRendererParameters, ::testing::Values(MULTIPASS, MULTITEXTURE),
+INSTANTIATE_TEST_SUITE_P(Renderers, EachRendererParameters,
+                         ::testing::Values(MULTIPASS, MULTITEXTURE),
                          [](const auto& info) { return std::string(RendererName(info.param)); });
 
 // The marker stands at the orbit's radius and height, and the light lights the plane from
@@ -138,7 +142,8 @@ TEST_F(Parameters, RadiusAndHeightMoveTheLightAndItsMarker) {
     struct Orbit {
         float radius, height, angle;
     };
-    for (const Orbit& o : {Orbit{4.0f, 2.0f, 0.0f}, Orbit{1.5f, 0.5f, 90.0f}, Orbit{2.0f, 6.0f, 200.0f}}) {
+    for (const Orbit& o :
+         {Orbit{4.0f, 2.0f, 0.0f}, Orbit{1.5f, 0.5f, 90.0f}, Orbit{2.0f, 6.0f, 200.0f}}) {
         embossParameters.lightRadius = o.radius;
         embossParameters.lightHeight = o.height;
         bumpMode = All;

@@ -40,7 +40,8 @@ protected:
         for (int y = 0; y < HEIGHT; ++y)
             for (int x = 0; x < WIDTH; ++x) {
                 if (std::abs(x - mx) <= 4 && std::abs(y - my) <= 4) continue;
-                for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.At(x, y)[c] - b.At(x, y)[c]));
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(a.At(x, y)[c] - b.At(x, y)[c]));
                 ++n;
             }
         if (compared) *compared = n;
@@ -72,7 +73,8 @@ TEST_F(PassViews, FirstAndSecondAddUpToTheRelief) {
     const Image second = Draw(MULTIPASS, PASS_VIEW_SECOND);
     const Image relief = Draw(MULTIPASS, PASS_VIEW_BUMP_MODE, HeightMapOnly);
     Image sum = first;
-    for (size_t k = 0; k < sum.rgb.size(); ++k) sum.rgb[k] = std::min(255, first.rgb[k] + second.rgb[k]);
+    for (size_t k = 0; k < sum.rgb.size(); ++k)
+        sum.rgb[k] = std::min(255, first.rgb[k] + second.rgb[k]);
     EXPECT_LE(Worst(sum, relief), 1);
     // The second pass is not the first: it holds the inverse, the first the height.
     EXPECT_GE(Worst(first, second), 64);
@@ -90,7 +92,8 @@ TEST_F(PassViews, TwoUnitsAloneAreThePassesAlone) {
         PassView view;
         const char* name;
     };
-    for (const ViewCase& c : {ViewCase{PASS_VIEW_FIRST, "unit 0"}, ViewCase{PASS_VIEW_SECOND, "unit 1"}}) {
+    for (const ViewCase& c :
+         {ViewCase{PASS_VIEW_FIRST, "unit 0"}, ViewCase{PASS_VIEW_SECOND, "unit 1"}}) {
         const Image units = Draw(MULTITEXTURE, c.view);
         const Image passes = Draw(MULTIPASS, c.view);
         int compared = 0;

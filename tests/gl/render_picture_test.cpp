@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "state/state.h"
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "render/parameters.h"
 #include "render/picture.h"
+#include "state/state.h"
 #include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
 
@@ -67,7 +67,8 @@ protected:
     // The PNG files in the folder (the log is written beside them).
     static int Pictures() {
         int n = 0;
-        for (const auto& entry : fs::directory_iterator(".")) n += entry.path().extension() == ".png";
+        for (const auto& entry : fs::directory_iterator("."))
+            n += entry.path().extension() == ".png";
         return n;
     }
 
@@ -107,7 +108,8 @@ TEST_F(Picture, IsTheFramesClientAreaAsAPngOfItsSize) {
     // The log, written in the working folder, names it.
     std::ifstream log("Bump.wri");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Picture saved: relievo-19991231-235958.png (600x500)\n"), std::string::npos)
+    EXPECT_NE(text.find("Picture saved: relievo-19991231-235958.png (600x500)\n"),
+              std::string::npos)
         << text;
 
     // Frames without a request save nothing more; the next request, in the same second, a
@@ -138,7 +140,8 @@ TEST_F(Picture, NothingIsOverwritten) {
 TEST_F(Picture, WhenEveryNameOfTheSecondIsTakenNoneIsOverwritten) {
     SYSTEMTIME t;
     NewYearsEve(&t);
-    for (int attempt = 1; attempt <= 100; ++attempt) std::ofstream(PictureFileName(t, attempt)) << "kept";
+    for (int attempt = 1; attempt <= 100; ++attempt)
+        std::ofstream(PictureFileName(t, attempt)) << "kept";
     RequestPicture();
     Frame();
     EXPECT_STREQ(LastPictureMessage(),
@@ -150,8 +153,9 @@ TEST_F(Picture, WhenEveryNameOfTheSecondIsTakenNoneIsOverwritten) {
               std::string::npos)
         << text;
     std::ifstream first("relievo-19991231-235958.png");
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>()),
-              "kept");
+    EXPECT_EQ(
+        std::string((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>()),
+        "kept");
 }
 
 // The working folder gone (removed while the program runs in it): the failure is named, in

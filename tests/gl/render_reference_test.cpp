@@ -15,8 +15,8 @@
 #include "gl/shaders.h"
 #include "image/bitmap_image.h"
 #include "image/emboss_textures.h"
-#include "platform/testing.h"
 #include "image/png_file.h"
+#include "platform/testing.h"
 #include "render/emboss.h"
 #include "render/frame.h"
 #include "render/parameters.h"
@@ -105,9 +105,11 @@ TEST_F(Reference, ARefusedShaderIsNamedWithTheCompilersComplaint) {
         const char* fragment;
         const char* prefix;
     } refused[] = {
-        {vertex, "#version 110\nvoid main() { gl_FragColor = nothing; }\n", "the fragment shader: "},
+        {vertex, "#version 110\nvoid main() { gl_FragColor = nothing; }\n",
+         "the fragment shader: "},
         {"#version 110\nvoid main() { gl_Position = 1; }\n", fragment, "the vertex shader: "},
-        {"#version 110\nvoid f();\nvoid main() { f(); gl_Position = ftransform(); }\n", fragment, "linking: "},
+        {"#version 110\nvoid f();\nvoid main() { f(); gl_Position = ftransform(); }\n", fragment,
+         "linking: "},
     };
     for (const auto& r : refused) {
         reason.clear();
@@ -124,7 +126,11 @@ TEST_F(Reference, ARefusedShaderIsNamedWithTheCompilersComplaint) {
 constexpr int kMap = 256;
 int FixtureHeight(int s, int t) {
     auto rise = [](int i) {
-        return i < 58 ? 0.0f : i < 64 ? (i - 57) / 7.0f : i < 192 ? 1.0f : i < 198 ? (198 - i) / 7.0f : 0.0f;
+        return i < 58    ? 0.0f
+               : i < 64  ? (i - 57) / 7.0f
+               : i < 192 ? 1.0f
+               : i < 198 ? (198 - i) / 7.0f
+                         : 0.0f;
     };
     return static_cast<int>(48 + 160 * std::min(rise(s), rise(t)));
 }
@@ -132,7 +138,8 @@ void UploadFixture() {
     std::vector<unsigned char> rgb(3 * kMap * kMap);
     for (int t = 0; t < kMap; ++t)
         for (int s = 0; s < kMap; ++s)
-            for (int k = 0; k < 3; ++k) rgb[3 * (t * kMap + s) + k] = static_cast<unsigned char>(FixtureHeight(s, t));
+            for (int k = 0; k < 3; ++k)
+                rgb[3 * (t * kMap + s) + k] = static_cast<unsigned char>(FixtureHeight(s, t));
     ASSERT_TRUE(UploadHeightTextures(kMap, kMap, rgb.data()));
 }
 // The fixture's texel under a pixel of the plane, through the current matrices; false off it.
@@ -143,7 +150,8 @@ bool TexelUnder(int x, int y, int* s, int* t) {
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble near[3], far[3];
-    gluUnProject(x + 0.5, y + 0.5, 0.0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
+    gluUnProject(x + 0.5, y + 0.5, 0.0, modelview, projection, viewport, &near[0], &near[1],
+                 &near[2]);
     gluUnProject(x + 0.5, y + 0.5, 1.0, modelview, projection, viewport, &far[0], &far[1], &far[2]);
     const double k = near[2] / (near[2] - far[2]);  // where the ray meets z = 0
     const double px = near[0] + k * (far[0] - near[0]), py = near[1] + k * (far[1] - near[1]);
@@ -155,7 +163,9 @@ bool TexelUnder(int x, int y, int* s, int* t) {
 bool FixtureFlatAround(int s, int t, int radius) {
     for (int dt = -radius; dt <= radius; ++dt)
         for (int ds = -radius; ds <= radius; ++ds)
-            if (FixtureHeight((s + ds + kMap) % kMap, (t + dt + kMap) % kMap) != FixtureHeight(s, t)) return false;
+            if (FixtureHeight((s + ds + kMap) % kMap, (t + dt + kMap) % kMap) !=
+                FixtureHeight(s, t))
+                return false;
     return true;
 }
 
@@ -183,8 +193,9 @@ void UploadGoldenScene() {
 
 // The reference of the test's pictures with the light at 210 degrees (away from the dome),
 // against the committed picture made on llvmpipe: within 2 levels a channel but for a few
-// pixels, which a driver that filters or rounds otherwise may move further. A failure leaves the frame and the
-// difference (times 16) in the test's folder as reference.actual.png and reference.diff.png.
+// pixels, which a driver that filters or rounds otherwise may move further. A failure leaves the
+// frame and the difference (times 16) in the test's folder as reference.actual.png and
+// reference.diff.png.
 TEST_F(Reference, MatchesItsGoldenPicture) {
     UploadGoldenScene();
     DrawPlane(REFERENCE, 210.0f);
@@ -203,13 +214,15 @@ TEST_F(Reference, MatchesItsGoldenPicture) {
                     const int g = golden.rgb[3 * ((HEIGHT - 1 - y) * WIDTH + x) + c];
                     const int e = std::abs(frame.At(x, y)[c] - g);
                     d = std::max(d, e);
-                    difference[3 * (y * WIDTH + x) + c] = static_cast<unsigned char>(std::min(255, 16 * e));
+                    difference[3 * (y * WIDTH + x) + c] =
+                        static_cast<unsigned char>(std::min(255, 16 * e));
                 }
                 worst = std::max(worst, d);
                 over += d > 2;
             }
     }
-    const bool matches = read && golden.width == WIDTH && golden.height == HEIGHT && over <= WIDTH * HEIGHT / 1000;
+    const bool matches =
+        read && golden.width == WIDTH && golden.height == HEIGHT && over <= WIDTH * HEIGHT / 1000;
     if (!matches) {
         std::remove("reference.actual.png");
         std::remove("reference.diff.png");
@@ -242,7 +255,8 @@ TEST_F(Reference, AgreesWithEmbossWhereTheHeightMapIsFlat) {
                 if (std::abs(x - marker.x) <= 4 && std::abs(y - marker.y) <= 4) continue;
                 ++flat;
                 int d = 0;
-                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(emboss.At(x, y)[k] - reference.At(x, y)[k]));
+                for (int k = 0; k < 3; ++k)
+                    d = std::max(d, std::abs(emboss.At(x, y)[k] - reference.At(x, y)[k]));
                 worst = std::max(worst, d);
             }
         EXPECT_GT(flat, WIDTH * HEIGHT / 3) << "most of the plane is flat";
@@ -302,10 +316,12 @@ TEST_F(Reference, DifferenceIsEmbossLessTheReferenceAmplified) {
             for (int x = 0; x < WIDTH; ++x) {
                 if (std::abs(x - marker.x) <= 4 && std::abs(y - marker.y) <= 4) continue;
                 const float mean = (Sum(e.At(x, y)) - Sum(r.At(x, y))) / 3.0f * differenceGain;
-                const float expected[3] = {std::max(mean, 0.0f), std::abs(mean) / 2, std::max(-mean, 0.0f)};
+                const float expected[3] = {std::max(mean, 0.0f), std::abs(mean) / 2,
+                                           std::max(-mean, 0.0f)};
                 const unsigned char* p = d.At(x, y);
                 for (int k = 0; k < 3; ++k)
-                    worst = std::max(worst, static_cast<int>(std::abs(p[k] - std::min(255.0f, expected[k]))));
+                    worst = std::max(
+                        worst, static_cast<int>(std::abs(p[k] - std::min(255.0f, expected[k]))));
                 orange += p[0] > 16 && p[2] == 0;
                 blue += p[2] > 16 && p[0] == 0;
             }
@@ -376,8 +392,9 @@ TEST_F(Reference, TheFrameDrawsTheChosenRendererAndEachLeavesTheRestingState) {
         FrameRenderer chosen;
         Renderer drawn;
     };
-    for (const Case& c : {Case{RENDERER_REFERENCE, REFERENCE}, Case{RENDERER_DIFFERENCE, DIFFERENCE},
-                          Case{RENDERER_EMBOSS, MULTITEXTURE}, Case{RENDERER_REFERENCE, REFERENCE}}) {
+    for (const Case& c :
+         {Case{RENDERER_REFERENCE, REFERENCE}, Case{RENDERER_DIFFERENCE, DIFFERENCE},
+          Case{RENDERER_EMBOSS, MULTITEXTURE}, Case{RENDERER_REFERENCE, REFERENCE}}) {
         frameRenderer = c.chosen;
         lightAngle = kAngle;
         embossParameters.lightPaused = 1;

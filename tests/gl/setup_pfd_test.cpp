@@ -68,7 +68,8 @@ protected:
 const char* kSectionStart = "SetupPFD() Called:\n\n---PFD Description---\n";
 const char* kFallback = "Colud not get an appropiate Pixel Index. Using the default...\n";
 
-TEST_F(SetupPfdTest, DisplayFormatIsDescribedAsTheContextHasItAndTheDriverReportListsAllExtensions) {
+TEST_F(SetupPfdTest,
+       DisplayFormatIsDescribedAsTheContextHasItAndTheDriverReportListsAllExtensions) {
     ASSERT_NE(CreateWindowRunningSetupPfd(), 0u);
     ASSERT_NE(hRC, 0u);
     EXPECT_EQ(wglGetCurrentContext(), hRC);
@@ -85,7 +86,8 @@ TEST_F(SetupPfdTest, DisplayFormatIsDescribedAsTheContextHasItAndTheDriverReport
 
     // The buffers the driver gave the context are the ones the log describes.
     std::map<std::string, int> fields = LoggedFields(log);
-    ASSERT_EQ(fields.size(), 17u) << log;  // the twenty lines less dwVisibleMask, iLayerType, nVersion
+    ASSERT_EQ(fields.size(), 17u)
+        << log;  // the twenty lines less dwVisibleMask, iLayerType, nVersion
     EXPECT_EQ(GetInteger(GL_RED_BITS), fields["cRedBits"]);
     EXPECT_EQ(GetInteger(GL_GREEN_BITS), fields["cGreenBits"]);
     EXPECT_EQ(GetInteger(GL_BLUE_BITS), fields["cBlueBits"]);
@@ -97,9 +99,9 @@ TEST_F(SetupPfdTest, DisplayFormatIsDescribedAsTheContextHasItAndTheDriverReport
     EXPECT_GE(fields["cColorBits"], 16);
     EXPECT_GE(fields["cDepthBits"], 16);
 
-    const std::string context = "---End PFD Description---\n\nHGLRC created: " +
-                                std::to_string(hRC) + "\nHGLRC " + std::to_string(hRC) +
-                                " asociated with HDC " + std::to_string(hDC) + "\n";
+    const std::string context =
+        "---End PFD Description---\n\nHGLRC created: " + std::to_string(hRC) + "\nHGLRC " +
+        std::to_string(hRC) + " asociated with HDC " + std::to_string(hDC) + "\n";
     EXPECT_NE(log.find(context), std::string::npos) << "no palette between them:\n" << log;
 
     // Every name of the driver's own string, one a line; its final blank, if any, stays.
@@ -110,10 +112,10 @@ TEST_F(SetupPfdTest, DisplayFormatIsDescribedAsTheContextHasItAndTheDriverReport
     if (!extensions.empty() && extensions.back() == ' ') listed += " ";
     const std::string driver =
         "\n---OpenGL Driver Info---\nVendor: " +
-        std::string(reinterpret_cast<const char*>(glGetString(GL_VENDOR))) + " \nRenderer: " +
-        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " \nVersion: " +
-        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " \nSupported Extensions:\n" +
-        listed + "\n---End OpenGL Driver Info---\n\n";
+        std::string(reinterpret_cast<const char*>(glGetString(GL_VENDOR))) +
+        " \nRenderer: " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+        " \nVersion: " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+        " \nSupported Extensions:\n" + listed + "\n---End OpenGL Driver Info---\n\n";
     ASSERT_GT(log.size(), driver.size());
     EXPECT_EQ(log.substr(log.size() - driver.size()), driver);
 }
@@ -164,9 +166,14 @@ TEST_P(SetupPfdPaletteTest, FallsBackToFormatOneAndBuildsItsPaletteBeforeMakingC
     ASSERT_NE(CreateWindowRunningSetupPfd(), 0u);
     EXPECT_EQ(pixelFormat, 1);
     const std::string log = Log();
-    EXPECT_EQ(log.rfind(std::string(kSectionStart) + kFallback + "Pfd: dwFlags: 165, "
-                        "PFD_DRAW_TO_WINDOW, PFD_SUPPORT_OPENGL, PFD_NEED_PALETTE, "
-                        "PFD_DOUBLEBUFFER, " + c.typeLine, 0), 0u) << log;
+    EXPECT_EQ(log.rfind(std::string(kSectionStart) + kFallback +
+                            "Pfd: dwFlags: 165, "
+                            "PFD_DRAW_TO_WINDOW, PFD_SUPPORT_OPENGL, PFD_NEED_PALETTE, "
+                            "PFD_DOUBLEBUFFER, " +
+                            c.typeLine,
+                        0),
+              0u)
+        << log;
     const std::string created = "HGLRC created: " + std::to_string(hRC) + "\n";
     EXPECT_EQ(Between(log, created, "asociated"),
               created + "Attempting to create a palette...\nPalette created succesfully.\nHGLRC " +

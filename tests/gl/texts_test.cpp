@@ -217,10 +217,12 @@ protected:
         RenderFrame();
         SYSTEMTIME t;
         LongAgo(&t);
-        for (int attempt = 1; attempt <= 100; ++attempt) bmp::WriteBytes(PictureFileName(t, attempt), {});
+        for (int attempt = 1; attempt <= 100; ++attempt)
+            bmp::WriteBytes(PictureFileName(t, attempt), {});
         RequestPicture();
         RenderFrame();
-        for (int attempt = 1; attempt <= 100; ++attempt) std::remove(PictureFileName(t, attempt).c_str());
+        for (int attempt = 1; attempt <= 100; ++attempt)
+            std::remove(PictureFileName(t, attempt).c_str());
         platform_testing::SetLocalTimeHook(nullptr);
         ToggleWorkbench();
         const PANEL& panel = WorkbenchPanel();
@@ -433,8 +435,8 @@ TEST_F(Texts, EveryTextOfTheProgramAsItsOwnOutputHasIt) {
 
     for (const LogText& t : kLog) {
         const std::string pattern = (t.where == LINE ? "(^|\\n)" : "") + Pattern(t.text);
-        EXPECT_TRUE(std::regex_search(log, std::regex(pattern))) << "not in the log: \"" << t.text
-                                                                 << "\"";
+        EXPECT_TRUE(std::regex_search(log, std::regex(pattern)))
+            << "not in the log: \"" << t.text << "\"";
     }
     EXPECT_EQ(log.find('\r'), std::string::npos);
 
@@ -457,7 +459,8 @@ TEST_F(Texts, EveryTextOfTheProgramAsItsOwnOutputHasIt) {
     EXPECT_EQ(captions.front(), "Relievo");
     bool windowedRate = false, fullScreenRate = false;
     for (const std::string& c : captions)
-        windowedRate = windowedRate || std::regex_match(c, std::regex(Pattern("Relievo [%.0f fps]")));
+        windowedRate =
+            windowedRate || std::regex_match(c, std::regex(Pattern("Relievo [%.0f fps]")));
     for (const std::string& t : titles)
         fullScreenRate = fullScreenRate || std::regex_match(t, std::regex(Pattern("%.0f fps")));
     EXPECT_TRUE(windowedRate);
@@ -472,9 +475,14 @@ TEST(TextsOfTheResources, MenuAboutBoxAndStrings) {
         UINT command;  // 0: a separator
     };
     const Item kMenu[] = {
-        {"&File", "&Fullscreen", 32771}, {"&File", nullptr, 0},     {"&File", "E&xit", 105},
-        {"&Bump", "Only Height&Map", 32773}, {"&Bump", "Only Base &Texture", 32774},
-        {"&Bump", "&All", 32775},        {"&Bump", nullptr, 0},     {"&Bump", "&Use Multitexture", 32776},
+        {"&File", "&Fullscreen", 32771},
+        {"&File", nullptr, 0},
+        {"&File", "E&xit", 105},
+        {"&Bump", "Only Height&Map", 32773},
+        {"&Bump", "Only Base &Texture", 32774},
+        {"&Bump", "&All", 32775},
+        {"&Bump", nullptr, 0},
+        {"&Bump", "&Use Multitexture", 32776},
         {"View", "Workbench\tF2", 32777},  // the workbench's
         {"&Help", "&About ...", 104},
     };
@@ -496,7 +504,8 @@ TEST(TextsOfTheResources, MenuAboutBoxAndStrings) {
     ASSERT_EQ(items.size(), std::size(kMenu));
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_STREQ(items[i].popup, kMenu[i].popup) << "item " << i;
-        EXPECT_STREQ(items[i].text ? items[i].text : "", kMenu[i].text ? kMenu[i].text : "") << "item " << i;
+        EXPECT_STREQ(items[i].text ? items[i].text : "", kMenu[i].text ? kMenu[i].text : "")
+            << "item " << i;
         EXPECT_EQ(items[i].command, kMenu[i].command) << "item " << i;
     }
     // The modes are the commands' numbers.
@@ -520,8 +529,9 @@ TEST(TextsOfTheResources, MenuAboutBoxAndStrings) {
     ASSERT_EQ(texts.size(), 5u) << "the name, the author, OK, the note, the contact";
     EXPECT_EQ(texts[0], "Relievo");
     EXPECT_EQ(texts[2], "OK");
-    EXPECT_EQ(texts[3], "Note: Multitexturing will only be available if the driver also supports "
-                        "EXT_texture_env_combine");
+    EXPECT_EQ(texts[3],
+              "Note: Multitexturing will only be available if the driver also supports "
+              "EXT_texture_env_combine");
 
     auto String = [&](UINT id) -> std::string {
         for (int i = 0; i < r.stringCount; ++i)

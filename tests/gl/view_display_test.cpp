@@ -243,20 +243,20 @@ TEST_P(ViewOverviewTest, YellowMarkerExactlyWhenTargetRemembered) {
     Project(Vector3(0.0f, 0.0f, 1.5f), &x, &y);
     bool lineFound = false;
     for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) lineFound = lineFound || IsYellow(At(pixels, x + dx, y + dy));
+        for (int dx = -1; dx <= 1; ++dx)
+            lineFound = lineFound || IsYellow(At(pixels, x + dx, y + dy));
     }
     EXPECT_TRUE(lineFound);
     Project(Vector3(2.0f, 0.0f, 0.0f), &x, &y);
     EXPECT_FALSE(IsYellow(At(pixels, x, y)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ViewOverviewTest,
-    ::testing::Values(OverviewCase{"EnabledWithTarget", true, true},
-                      OverviewCase{"EnabledNoTarget", true, false},
-                      OverviewCase{"DisabledWithTarget", false, true},
-                      OverviewCase{"DisabledNoTarget", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ViewOverviewTest,
+                         ::testing::Values(OverviewCase{"EnabledWithTarget", true, true},
+                                           OverviewCase{"EnabledNoTarget", true, false},
+                                           OverviewCase{"DisabledWithTarget", false, true},
+                                           OverviewCase{"DisabledNoTarget", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The lens sticks out of the body on the side the eye looks toward. Seen
 // from straight above the eye through an orthographic projection (screen x
@@ -297,8 +297,8 @@ TEST_P(ViewLensTest, ConeOpensTowardViewDirection) {
     const std::vector<Rgba> pixels = ReadBack();
 
     // Off the axis lines (screen y 0) and beyond the body (x within 0.4).
-    const int half = kHeight / 2;                 // pixels per world unit
-    const int row = kHeight / 2 + half / 10;      // 0.1 units off the view axis
+    const int half = kHeight / 2;             // pixels per world unit
+    const int row = kHeight / 2 + half / 10;  // 0.1 units off the view axis
     const int lensX = kWidth / 2 + int(GetParam().lensSide * 0.5f * half);
     const int backX = kWidth / 2 - int(GetParam().lensSide * 0.5f * half);
     EXPECT_GT(At(pixels, lensX, row).r, 100) << "no lens toward the view direction";
@@ -309,7 +309,8 @@ TEST_P(ViewLensTest, ConeOpensTowardViewDirection) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewLensTest,
                          ::testing::Values(LensCase{"YawLeftLooksAlongMinusX", kQuarterTurn, -1.0f},
-                                           LensCase{"YawRightLooksAlongPlusX", -kQuarterTurn, 1.0f}),
+                                           LensCase{"YawRightLooksAlongPlusX", -kQuarterTurn,
+                                                    1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(WorkbenchWithoutGlsl, ThePanelSaysWhyPerPixelLightingDoesNotRun) {
     ASSERT_NE(reason, nullptr);
     ASSERT_NE(reason->shown, nullptr);
     EXPECT_EQ(*reason->shown, 1) << "the reason is not shown";
-    EXPECT_STREQ(static_cast<const char*>(reason->value), "the driver offers OpenGL 1.4; GLSL needs 2.0");
+    EXPECT_STREQ(static_cast<const char*>(reason->value),
+                 "the driver offers OpenGL 1.4; GLSL needs 2.0");
     const PANELROW* renderers = nullptr;
     const PANEL& panel = WorkbenchPanel();
     for (int i = 0; i < panel.rowCount; ++i)

@@ -14,10 +14,10 @@
 
 #include "app/app.h"
 #include "app/workbench.h"
-#include "render/frame.h"
 #include "image/emboss_textures.h"
 #include "platform/panel.h"
 #include "platform/testing.h"
+#include "render/frame.h"
 #include "res/resource.h"
 #include "state/state.h"
 #include "state/testing.h"
@@ -171,8 +171,9 @@ TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
     SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
     RECT client;
     GetClientRect(hMainWnd, &client);
-    const std::string expected = "F12: relievo-20240229-120000.png, " + std::to_string(client.right) +
-                                 " x " + std::to_string(client.bottom);
+    const std::string expected = "F12: relievo-20240229-120000.png, " +
+                                 std::to_string(client.right) + " x " +
+                                 std::to_string(client.bottom);
     EXPECT_EQ(std::string(saved), expected);
     fs::create_directory("gone");
     fs::current_path("gone");

@@ -131,9 +131,11 @@ protected:
 bool Golden::opened_ = false;
 
 TEST_P(Golden, MatchesTheReference) {
-    ASSERT_TRUE(opened_) << "no main window: the golden tests need an X server (run them under xvfb-run)";
+    ASSERT_TRUE(opened_)
+        << "no main window: the golden tests need an X server (run them under xvfb-run)";
     const Case& c = GetParam();
-    ASSERT_TRUE(!c.multitexture || multitextureAvailable) << "the driver offers no second texture unit";
+    ASSERT_TRUE(!c.multitexture || multitextureAvailable)
+        << "the driver offers no second texture unit";
     const Picture picture = frame_capture::Draw({c.mode, c.multitexture, c.view, c.lightDegrees});
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
@@ -160,9 +162,9 @@ TEST_P(Golden, MatchesTheReference) {
         frame_capture::WritePng(stem + ".png", picture);
         frame_capture::WritePng(stem + ".reference.png", reference);
         frame_capture::WritePng(stem + ".difference.png", Amplified(picture, reference));
-        ADD_FAILURE() << d.outside << " pixels differ from the reference by more than " << kTolerance
-                      << " levels (at most " << allowed << " may), by up to " << d.worst
-                      << ".\n  picture:    " << stem << ".png\n  reference:  " << stem
+        ADD_FAILURE() << d.outside << " pixels differ from the reference by more than "
+                      << kTolerance << " levels (at most " << allowed << " may), by up to "
+                      << d.worst << ".\n  picture:    " << stem << ".png\n  reference:  " << stem
                       << ".reference.png\n  difference: " << stem
                       << ".difference.png (each channel's difference times 16)";
     }

@@ -114,9 +114,8 @@ TEST_F(ToggleFullscreenTest, MatchAtIndex49IsUsedWithSizeAndDepthFieldsOnly) {
     EXPECT_EQ(change.mode.dmSize, sizeof(DEVMODEA));
     EXPECT_EQ(changesAtDestroy, 1) << "the display changes while the windowed window exists";
     EXPECT_EQ(isFullscreen, 1);
-    EXPECT_EQ(Log().rfind(std::string(kAttempt) +
-                              "Display Change Successfull: 1280x1024x24bpp\n"
-                              "Restoring..\n",
+    EXPECT_EQ(Log().rfind(std::string(kAttempt) + "Display Change Successfull: 1280x1024x24bpp\n"
+                                                  "Restoring..\n",
                           0),
               0u)
         << Log();
@@ -175,15 +174,15 @@ TEST_P(RefusedChangeTest, ErrorPathLogsShowsItsBoxAndChangesNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, RefusedChangeTest,
-    ::testing::Values(
-        RefusedChange{"Restart", DISP_CHANGE_RESTART,
-                      "You must manually set 1280x1024x24bpp and restart", MB_ICONWARNING},
-        RefusedChange{"BadMode", DISP_CHANGE_BADMODE, "1280x1024x24bpp not supported",
-                      MB_ICONERROR},
-        RefusedChange{"Failed", DISP_CHANGE_FAILED, "Hardware failed to change to 1280x1024x24bpp",
-                      MB_ICONERROR},
-        RefusedChange{"OtherNegative", -3, nullptr, 0},
-        RefusedChange{"OtherPositive", 2, nullptr, 0}),
+    ::testing::Values(RefusedChange{"Restart", DISP_CHANGE_RESTART,
+                                    "You must manually set 1280x1024x24bpp and restart",
+                                    MB_ICONWARNING},
+                      RefusedChange{"BadMode", DISP_CHANGE_BADMODE, "1280x1024x24bpp not supported",
+                                    MB_ICONERROR},
+                      RefusedChange{"Failed", DISP_CHANGE_FAILED,
+                                    "Hardware failed to change to 1280x1024x24bpp", MB_ICONERROR},
+                      RefusedChange{"OtherNegative", -3, nullptr, 0},
+                      RefusedChange{"OtherPositive", 2, nullptr, 0}),
     [](const ::testing::TestParamInfo<RefusedChange>& info) { return info.param.name; });
 
 // The layer cannot make the new window's context, so the re-creation fails as in start-up:

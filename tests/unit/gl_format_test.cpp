@@ -20,13 +20,13 @@ const DWORD kDouble = kWindowGl | PFD_DOUBLEBUFFER;
 
 // Formats 1..8 of a display with a palette-based format among true-colour ones.
 const PIXELFORMATDESCRIPTOR kList[] = {
-    Format(kDouble | PFD_NEED_PALETTE, PFD_TYPE_COLORINDEX, 8, 16),       // 1
-    Format(kDouble, PFD_TYPE_RGBA, 16, 16),                               // 2
-    Format(kDouble, PFD_TYPE_RGBA, 24, 16, 8),                            // 3: alpha
-    Format(kDouble, PFD_TYPE_RGBA, 24, 16),                               // 4
-    Format(kDouble, PFD_TYPE_RGBA, 24, 16),                               // 5: same as 4
-    Format(kDouble, PFD_TYPE_RGBA, 24, 24, 0, 8),                         // 6: stencil
-    Format(kWindowGl, PFD_TYPE_RGBA, 24, 32),                             // 7: single
+    Format(kDouble | PFD_NEED_PALETTE, PFD_TYPE_COLORINDEX, 8, 16),          // 1
+    Format(kDouble, PFD_TYPE_RGBA, 16, 16),                                  // 2
+    Format(kDouble, PFD_TYPE_RGBA, 24, 16, 8),                               // 3: alpha
+    Format(kDouble, PFD_TYPE_RGBA, 24, 16),                                  // 4
+    Format(kDouble, PFD_TYPE_RGBA, 24, 16),                                  // 5: same as 4
+    Format(kDouble, PFD_TYPE_RGBA, 24, 24, 0, 8),                            // 6: stencil
+    Format(kWindowGl, PFD_TYPE_RGBA, 24, 32),                                // 7: single
     Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, PFD_TYPE_RGBA, 30, 24),  // 8: bitmap only
 };
 
@@ -90,12 +90,26 @@ TEST(PaletteEntriesTest, ThreeThreeTwoIsComputedWithTwelveStaticColours) {
     PALETTEENTRY entries[256];
     BuildPaletteEntries(PaletteFormat(3, 0, 3, 3, 2, 6), entries);
     const EntryCase expected[] = {
-        {0, 0, 0, 0},        {255, 255, 255, 255}, {7, 255, 0, 0},       {192, 0, 0, 255},
-        {1, 36, 0, 0},       {2, 73, 0, 0},        {8, 0, 36, 0},        {128, 0, 0, 170},
+        {0, 0, 0, 0},
+        {255, 255, 255, 255},
+        {7, 255, 0, 0},
+        {192, 0, 0, 255},
+        {1, 36, 0, 0},
+        {2, 73, 0, 0},
+        {8, 0, 36, 0},
+        {128, 0, 0, 170},
         // in place of (109, 0, 0), (182, 182, 170), (255, 219, 255):
-        {3, 128, 0, 0},      {173, 192, 192, 192}, {247, 255, 251, 240},
-        {24, 0, 128, 0},     {27, 128, 128, 0},    {64, 0, 0, 128},      {67, 128, 0, 128},
-        {88, 0, 128, 128},   {181, 192, 220, 192}, {236, 166, 202, 240}, {164, 160, 160, 164},
+        {3, 128, 0, 0},
+        {173, 192, 192, 192},
+        {247, 255, 251, 240},
+        {24, 0, 128, 0},
+        {27, 128, 128, 0},
+        {64, 0, 0, 128},
+        {67, 128, 0, 128},
+        {88, 0, 128, 128},
+        {181, 192, 220, 192},
+        {236, 166, 202, 240},
+        {164, 160, 160, 164},
         {91, 128, 128, 128},
     };
     ExpectEntries(entries, expected, sizeof expected / sizeof expected[0]);
@@ -105,9 +119,8 @@ TEST(PaletteEntriesTest, OtherEightBitLayoutIsComputedWithoutOverrides) {
     PALETTEENTRY entries[256];
     BuildPaletteEntries(PaletteFormat(3, 5, 3, 2, 2, 0), entries);  // blue lowest
     const EntryCase expected[] = {
-        {0, 0, 0, 0},         {255, 255, 255, 255}, {3, 0, 0, 255},
-        {173, 182, 109, 85},  {247, 255, 182, 255}, {24, 0, 219, 0},
-        {164, 182, 36, 0},    {91, 73, 219, 255},
+        {0, 0, 0, 0},         {255, 255, 255, 255}, {3, 0, 0, 255},    {173, 182, 109, 85},
+        {247, 255, 182, 255}, {24, 0, 219, 0},      {164, 182, 36, 0}, {91, 73, 219, 255},
     };
     ExpectEntries(entries, expected, sizeof expected / sizeof expected[0]);
 }
@@ -125,8 +138,8 @@ TEST(PaletteEntriesTest, FewerColourBitsFillOnlyTheirEntriesAndZeroBitChannelsAr
     PALETTEENTRY entries[256];
     std::memset(entries, 0xAB, sizeof entries);
     BuildPaletteEntries(pfd, entries);
-    const EntryCase expected[] = {{0, 0, 0, 0}, {1, 255, 0, 0}, {2, 0, 255, 0}, {3, 255, 255, 0},
-                                  {4, 0, 0, 0}, {255, 0, 0, 0}};
+    const EntryCase expected[] = {{0, 0, 0, 0},     {1, 255, 0, 0}, {2, 0, 255, 0},
+                                  {3, 255, 255, 0}, {4, 0, 0, 0},   {255, 0, 0, 0}};
     ExpectEntries(entries, expected, sizeof expected / sizeof expected[0]);
 }
 

@@ -48,8 +48,8 @@ void Record(const char* name, std::vector<double> args) {
 // A call of one enum argument, written by its name.
 void RecordEnum(const char* name, unsigned e) {
     const char* enumName = EnumName(e);
-    calls.push_back({std::string(name) + "(" + (enumName ? enumName : Number(e)) + ")", name,
-                     {double(e)}});
+    calls.push_back(
+        {std::string(name) + "(" + (enumName ? enumName : Number(e)) + ")", name, {double(e)}});
 }
 
 void APIENTRY ActiveTexture(GLenum unit) { RecordEnum("glActiveTextureARB", unit); }
@@ -119,7 +119,9 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat* v) {
     gl_recorder::Calls().push_back(
         {text + ")", "glMaterialfv", {double(face), double(name), v[0], v[1], v[2], v[3]}});
 }
-void glBindTexture(GLenum target, GLuint name) { Record("glBindTexture", {double(target), double(name)}); }
+void glBindTexture(GLenum target, GLuint name) {
+    Record("glBindTexture", {double(target), double(name)});
+}
 void glBlendFunc(GLenum s, GLenum d) { Record("glBlendFunc", {double(s), double(d)}); }
 void glDepthFunc(GLenum f) { Record("glDepthFunc", {double(f)}); }
 void glTexEnvf(GLenum target, GLenum name, GLfloat value) {
@@ -139,6 +141,7 @@ void gluCylinder(GLUquadric* q, GLdouble base, GLdouble top, GLdouble height, GL
            {base, top, height, double(slices), double(stacks)});
 }
 void gluDeleteQuadric(GLUquadric* q) {
-    Record(q == gl_recorder::kQuadric ? "gluDeleteQuadric" : "gluDeleteQuadric(another quadric)", {});
+    Record(q == gl_recorder::kQuadric ? "gluDeleteQuadric" : "gluDeleteQuadric(another quadric)",
+           {});
 }
 }

@@ -28,27 +28,22 @@ struct FlagCase {
 };
 
 const FlagCase kFlagCases[] = {
-    {"EveryReportedBitInTableOrder",
-     0xFFFFFFFFu, PFD_TYPE_RGBA,
+    {"EveryReportedBitInTableOrder", 0xFFFFFFFFu, PFD_TYPE_RGBA,
      "Pfd: dwFlags: -1, PFD_DRAW_TO_WINDOW, PFD_DRAW_TO_BITMAP, PFD_SUPPORT_GDI, "
      "PFD_SUPPORT_OPENGL, PFD_GENERIC_ACCELERATED, PFD_GENERIC_FORMAT, PFD_NEED_PALETTE, "
      "PFD_NEED_SYSTEM_PALETTE, PFD_DOUBLEBUFFER, PFD_STEREO, PFD_SWAP_LAYER_BUFFERS, "
      "PFD_DEPTH_DONTCARE, PFD_DOUBLEBUFFER_DONTCARE, PFD_SWAP_COPY, PFD_SWAP_EXCHANGE, "
      "\nPixel Type: PFD_TYPE_RGBA\n"},
-    {"TheRequestAsSignedDecimalWithoutStereoDontCare",
-     0x80000025u, PFD_TYPE_RGBA,
+    {"TheRequestAsSignedDecimalWithoutStereoDontCare", 0x80000025u, PFD_TYPE_RGBA,
      "Pfd: dwFlags: -2147483611, PFD_DRAW_TO_WINDOW, PFD_SUPPORT_OPENGL, PFD_DOUBLEBUFFER, "
      "\nPixel Type: PFD_TYPE_RGBA\n"},
-    {"UnnamedBitsOnlyGiveNoNames",
-     PFD_STEREO_DONTCARE | 0x1E000u | 0x10000000u, PFD_TYPE_RGBA,
+    {"UnnamedBitsOnlyGiveNoNames", PFD_STEREO_DONTCARE | 0x1E000u | 0x10000000u, PFD_TYPE_RGBA,
      "Pfd: dwFlags: -1878925312, \nPixel Type: PFD_TYPE_RGBA\n"},
-    {"ColourIndexWithPalette",
-     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_NEED_PALETTE, PFD_TYPE_COLORINDEX,
+    {"ColourIndexWithPalette", PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_NEED_PALETTE,
+     PFD_TYPE_COLORINDEX,
      "Pfd: dwFlags: 164, PFD_DRAW_TO_WINDOW, PFD_SUPPORT_OPENGL, PFD_NEED_PALETTE, "
      "\nPixel Type: PFD_TYPE_COLORINDEX\n"},
-    {"UnknownPixelTypeNamesNothing",
-     0, 2,
-     "Pfd: dwFlags: 0, \nPixel Type: \n"},
+    {"UnknownPixelTypeNamesNothing", 0, 2, "Pfd: dwFlags: 0, \nPixel Type: \n"},
 };
 
 class FlagLineTest : public ReportTest, public ::testing::WithParamInterface<FlagCase> {};

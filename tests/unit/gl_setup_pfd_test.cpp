@@ -92,11 +92,11 @@ TEST_F(SetupPfdHeadlessTest, NothingFitsErrorPathDescribesFormatOneThenFailsOnTh
 TEST_F(SetupPfdHeadlessTest, WithoutGlxTheSyntheticListHasTheNearestFormatAboveTheRequest) {
     EXPECT_EQ(Create(), 0u) << "no context without a display";
     const std::string log = ReadFile("Bump.wri");
-    EXPECT_EQ(log.rfind(std::string(kStart) +
-                            "Pfd: dwFlags: 37, PFD_DRAW_TO_WINDOW, PFD_SUPPORT_OPENGL, "
-                            "PFD_DOUBLEBUFFER, \nPixel Type: PFD_TYPE_RGBA\n",
-                        0),
-              0u)
+    EXPECT_EQ(
+        log.rfind(std::string(kStart) + "Pfd: dwFlags: 37, PFD_DRAW_TO_WINDOW, PFD_SUPPORT_OPENGL, "
+                                        "PFD_DOUBLEBUFFER, \nPixel Type: PFD_TYPE_RGBA\n",
+                  0),
+        0u)
         << log;
     // 5-6-5 with 16 depth bits: 16 colour bits are nearer the request than 24.
     for (const char* line : {"Pfd: cColorBits:      16 \n", "Pfd: cDepthBits:      16 \n",

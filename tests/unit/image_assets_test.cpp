@@ -37,7 +37,8 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
         sa += a[i], sb += b[i], saa += a[i] * a[i], sbb += b[i] * b[i], sab += a[i] * b[i];
     }
     const double covariance = sab / n - (sa / n) * (sb / n);
-    return covariance / std::sqrt((saa / n - (sa / n) * (sa / n)) * (sbb / n - (sb / n) * (sb / n)));
+    return covariance /
+           std::sqrt((saa / n - (sa / n) * (sa / n)) * (sbb / n - (sb / n) * (sb / n)));
 }
 
 TEST(Assets, BaseTextureIs24BitsOfStoneWithoutTheCarvingPaintedIn) {
@@ -107,7 +108,8 @@ TEST(Assets, BumpMapIsGreyAndSteepInEveryDirection) {
         ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "pixel " << i << " is not grey";
     }
     auto h = [&](int x, int y) {
-        return int(image.rgb[3 * (((y % kSide + kSide) % kSide) * kSide + (x % kSide + kSide) % kSide)]);
+        return int(
+            image.rgb[3 * (((y % kSide + kSide) % kSide) * kSide + (x % kSide + kSide) % kSide)]);
     };
     const struct {
         int dx, dy;

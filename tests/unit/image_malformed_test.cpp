@@ -33,8 +33,9 @@ void Note(size_t size) {
 
 #ifdef IMAGE_TEST_ASAN
 // Under AddressSanitizer its allocator owns malloc; its hook sees every request.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onMalloc)(const volatile void*, size_t), void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          size_t),
+                                                         void (*onFree)(const volatile void*));
 namespace {
 void OnMalloc(const volatile void*, size_t size) { Note(size); }
 void OnFree(const volatile void*) {}
@@ -118,16 +119,32 @@ std::vector<Malformed> Cases() {
         {"NegativeWidth", With(rgb, [](bmp::File& f) { f.info.biWidth = -4; }), F::NoPixels},
         {"TopDown", With(rgb, [](bmp::File& f) { f.info.biHeight = -4; }), F::TopDown},
         {"WidthTimesBitsOverflows",
-         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biBitCount = 32; }),
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biWidth = 0x7FFFFFFF;
+                  f.info.biBitCount = 32;
+              }),
          F::TooLarge},
         {"WidthTimesHeightTimes3Overflows",
-         With(grey, [](bmp::File& f) { f.info.biWidth = 65536; f.info.biHeight = 65536; }),
+         With(grey,
+              [](bmp::File& f) {
+                  f.info.biWidth = 65536;
+                  f.info.biHeight = 65536;
+              }),
          F::TooLarge},
         {"MaximalDimensions",
-         With(rgb, [](bmp::File& f) { f.info.biWidth = 0x7FFFFFFF; f.info.biHeight = 0x7FFFFFFF; }),
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biWidth = 0x7FFFFFFF;
+                  f.info.biHeight = 0x7FFFFFFF;
+              }),
          F::TooLarge},
         {"FarShorterThanClaimed",
-         With(rgb, [](bmp::File& f) { f.info.biWidth = 4096; f.info.biHeight = 4096; }),
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biWidth = 4096;
+                  f.info.biHeight = 4096;
+              }),
          F::Truncated},
         {"SizeImageLargerThanTheFile",
          With(rgb, [](bmp::File& f) { f.info.biSizeImage = 100000000; }), F::Truncated},
@@ -137,19 +154,23 @@ std::vector<Malformed> Cases() {
          F::SizesDisagree},
         {"ClrUsedAboveTheDepth", With(nibbles, [](bmp::File& f) { f.info.biClrUsed = 17; }),
          F::TooManyColours},
-        {"ClrUsedBeyondTheFile", Cut(With(grey, [](bmp::File& f) { f.info.biClrUsed = 256; }), 54 + 64),
-         F::Truncated},
+        {"ClrUsedBeyondTheFile",
+         Cut(With(grey, [](bmp::File& f) { f.info.biClrUsed = 256; }), 54 + 64), F::Truncated},
         {"ClrUsedHuge", With(grey, [](bmp::File& f) { f.info.biClrUsed = 0xFFFFFFFF; }),
          F::TooManyColours},
         {"DepthZero", With(rgb, [](bmp::File& f) { f.info.biBitCount = 0; }), F::UnsupportedDepth},
-        {"DepthTwo", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; }), F::UnsupportedDepth},
-        {"DepthFifteen", With(rgb, [](bmp::File& f) { f.info.biBitCount = 15; }), F::UnsupportedDepth},
+        {"DepthTwo", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; }),
+         F::UnsupportedDepth},
+        {"DepthFifteen", With(rgb, [](bmp::File& f) { f.info.biBitCount = 15; }),
+         F::UnsupportedDepth},
         {"DepthFortyEight", With(rgb, [](bmp::File& f) { f.info.biBitCount = 48; }),
          F::UnsupportedDepth},
         {"Rle8", With(grey, [](bmp::File& f) { f.info.biCompression = 1; }), F::Compressed},
         {"Rle4", With(nibbles, [](bmp::File& f) { f.info.biCompression = 2; }), F::Compressed},
-        {"BitFieldsAt24Bits", With(rgb, [](bmp::File& f) { f.info.biCompression = 3; }), F::Compressed},
-        {"BitFieldsAt8Bits", With(grey, [](bmp::File& f) { f.info.biCompression = 3; }), F::Compressed},
+        {"BitFieldsAt24Bits", With(rgb, [](bmp::File& f) { f.info.biCompression = 3; }),
+         F::Compressed},
+        {"BitFieldsAt8Bits", With(grey, [](bmp::File& f) { f.info.biCompression = 3; }),
+         F::Compressed},
         {"Jpeg", With(rgb, [](bmp::File& f) { f.info.biCompression = 4; }), F::Compressed},
         {"Png", With(rgb, [](bmp::File& f) { f.info.biCompression = 5; }), F::Compressed},
     };

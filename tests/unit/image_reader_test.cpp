@@ -42,8 +42,8 @@ TEST(BitmapImageRules, StrideIsTheRowRoundedUpToWholeWords) {
         {1, 24, 4},  // 3 data bytes and 1 fill byte
         {5, 4, 4},   // 20 bits
         {9, 4, 8},   // 36 bits
-        {3, 8, 4},    {5, 8, 8},   {1, 1, 4},  {33, 1, 8}, {2, 16, 4},
-        {3, 16, 8},   {1, 32, 4},  {4, 24, 12},
+        {3, 8, 4},  {5, 8, 8},  {1, 1, 4},  {33, 1, 8},
+        {2, 16, 4}, {3, 16, 8}, {1, 32, 4}, {4, 24, 12},
     };
     for (const StrideCase& c : cases) {
         BitmapImage image;
@@ -76,8 +76,8 @@ TEST(BitmapImageRules, PaletteCountIsClrUsedOrTheFullCountBelow16Bits) {
         uint16_t bitCount;
         uint32_t clrUsed;
         int32_t count;
-    } cases[] = {{1, 0, 2}, {4, 0, 16}, {8, 0, 256}, {8, 16, 16},
-                 {16, 0, 0}, {16, 65537, 65537}, {24, 0, 0}, {24, 5, 5}, {32, 0, 0}};
+    } cases[] = {{1, 0, 2},          {4, 0, 16}, {8, 0, 256}, {8, 16, 16}, {16, 0, 0},
+                 {16, 65537, 65537}, {24, 0, 0}, {24, 5, 5},  {32, 0, 0}};
     for (const auto& c : cases) {
         BitmapImage image;
         image.info = bmp::InfoHeader(1, 1, c.bitCount);
@@ -116,7 +116,8 @@ DepthCase FourBitFiveWide() {
     DepthCase c{"FourBit5x2", {}, 4, 16, {}};
     c.file.info = bmp::InfoHeader(5, 2, 4);
     std::vector<uint8_t> palette;
-    for (int i = 0; i < 16; ++i) palette.insert(palette.end(), {uint8_t(i), uint8_t(16 * i), 200, 0});
+    for (int i = 0; i < 16; ++i)
+        palette.insert(palette.end(), {uint8_t(i), uint8_t(16 * i), 200, 0});
     c.file.palette = palette;
     c.file.pixels = {0x12, 0x34, 0x5F, 0xFF, 0xAB, 0xCD, 0xEF, 0xFF};
     for (int i : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14}) {
@@ -153,8 +154,7 @@ DepthCase SixteenBit() {
     c.file.info = bmp::InfoHeader(3, 2, 16);
     c.file.pixels = {0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x7C, 0xEE, 0xEE,   // 7FFF FFFF 7C00
                      0x00, 0xFC, 0xE0, 0x03, 0x21, 0x04, 0xEE, 0xEE};  // FC00 03E0 0421
-    c.rgb = {255, 255, 255, 255, 255, 255, 255, 0, 0,
-             255, 0, 0,     0, 255, 0,     8, 8, 8};
+    c.rgb = {255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 8, 8, 8};
     return c;
 }
 
@@ -164,10 +164,9 @@ DepthCase SixteenBitBitFields() {
     DepthCase c{"SixteenBitBitFieldsRead555", {}, 4, 0, {}};
     c.file.info = bmp::InfoHeader(2, 4, 16);
     c.file.info.biCompression = 3;
-    c.file.pixels = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0,  // 5-6-5 masks
+    c.file.pixels = {0x00, 0xF8, 0,    0,   0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0,  // 5-6-5 masks
                      0xFF, 0x7F, 0x00, 0x7C};
-    c.rgb = {247, 0, 0,   0, 0, 0,   8, 255, 0,     0, 0, 0,
-             0, 0, 255,   0, 0, 0,   255, 255, 255, 255, 0, 0};
+    c.rgb = {247, 0, 0, 0, 0, 0, 8, 255, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0};
     return c;
 }
 
@@ -248,16 +247,13 @@ TEST_P(BitmapImageDepth, ConvertsByTheTable) {
     EXPECT_EQ(Rgb(image), c.rgb);
 }
 
-INSTANTIATE_TEST_SUITE_P(, BitmapImageDepth,
-                         testing::Values(OneBit(), FourBitFiveWide(), EightBitSixteenColours(),
-                                         EightBitIndexBeyondPalette(), SixteenBit(),
-                                         SixteenBitBitFields(), TwentyFourBit(),
-                                         TwentyFourBitOneWide(), ThirtyTwoBit(),
-                                         GapBeforePixels(), SixteenBitClrUsedAboveTheDepth(),
-                                         ThirtyTwoBitClrUsedAboveTrueColour()),
-                         [](const testing::TestParamInfo<DepthCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , BitmapImageDepth,
+    testing::Values(OneBit(), FourBitFiveWide(), EightBitSixteenColours(),
+                    EightBitIndexBeyondPalette(), SixteenBit(), SixteenBitBitFields(),
+                    TwentyFourBit(), TwentyFourBitOneWide(), ThirtyTwoBit(), GapBeforePixels(),
+                    SixteenBitClrUsedAboveTheDepth(), ThirtyTwoBitClrUsedAboveTrueColour()),
+    [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
 
 // 24-bit rows without fill bytes (a width that is a multiple of 4) are converted in the
 // file's own buffer: rgb is pixels, in red-green-blue order, and Free gives it back once.
@@ -269,7 +265,7 @@ TEST(BitmapImageRules, TwentyFourBitRowsWithoutFillAreConvertedInTheirOwnBuffer)
     BitmapImage image;
     ASSERT_EQ(image.Decode("nofill.bmp"), 1);
     EXPECT_EQ(image.rgb, image.pixels);
-    EXPECT_EQ(Rgb(image), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10,
+    EXPECT_EQ(Rgb(image), (std::vector<uint8_t>{3,  2,  1,  6,  5,  4,  9,  8,  7,  12, 11, 10,
                                                 15, 14, 13, 18, 17, 16, 21, 20, 19, 24, 23, 22}));
     ASSERT_EQ(image.Decode("nofill.bmp"), 1);  // the first image's one buffer goes first
     image.Free();
@@ -335,12 +331,13 @@ TEST(PowerOfTwoSize, NearerPowerTiesToTheSmallerCappedAtTheMaximum) {
     const struct {
         int32_t size, maxSize, result;
     } cases[] = {
-        {1, 256, 1},      {3, 256, 2},     {5, 256, 4},       {96, 256, 64},
-        {97, 256, 128},   {200, 256, 256}, {256, 256, 256},   {300, 256, 256},
-        {1000, 256, 256}, {300, 1024, 256}, {200, 1024, 256}, {100, 1024, 128},
-        {40, 1024, 32},   {3000, 1024, 1024}, {0x7FFFFFFF, 16384, 16384},
+        {1, 256, 1},       {3, 256, 2},        {5, 256, 4},
+        {96, 256, 64},     {97, 256, 128},     {200, 256, 256},
+        {256, 256, 256},   {300, 256, 256},    {1000, 256, 256},
+        {300, 1024, 256},  {200, 1024, 256},   {100, 1024, 128},
+        {40, 1024, 32},    {3000, 1024, 1024}, {0x7FFFFFFF, 16384, 16384},
         {1000, 1000, 512},  // a maximum that is no power of two is never passed
-        {0, 256, 0},      {5, 0, 0},
+        {0, 256, 0},       {5, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PowerOfTwoSize(c.size, c.maxSize), c.result)
@@ -351,8 +348,8 @@ TEST(PowerOfTwoSize, NearerPowerTiesToTheSmallerCappedAtTheMaximum) {
 TEST(EmbossTexels, HalfIntensityValues) {
     const struct {
         int h, height, inverse;
-    } cases[] = {{0, 0, 128}, {1, 1, 127}, {2, 1, 127}, {127, 64, 64}, {128, 64, 64},
-                 {255, 128, 0}};
+    } cases[] = {{0, 0, 128},   {1, 1, 127},   {2, 1, 127},
+                 {127, 64, 64}, {128, 64, 64}, {255, 128, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(HeightTexel(uint8_t(c.h)), c.height) << "h " << c.h;
         EXPECT_EQ(InverseHeightTexel(uint8_t(c.h)), c.inverse) << "h " << c.h;

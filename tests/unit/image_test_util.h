@@ -29,7 +29,8 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
     if (FILE* f = fopen(path.c_str(), "rb")) {
         uint8_t buffer[65536];
         size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
         fclose(f);
     }
     return bytes;

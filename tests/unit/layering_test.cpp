@@ -59,17 +59,19 @@ int ForEachSourceLine(const std::string& folder,
 // Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself, and
 // tools/bareprogram is the bare SDL2 program the benchmarks hold the program against).
 TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
-    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
-    const char* folders[] = {"app", "state", "log", "math", "view", "image", "render", "gl", "res",
-                             "tools", "fuzz", "tests/unit", "tests/gl"};
+    const std::regex forbidden(
+        R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
+    const char* folders[] = {"app", "state", "log",   "math", "view",       "image",   "render",
+                             "gl",  "res",   "tools", "fuzz", "tests/unit", "tests/gl"};
     const fs::path bare = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "bareprogram";
     int files = 0;
     for (const char* folder : folders) {
-        files += ForEachSourceLine(folder, [&](const fs::path& path, int number,
-                                               const std::string& text) {
-            if (path.parent_path() == bare) return;
-            EXPECT_FALSE(std::regex_search(text, forbidden)) << path << ":" << number << ": " << text;
-        });
+        files += ForEachSourceLine(folder,
+                                   [&](const fs::path& path, int number, const std::string& text) {
+                                       if (path.parent_path() == bare) return;
+                                       EXPECT_FALSE(std::regex_search(text, forbidden))
+                                           << path << ":" << number << ": " << text;
+                                   });
     }
     EXPECT_GT(files, 10) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
@@ -106,13 +108,13 @@ TEST(Layers, NoFolderIncludesFromAFolderAboveIt) {
     int files = 0, appIncludes = 0;
     for (const auto& [folder, below] : kBelow) {
         const std::set<std::string> allowed = Reachable(folder);
-        files += ForEachSourceLine(folder, [&](const fs::path& path, int number,
-                                               const std::string& text) {
-            std::smatch m;
-            if (!std::regex_search(text, m, include)) return;
-            if (m[1] == "app") ++appIncludes;
-            EXPECT_TRUE(allowed.count(m[1])) << path << ":" << number << ": " << text;
-        });
+        files += ForEachSourceLine(
+            folder, [&](const fs::path& path, int number, const std::string& text) {
+                std::smatch m;
+                if (!std::regex_search(text, m, include)) return;
+                if (m[1] == "app") ++appIncludes;
+                EXPECT_TRUE(allowed.count(m[1])) << path << ":" << number << ": " << text;
+            });
     }
     EXPECT_EQ(appIncludes, 0) << "folders below app/ include app/";
     EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
@@ -130,7 +132,8 @@ TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
         const std::string name = path.filename().string();
         if (it->is_directory()) {
             // Version control and build folders hold no list file of ours.
-            if (name == ".git" || fs::exists(path / "CMakeCache.txt")) it.disable_recursion_pending();
+            if (name == ".git" || fs::exists(path / "CMakeCache.txt"))
+                it.disable_recursion_pending();
             continue;
         }
         if (name != "CMakeLists.txt" && path.extension() != ".cmake") continue;
@@ -152,15 +155,16 @@ TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
 TEST(Naming, TheProgramsConstantsAreUpperCaseWithTheirGroup) {
     const std::regex kPrefixed(R"(\bk[A-Z][A-Za-z0-9]*\b)");
     const std::regex stringOrComment(R"("([^"\\]|\\.)*"|//.*$)");
-    const char* folders[] = {"app", "state", "log", "math", "view", "image", "render", "gl",
-                             "res", "platform"};
+    const char* folders[] = {"app",   "state",  "log", "math", "view",
+                             "image", "render", "gl",  "res",  "platform"};
     int files = 0;
     for (const char* folder : folders) {
-        files += ForEachSourceLine(folder, [&](const fs::path& path, int number,
-                                               const std::string& text) {
-            const std::string code = std::regex_replace(text, stringOrComment, "");
-            EXPECT_FALSE(std::regex_search(code, kPrefixed)) << path << ":" << number << ": " << text;
-        });
+        files += ForEachSourceLine(
+            folder, [&](const fs::path& path, int number, const std::string& text) {
+                const std::string code = std::regex_replace(text, stringOrComment, "");
+                EXPECT_FALSE(std::regex_search(code, kPrefixed))
+                    << path << ":" << number << ": " << text;
+            });
     }
     EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
@@ -171,8 +175,8 @@ TEST(Naming, TheProgramsConstantsAreUpperCaseWithTheirGroup) {
 TEST(Headers, EachOfTheProgramsHeadersHasItsCompileAloneUnit) {
     const fs::path source(RELIEVO_SOURCE_DIR), binary(RELIEVO_BINARY_DIR);
     int headers = 0;
-    for (const char* folder : {"app", "state", "log", "math", "view", "image", "render", "gl",
-                               "res", "platform"}) {
+    for (const char* folder :
+         {"app", "state", "log", "math", "view", "image", "render", "gl", "res", "platform"}) {
         for (const auto& entry : fs::directory_iterator(source / folder)) {
             if (entry.path().extension() != ".h") continue;
             ++headers;
@@ -205,7 +209,8 @@ std::string Symbols(const std::string& file) {
 TEST(Program, HoldsNoTestHooks) {
     const std::string program = Symbols(RELIEVO_BINARY);
     ASSERT_NE(program.find("MainWindowProc"), std::string::npos)
-        << "no symbols read from " << RELIEVO_BINARY << ":\n" << program.substr(0, 2000);
+        << "no symbols read from " << RELIEVO_BINARY << ":\n"
+        << program.substr(0, 2000);
     for (const char* hooks : {"platform_testing::", "state_testing::"}) {
         std::istringstream lines(program);
         std::string line;
@@ -245,11 +250,10 @@ public:
     int Configure(std::string* output) const {
         const fs::path build = root_ / "build";
         const fs::path log = root_ / "configure.log";
-        const std::string command = std::string("'") + RELIEVO_CMAKE + "' -S '" +
-                                    root_.string() + "' -B '" + build.string() +
-                                    "' -DCMAKE_C_COMPILER='" + RELIEVO_C_COMPILER +
-                                    "' -DCMAKE_CXX_COMPILER='" + RELIEVO_CXX_COMPILER + "' >'" +
-                                    log.string() + "' 2>&1";
+        const std::string command = std::string("'") + RELIEVO_CMAKE + "' -S '" + root_.string() +
+                                    "' -B '" + build.string() + "' -DCMAKE_C_COMPILER='" +
+                                    RELIEVO_C_COMPILER + "' -DCMAKE_CXX_COMPILER='" +
+                                    RELIEVO_CXX_COMPILER + "' >'" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         *output = ReadFile(log);
         return status;

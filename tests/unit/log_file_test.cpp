@@ -144,11 +144,12 @@ TEST_F(LogFileTest, UncreatableLogStaysOffAndPrintsEveryLogPrintfText_ErrorPath)
     log.LogPrintf("Registering Window class..\n");
     log.LogWrite("---End OS Version Info---\n");
     log.LogMemoryStatus();
-    EXPECT_EQ(err.Take(), "Registering Window class..\n"
-                              "Total Physical Memory: 64.00 MB.\n"
-                              "Available Physical Memory:  0.00 MB.\n"
-                              "Total Virtual Memory: 0 MB.\n"
-                              "Available Virtual Memory:  0 MB.\n");
+    EXPECT_EQ(err.Take(),
+              "Registering Window class..\n"
+              "Total Physical Memory: 64.00 MB.\n"
+              "Available Physical Memory:  0.00 MB.\n"
+              "Total Virtual Memory: 0 MB.\n"
+              "Available Virtual Memory:  0 MB.\n");
     EXPECT_STREQ(log.fileName, "");
     EXPECT_TRUE(std::filesystem::is_directory("Bump.wri"));
     EXPECT_TRUE(std::filesystem::is_empty("Bump.wri"));

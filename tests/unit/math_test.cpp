@@ -31,7 +31,6 @@ struct NormalizedCase {
 };
 void PrintTo(const NormalizedCase& c, std::ostream* out) { *out << c.name; }
 
-
 class NormalizedTable : public ::testing::TestWithParam<NormalizedCase> {};
 
 TEST_P(NormalizedTable, GivesTheUnitVectorOrTheEpsilonFallback) {
@@ -45,13 +44,13 @@ TEST_P(NormalizedTable, GivesTheUnitVectorOrTheEpsilonFallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Vector3, NormalizedTable,
-    ::testing::Values(
-        NormalizedCase{"Axis345", {3, 0, 4}, {0.6f, 0, 0.8f}},
-        NormalizedCase{"Zero", {0, 0, 0}, {VEC_EPSILON, VEC_EPSILON, VEC_EPSILON}},
-        // sqrt(e * e) is e exactly, so this length equals the threshold.
-        NormalizedCase{"LengthAtThreshold", {VEC_EPSILON, 0, 0},
-                       {VEC_EPSILON, VEC_EPSILON, VEC_EPSILON}},
-        NormalizedCase{"LengthJustAbove", {2 * VEC_EPSILON, 0, 0}, {1, 0, 0}}),
+    ::testing::Values(NormalizedCase{"Axis345", {3, 0, 4}, {0.6f, 0, 0.8f}},
+                      NormalizedCase{"Zero", {0, 0, 0}, {VEC_EPSILON, VEC_EPSILON, VEC_EPSILON}},
+                      // sqrt(e * e) is e exactly, so this length equals the threshold.
+                      NormalizedCase{"LengthAtThreshold",
+                                     {VEC_EPSILON, 0, 0},
+                                     {VEC_EPSILON, VEC_EPSILON, VEC_EPSILON}},
+                      NormalizedCase{"LengthJustAbove", {2 * VEC_EPSILON, 0, 0}, {1, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Vector3, NormalizedOfZeroHoldsTheExactBitsOfTheThreshold) {
@@ -175,7 +174,6 @@ struct AxisCase {
     int elements[3];
 };
 void PrintTo(const AxisCase& c, std::ostream* out) { *out << c.name; }
-
 
 class AxisTable : public ::testing::TestWithParam<AxisCase> {};
 

@@ -28,9 +28,9 @@ inline PIXELFORMATDESCRIPTOR Format(DWORD flags, BYTE type = PFD_TYPE_RGBA, BYTE
 // channels at the given bits and shifts.
 inline PIXELFORMATDESCRIPTOR PaletteFormat(BYTE red, BYTE redShift, BYTE green, BYTE greenShift,
                                            BYTE blue, BYTE blueShift) {
-    PIXELFORMATDESCRIPTOR pfd = Format(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL |
-                                           PFD_DOUBLEBUFFER | PFD_NEED_PALETTE,
-                                       PFD_TYPE_RGBA, 8, 16);
+    PIXELFORMATDESCRIPTOR pfd =
+        Format(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE,
+               PFD_TYPE_RGBA, 8, 16);
     pfd.cRedBits = red;
     pfd.cRedShift = redShift;
     pfd.cGreenBits = green;

@@ -21,8 +21,8 @@ struct Seen {
     LPARAM lParam;
 };
 
-std::vector<Seen> seen;          // every message the test window's procedure got
-LRESULT createResult = 0;        // what WM_CREATE answers
+std::vector<Seen> seen;    // every message the test window's procedure got
+LRESULT createResult = 0;  // what WM_CREATE answers
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     seen.push_back({message, wParam, lParam});
@@ -109,8 +109,8 @@ TEST_F(Layer, PostedMessagesComeBeforeInputAndPaintComesLast) {
     PostMessageA(window, WM_USER + 1, 2, 0);
     InvalidateRect(window, nullptr, FALSE);  // still one paint
     std::vector<MSG> taken = Drain();
-    EXPECT_EQ(Messages(taken), (std::vector<UINT>{WM_USER, WM_USER + 1, WM_KEYDOWN, WM_CHAR,
-                                                   WM_PAINT}));
+    EXPECT_EQ(Messages(taken),
+              (std::vector<UINT>{WM_USER, WM_USER + 1, WM_KEYDOWN, WM_CHAR, WM_PAINT}));
     EXPECT_TRUE(Drain().empty()) << "the paint was validated by DefWindowProcA";
 }
 
@@ -136,8 +136,8 @@ TEST_F(Layer, WaitMessageReturnsAtOnceWhileAMessageIsWaiting) {
 // GetAsyncKeyState after a sequence of key events and queries.
 struct KeyStateCase {
     const char* name;
-    std::vector<bool> events;   // key down (true) / up (false), in order
-    std::vector<int> results;   // the following queries, in order
+    std::vector<bool> events;  // key down (true) / up (false), in order
+    std::vector<int> results;  // the following queries, in order
 };
 
 class KeyState : public Layer, public ::testing::WithParamInterface<KeyStateCase> {};
@@ -186,7 +186,7 @@ struct CharacterCase {
     unsigned modifiers;
     const char* layoutText;  // what SDL's text event says; null when it sends none
     UINT keyMessage;
-    UINT charMessage;        // 0: no character
+    UINT charMessage;  // 0: no character
     WPARAM character;
 };
 
@@ -245,10 +245,10 @@ TEST_F(Layer, KeyMessagesCarryVirtualKeysAndTheTransitionBits) {
         if (m.message != WM_CHAR) keys.push_back(m);
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].wParam, (WPARAM)VK_ESCAPE);
-    EXPECT_EQ(keys[0].lParam >> 30, 0);           // first press: was up
-    EXPECT_EQ((keys[1].lParam >> 30) & 3, 1);     // repeat: was down
+    EXPECT_EQ(keys[0].lParam >> 30, 0);        // first press: was up
+    EXPECT_EQ((keys[1].lParam >> 30) & 3, 1);  // repeat: was down
     EXPECT_EQ(keys[2].message, (UINT)WM_KEYUP);
-    EXPECT_EQ((keys[2].lParam >> 30) & 3, 3);     // release: was down, going up
+    EXPECT_EQ((keys[2].lParam >> 30) & 3, 3);  // release: was down, going up
     EXPECT_EQ(keys[3].wParam, (WPARAM)VK_INSERT);
 }
 
@@ -284,19 +284,19 @@ TEST_P(Accelerators, MatchSendsTheCommandToTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table109, Accelerators,
-    ::testing::Values(
-        AcceleratorCase{"AltSlash", "/", pt::MOD_ALT, "/", IDM_ABOUT},
-        AcceleratorCase{"AltQuestionMark", "/", pt::MOD_ALT | pt::MOD_SHIFT, "?", IDM_ABOUT},
-        AcceleratorCase{"AltQuestionMarkWithoutLayoutText", "/", pt::MOD_ALT | pt::MOD_SHIFT, nullptr,
-                        IDM_ABOUT},
-        AcceleratorCase{"Escape", "Escape", 0, nullptr, ID_FILE_FULLSCREEN},
-        AcceleratorCase{"SlashWithoutAltNoMatch", "/", 0, "/", 0},
-        AcceleratorCase{"ShiftEscapeNoMatch", "Escape", pt::MOD_SHIFT, nullptr, 0},
-        AcceleratorCase{"CtrlEscapeNoMatch", "Escape", pt::MOD_CONTROL, nullptr, 0},
-        AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::MOD_ALT, nullptr, 0},
-        AcceleratorCase{"F2", "F2", 0, nullptr, ID_VIEW_WORKBENCH},
-        AcceleratorCase{"ShiftF2NoMatch", "F2", pt::MOD_SHIFT, nullptr, 0},
-        AcceleratorCase{"F12IsNoAccelerator", "F12", 0, nullptr, 0}),
+    ::testing::Values(AcceleratorCase{"AltSlash", "/", pt::MOD_ALT, "/", IDM_ABOUT},
+                      AcceleratorCase{"AltQuestionMark", "/", pt::MOD_ALT | pt::MOD_SHIFT, "?",
+                                      IDM_ABOUT},
+                      AcceleratorCase{"AltQuestionMarkWithoutLayoutText", "/",
+                                      pt::MOD_ALT | pt::MOD_SHIFT, nullptr, IDM_ABOUT},
+                      AcceleratorCase{"Escape", "Escape", 0, nullptr, ID_FILE_FULLSCREEN},
+                      AcceleratorCase{"SlashWithoutAltNoMatch", "/", 0, "/", 0},
+                      AcceleratorCase{"ShiftEscapeNoMatch", "Escape", pt::MOD_SHIFT, nullptr, 0},
+                      AcceleratorCase{"CtrlEscapeNoMatch", "Escape", pt::MOD_CONTROL, nullptr, 0},
+                      AcceleratorCase{"AltEscapeNoMatch", "Escape", pt::MOD_ALT, nullptr, 0},
+                      AcceleratorCase{"F2", "F2", 0, nullptr, ID_VIEW_WORKBENCH},
+                      AcceleratorCase{"ShiftF2NoMatch", "F2", pt::MOD_SHIFT, nullptr, 0},
+                      AcceleratorCase{"F12IsNoAccelerator", "F12", 0, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Mouse input at window coordinates (the bar is the top 19 pixels of 600 x 500).

@@ -39,9 +39,10 @@ struct ItemCase {
 
 TEST_F(MenuModel, ItemsByCommandAreFoundInsideTheirPopups) {
     const ItemCase items[] = {
-        {ID_FILE_FULLSCREEN, 0}, {IDM_EXIT, 0},       {ID_BUMP_HEIGHTMAP, 0},
-        {ID_BUMP_BASETEXTURE, 0}, {ID_BUMP_ALL, MF_CHECKED}, {ID_BUMP_MULTITEXTURE, 0},
-        {ID_VIEW_WORKBENCH, 0}, {IDM_ABOUT, 0},
+        {ID_FILE_FULLSCREEN, 0},   {IDM_EXIT, 0},
+        {ID_BUMP_HEIGHTMAP, 0},    {ID_BUMP_BASETEXTURE, 0},
+        {ID_BUMP_ALL, MF_CHECKED}, {ID_BUMP_MULTITEXTURE, 0},
+        {ID_VIEW_WORKBENCH, 0},    {IDM_ABOUT, 0},
     };
     for (const ItemCase& item : items)
         EXPECT_EQ(GetMenuState(menu, item.id, MF_BYCOMMAND), item.state) << item.id;
@@ -92,6 +93,7 @@ TEST_F(MenuModel, EachWindowOfAMenuClassGetsItsOwnCopy) {
 }
 
 TEST(Resources, LoadStringCutsToTheBufferAndAlwaysTerminates) {
+    // clang-format off
     struct Case {
         UINT id;
         int size;
@@ -104,6 +106,7 @@ TEST(Resources, LoadStringCutsToTheBufferAndAlwaysTerminates) {
         {IDC_BUMP, 100, "Tessel", 6},
         {4242, 100, "", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char buffer[100];
         memset(buffer, 'x', sizeof buffer);

@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "state/state.h"
-#include "state/testing.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
+#include "state/state.h"
+#include "state/testing.h"
 #include "tests/unit/gl_recorder.h"
 
 namespace {

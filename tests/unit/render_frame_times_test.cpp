@@ -79,7 +79,8 @@ TEST_F(FrameTimes, RecentAreTheLastSecondsOldestFirst) {
 }
 
 TEST_F(FrameTimes, TheRingKeepsTheNewestWhenFull) {
-    for (int i = 0; i < FRAME_TIMES_KEPT + 5; ++i) RecordFrameTime(0.0001f * static_cast<float>(i % 1000));
+    for (int i = 0; i < FRAME_TIMES_KEPT + 5; ++i)
+        RecordFrameTime(0.0001f * static_cast<float>(i % 1000));
     const std::vector<float> recent = Recent();
     ASSERT_EQ(recent.size(), static_cast<size_t>(FRAME_TIMES_KEPT)) << "all within the window";
     EXPECT_EQ(recent.front(), 0.0001f * static_cast<float>(5 % 1000));

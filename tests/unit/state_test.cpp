@@ -79,7 +79,9 @@ Snapshot Take() {
 // Each field, named, where a and b differ.
 std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b) {
     std::vector<std::string> names;
-    auto same = [](const Vector3& u, const Vector3& v) { return u.x == v.x && u.y == v.y && u.z == v.z; };
+    auto same = [](const Vector3& u, const Vector3& v) {
+        return u.x == v.x && u.y == v.y && u.z == v.z;
+    };
     if (a.viewFlags != b.viewFlags) names.push_back("viewFrame.flags");
     if (!same(a.viewTarget, b.viewTarget)) names.push_back("viewFrame.target");
     if (std::memcmp(a.viewMatrix.m, b.viewMatrix.m, sizeof a.viewMatrix.m) != 0)
@@ -174,7 +176,8 @@ TEST(AppState, ResetPutsEveryVariableBackToItsStart) {
     const std::vector<std::string> changed = Differences(Take(), start);
     EXPECT_EQ(changed.size(), 33u) << "ChangeEverything leaves a variable as it starts";
     state_testing::ResetAppState();
-    for (const std::string& name : Differences(Take(), start)) ADD_FAILURE() << name << " not reset";
+    for (const std::string& name : Differences(Take(), start))
+        ADD_FAILURE() << name << " not reset";
 }
 
 }  // namespace

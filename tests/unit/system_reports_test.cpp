@@ -29,7 +29,6 @@ struct DateCase {
 };
 void PrintTo(const DateCase& c, std::ostream* out) { *out << c.name; }
 
-
 class DateTimeReport : public ReportTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(DateTimeReport, PrintsTwoDigitFields) {
@@ -44,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DateCase{"March2001", {2001, 3, 1, 5, 9, 7, 4, 0}, "Date: 03/05/01, Time: 09:07:04 \n"},
         DateCase{"Year2000", {2000, 1, 6, 1, 0, 0, 0, 0}, "Date: 01/01/00, Time: 00:00:00 \n"},
-        DateCase{"LastSecondOf1999", {1999, 12, 5, 31, 23, 59, 59, 999},
+        DateCase{"LastSecondOf1999",
+                 {1999, 12, 5, 31, 23, 59, 59, 999},
                  "Date: 12/31/99, Time: 23:59:59 \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,7 +55,6 @@ struct FamilyCase {
     const char* line;  // nullptr: no line
 };
 void PrintTo(const FamilyCase& c, std::ostream* out) { *out << c.name; }
-
 
 class FamilyRule : public ::testing::TestWithParam<FamilyCase> {};
 
@@ -84,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"Windows40Build1080", 1, 4, 0, 1080, "Windows 95 detected.\n"},
         FamilyCase{"Windows40Build950", 1, 4, 0, 950, "Windows 95 detected.\n"},
         // Only the low 16 bits of the build count: 0x04000457 is build 1111.
-        FamilyCase{"Windows40PackedBuild1111", 1, 4, 0, 0x04000457u,
-                   "Windows 95 OSR2 detected.\n"},
+        FamilyCase{"Windows40PackedBuild1111", 1, 4, 0, 0x04000457u, "Windows 95 OSR2 detected.\n"},
         FamilyCase{"Windows40PackedBuild950", 1, 4, 0, 0x040003B6u, "Windows 95 detected.\n"},
         FamilyCase{"Windows399", 1, 3, 99, 2000, "Windows 95 OSR2 detected.\n"},
         FamilyCase{"NT351", 2, 3, 51, 1057, "Windows NT detected.\n"},
@@ -102,7 +100,6 @@ struct OsCase {
     const char* printed;
 };
 void PrintTo(const OsCase& c, std::ostream* out) { *out << c.name; }
-
 
 class OsVersionReport : public ReportTest, public ::testing::WithParamInterface<OsCase> {};
 
@@ -145,7 +142,6 @@ struct MemoryCase {
 };
 void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
 
-
 class MemoryReport : public ReportTest, public ::testing::WithParamInterface<MemoryCase> {};
 
 TEST_P(MemoryReport, ShowsPhysicalWithTwoDecimalsAndVirtualRoundedDown) {
@@ -156,27 +152,28 @@ TEST_P(MemoryReport, ShowsPhysicalWithTwoDecimalsAndVirtualRoundedDown) {
     givenMemory.dwAvailVirtual = c.availVirtual;
     Run(&LogFile::LogMemoryStatus);
     EXPECT_EQ(printed, c.printed);
-    EXPECT_EQ(written, std::string("\n---Memory Stat---\n") + c.printed + "---End Memory Stat---\n\n");
+    EXPECT_EQ(written,
+              std::string("\n---Memory Stat---\n") + c.printed + "---End Memory Stat---\n\n");
 }
 
 constexpr uint64_t MB = uint64_t(1) << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, MemoryReport,
-    ::testing::Values(
-        MemoryCase{"SixtyFourMegabytes", 67108864, 40 * MB + MB / 4, 2048 * MB - 1, 2047 * MB,
-                   "Total Physical Memory: 64.00 MB.\n"
-                   "Available Physical Memory:  40.25 MB.\n"
-                   "Total Virtual Memory: 2047 MB.\n"
-                   "Available Virtual Memory:  2047 MB.\n"},
-        // Above 4 GiB a 32-bit count would wrap; the user address space of
-        // x86-64 is 128 TiB.
-        MemoryCase{"TwentyFourGibibytes", 24 * 1024 * MB, 23 * 1024 * MB + 1,
-                   uint64_t(1) << 47, (uint64_t(1) << 47) - 3 * MB - 1,
-                   "Total Physical Memory: 24576.00 MB.\n"
-                   "Available Physical Memory:  23552.00 MB.\n"
-                   "Total Virtual Memory: 134217728 MB.\n"
-                   "Available Virtual Memory:  134217724 MB.\n"}),
+    ::testing::Values(MemoryCase{"SixtyFourMegabytes", 67108864, 40 * MB + MB / 4, 2048 * MB - 1,
+                                 2047 * MB,
+                                 "Total Physical Memory: 64.00 MB.\n"
+                                 "Available Physical Memory:  40.25 MB.\n"
+                                 "Total Virtual Memory: 2047 MB.\n"
+                                 "Available Virtual Memory:  2047 MB.\n"},
+                      // Above 4 GiB a 32-bit count would wrap; the user address space of
+                      // x86-64 is 128 TiB.
+                      MemoryCase{"TwentyFourGibibytes", 24 * 1024 * MB, 23 * 1024 * MB + 1,
+                                 uint64_t(1) << 47, (uint64_t(1) << 47) - 3 * MB - 1,
+                                 "Total Physical Memory: 24576.00 MB.\n"
+                                 "Available Physical Memory:  23552.00 MB.\n"
+                                 "Total Virtual Memory: 134217728 MB.\n"
+                                 "Available Virtual Memory:  134217724 MB.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 uint64_t MemTotalKilobytes() {
@@ -242,8 +239,8 @@ uint64_t VmSizeBytes() {
     GlobalMemoryStatus(&status);
     const bool total = status.dwTotalVirtual == cap;
     // What the process maps meanwhile is far less than a gibibyte.
-    const bool available = status.dwAvailVirtual < headroom &&
-                           status.dwAvailVirtual > headroom - (uint64_t(1) << 30);
+    const bool available =
+        status.dwAvailVirtual < headroom && status.dwAvailVirtual > headroom - (uint64_t(1) << 30);
     std::exit(total && available ? 0 : 1);
 }
 
@@ -258,9 +255,8 @@ TEST_F(ReportTest, OsVersionOnThisMachineShowsTheKernelAndTheDistribution) {
     ASSERT_EQ(uname(&names), 0);
     unsigned major = 0, minor = 0, build = 0;
     std::sscanf(names.release, "%u.%u.%u", &major, &minor, &build);
-    const std::string version =
-        "Version: " + std::to_string(major) + "." + std::to_string(minor) + "." +
-        std::to_string(build & 0xFFFF) + "\n";
+    const std::string version = "Version: " + std::to_string(major) + "." + std::to_string(minor) +
+                                "." + std::to_string(build & 0xFFFF) + "\n";
     EXPECT_EQ(printed.rfind(version, 0), 0u) << printed;
     // PRETTY_NAME, as the shell would read the file.
     std::string prettyName;

@@ -28,8 +28,7 @@ TEST(DialogUnits, ConvertWithRoundingToTheNearestPixel) {
         {22, 44, 41},     // 41.25
         {17, 34, 32},     // 31.875
         {4, 8, 8},        // 7.5: halves round away from zero
-        {0, 0, 0},
-        {-4, -8, -8},
+        {0, 0, 0},       {-4, -8, -8},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::DialogUnitsToPixelsX(c.units, base), c.x) << c.units;

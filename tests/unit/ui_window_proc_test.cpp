@@ -104,7 +104,7 @@ struct MarkCase {
     int available;  // multitextureAvailable
     int use;        // useMultitexture before the command
     UINT command;
-    UINT checkedMode;       // the one bump item checked afterwards
+    UINT checkedMode;  // the one bump item checked afterwards
     bool multitextureChecked;
     bool multitextureGrayed;
 };
@@ -132,8 +132,7 @@ TEST_P(Marks, InitMenuShowsTheStateAfterTheCommand) {
     Send(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
     Send(WM_INITMENU, (WPARAM)menu, 0);
     for (UINT mode : {ID_BUMP_HEIGHTMAP, ID_BUMP_BASETEXTURE, ID_BUMP_ALL})
-        EXPECT_EQ((GetMenuState(menu, mode, MF_BYCOMMAND) & MF_CHECKED) != 0,
-                  mode == c.checkedMode)
+        EXPECT_EQ((GetMenuState(menu, mode, MF_BYCOMMAND) & MF_CHECKED) != 0, mode == c.checkedMode)
             << "item " << mode;
     EXPECT_EQ((UINT)bumpMode, c.checkedMode);
     UINT multi = GetMenuState(menu, ID_BUMP_MULTITEXTURE, MF_BYCOMMAND);

@@ -65,7 +65,8 @@ TEST_F(Workbench, ViewWorkbenchOpensAndClosesItAndItsItemShowsTheMark) {
         Send(WM_COMMAND, MAKEWPARAM(ID_VIEW_WORKBENCH, 0), 0);
         EXPECT_EQ(WorkbenchOpen(), open);
         Send(WM_INITMENU, (WPARAM)menu, 0);
-        EXPECT_EQ((GetMenuState(menu, ID_VIEW_WORKBENCH, MF_BYCOMMAND) & MF_CHECKED) != 0, open != 0);
+        EXPECT_EQ((GetMenuState(menu, ID_VIEW_WORKBENCH, MF_BYCOMMAND) & MF_CHECKED) != 0,
+                  open != 0);
         // The demo's marks are as they were.
         EXPECT_TRUE(GetMenuState(menu, ID_BUMP_ALL, MF_BYCOMMAND) & MF_CHECKED);
     }
@@ -121,8 +122,10 @@ TEST_F(Workbench, StagesAreThePassViewsAndTheBumpModes) {
         BumpMode mode;
     };
     const Case cases[] = {
-        {0, PASS_VIEW_FIRST, All},         {2, PASS_VIEW_BUMP_MODE, HeightMapOnly},
-        {1, PASS_VIEW_SECOND, HeightMapOnly}, {3, PASS_VIEW_BUMP_MODE, BaseTextureOnly},
+        {0, PASS_VIEW_FIRST, All},
+        {2, PASS_VIEW_BUMP_MODE, HeightMapOnly},
+        {1, PASS_VIEW_SECOND, HeightMapOnly},
+        {3, PASS_VIEW_BUMP_MODE, BaseTextureOnly},
         {4, PASS_VIEW_BUMP_MODE, All},
     };
     for (const Case& c : cases) {

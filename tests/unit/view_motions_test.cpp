@@ -35,31 +35,30 @@ TEST_P(ViewMotionWithTarget, EyeAndTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewMotionWithTarget,
-    ::testing::Values(
-        TargetMove{"WalkForward1Kept", [](ViewFrame& f) { f.Walk(-1.0f); },
-                   Vector3(0.0f, 0.0f, 9.0f), VF_TARGET},
-        // Exactly the distance to the target still keeps it.
-        TargetMove{"WalkOntoTargetKept", [](ViewFrame& f) { f.Walk(-10.0f); },
-                   Vector3(0.0f, 0.0f, 0.0f), VF_TARGET},
-        TargetMove{"WalkPastTargetForgotten", [](ViewFrame& f) { f.Walk(-11.0f); },
-                   Vector3(0.0f, 0.0f, -1.0f), 0},
-        // Only the lengths count: 11 units away from the target also forgets it.
-        TargetMove{"WalkBack11Forgotten", [](ViewFrame& f) { f.Walk(11.0f); },
-                   Vector3(0.0f, 0.0f, 21.0f), 0},
-        TargetMove{"StrafeForgotten", [](ViewFrame& f) { f.Strafe(1.0f); },
-                   Vector3(1.0f, 0.0f, 10.0f), 0},
-        TargetMove{"ClimbForgotten", [](ViewFrame& f) { f.Climb(1.0f); },
-                   Vector3(0.0f, 1.0f, 10.0f), 0},
-        TargetMove{"TranslateZeroKept", [](ViewFrame& f) { f.Translate(kOrigin); },
-                   Vector3(0.0f, 0.0f, 10.0f), VF_TARGET},
-        // The sideways test is an exact comparison with zero.
-        TargetMove{"TranslateTinySidewaysForgotten",
-                   [](ViewFrame& f) { f.Translate(Vector3(1e-30f, 0.0f, 0.0f)); },
-                   Vector3(0.0f, 0.0f, 10.0f), 0},
-        TargetMove{"WalkZeroNothing", [](ViewFrame& f) { f.Walk(0.0f); },
-                   Vector3(0.0f, 0.0f, 10.0f), VF_TARGET},
-        TargetMove{"StrafeZeroNothing", [](ViewFrame& f) { f.Strafe(0.0f); },
-                   Vector3(0.0f, 0.0f, 10.0f), VF_TARGET}),
+    ::testing::Values(TargetMove{"WalkForward1Kept", [](ViewFrame& f) { f.Walk(-1.0f); },
+                                 Vector3(0.0f, 0.0f, 9.0f), VF_TARGET},
+                      // Exactly the distance to the target still keeps it.
+                      TargetMove{"WalkOntoTargetKept", [](ViewFrame& f) { f.Walk(-10.0f); },
+                                 Vector3(0.0f, 0.0f, 0.0f), VF_TARGET},
+                      TargetMove{"WalkPastTargetForgotten", [](ViewFrame& f) { f.Walk(-11.0f); },
+                                 Vector3(0.0f, 0.0f, -1.0f), 0},
+                      // Only the lengths count: 11 units away from the target also forgets it.
+                      TargetMove{"WalkBack11Forgotten", [](ViewFrame& f) { f.Walk(11.0f); },
+                                 Vector3(0.0f, 0.0f, 21.0f), 0},
+                      TargetMove{"StrafeForgotten", [](ViewFrame& f) { f.Strafe(1.0f); },
+                                 Vector3(1.0f, 0.0f, 10.0f), 0},
+                      TargetMove{"ClimbForgotten", [](ViewFrame& f) { f.Climb(1.0f); },
+                                 Vector3(0.0f, 1.0f, 10.0f), 0},
+                      TargetMove{"TranslateZeroKept", [](ViewFrame& f) { f.Translate(kOrigin); },
+                                 Vector3(0.0f, 0.0f, 10.0f), VF_TARGET},
+                      // The sideways test is an exact comparison with zero.
+                      TargetMove{"TranslateTinySidewaysForgotten",
+                                 [](ViewFrame& f) { f.Translate(Vector3(1e-30f, 0.0f, 0.0f)); },
+                                 Vector3(0.0f, 0.0f, 10.0f), 0},
+                      TargetMove{"WalkZeroNothing", [](ViewFrame& f) { f.Walk(0.0f); },
+                                 Vector3(0.0f, 0.0f, 10.0f), VF_TARGET},
+                      TargetMove{"StrafeZeroNothing", [](ViewFrame& f) { f.Strafe(0.0f); },
+                                 Vector3(0.0f, 0.0f, 10.0f), VF_TARGET}),
     CaseName());
 
 // The same start orbiting the origin: every move ends facing it, still orbiting.
@@ -126,16 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Positive yaw turns the view to the left: from looking along -z to -x.
         Turn{"YawQuarterFree", FrameAtStart, [](ViewFrame& f) { f.Yaw(kQuarterTurn); },
              Vector3(0.0f, 0.0f, 10.0f), Vector3(1.0f, 0.0f, 0.0f), 0, kRounding},
-        Turn{"YawQuarterForgetsTarget", FrameWithTarget,
-             [](ViewFrame& f) { f.Yaw(kQuarterTurn); }, Vector3(0.0f, 0.0f, 10.0f),
-             Vector3(1.0f, 0.0f, 0.0f), 0, kRounding},
+        Turn{"YawQuarterForgetsTarget", FrameWithTarget, [](ViewFrame& f) { f.Yaw(kQuarterTurn); },
+             Vector3(0.0f, 0.0f, 10.0f), Vector3(1.0f, 0.0f, 0.0f), 0, kRounding},
         Turn{"YawQuarterOrbit", FrameOrbiting, [](ViewFrame& f) { f.Yaw(kQuarterTurn); },
              Vector3(10.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), VF_TARGET | VF_ORBIT,
              kRounding},
         // Positive pitch tilts the view up: in orbit the eye sinks below the target.
         Turn{"PitchOrbit", FrameOrbiting, [](ViewFrame& f) { f.Pitch(0.1f); },
-             Vector3(0.0f, -0.998f, 9.950f), Vector3(0.0f, -0.0998f, 0.995f),
-             VF_TARGET | VF_ORBIT, kThreeDecimals},
+             Vector3(0.0f, -0.998f, 9.950f), Vector3(0.0f, -0.0998f, 0.995f), VF_TARGET | VF_ORBIT,
+             kThreeDecimals},
         Turn{"PitchFree", FrameAtStart, [](ViewFrame& f) { f.Pitch(0.5f); },
              Vector3(0.0f, 0.0f, 10.0f), Vector3(0.0f, -0.479f, 0.878f), 0, kThreeDecimals}),
     CaseName());
@@ -225,7 +223,7 @@ TEST(ViewMotionWalk, PitchedViewWalksLevel) {
 
 TEST(ViewMotionWalk, StrafeOfQuarterRolledViewDoesNotMove) {
     ViewFrame frame = FrameAtStart();
-    frame.Roll(kQuarterTurn);  // right axis now world y, up to rounding
+    frame.Roll(kQuarterTurn);                      // right axis now world y, up to rounding
     frame.matrix.m[0] = frame.matrix.m[8] = 0.0f;  // make it exactly vertical
     const ViewFrame before = frame;
     frame.Strafe(1.0f);

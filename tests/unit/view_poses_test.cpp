@@ -21,7 +21,9 @@ D3 operator+(D3 a, D3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 D3 operator-(D3 a, D3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 D3 operator*(double s, D3 a) { return {s * a.x, s * a.y, s * a.z}; }
 double Dot(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-D3 Cross(D3 a, D3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+D3 Cross(D3 a, D3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 D3 Unit(D3 a) { return (1.0 / std::sqrt(Dot(a, a))) * a; }
 D3 Of(const Vector3& v) { return {v.x, v.y, v.z}; }
 
@@ -80,9 +82,13 @@ const Motion kMotions[] = {
     {"Roll", [](ViewFrame& f) { f.Roll(0.5f); },
      [](const Pose& p, bool, D3) { return TurnedAbout(p, p.z, 0.5, p.eye); }},
     {"Yaw", [](ViewFrame& f) { f.Yaw(0.6f); },
-     [](const Pose& p, bool orbit, D3 t) { return TurnedAbout(p, {0, 1, 0}, 0.6, Pivot(p, orbit, t)); }},
+     [](const Pose& p, bool orbit, D3 t) {
+         return TurnedAbout(p, {0, 1, 0}, 0.6, Pivot(p, orbit, t));
+     }},
     {"YawRight", [](ViewFrame& f) { f.Yaw(-0.25f); },
-     [](const Pose& p, bool orbit, D3 t) { return TurnedAbout(p, {0, 1, 0}, -0.25, Pivot(p, orbit, t)); }},
+     [](const Pose& p, bool orbit, D3 t) {
+         return TurnedAbout(p, {0, 1, 0}, -0.25, Pivot(p, orbit, t));
+     }},
     // An eye-space axis of any length: (0.3, -1, 2) along the eye's own axes.
     {"RotateAxis", [](ViewFrame& f) { f.RotateAxis(Vector3(0.3f, -1.0f, 2.0f), 0.45f); },
      [](const Pose& p, bool orbit, D3 t) {
@@ -103,9 +109,13 @@ const Motion kMotions[] = {
      [](const Pose& p, bool orbit, D3 t) { return Moved(p, -0.75 * Horizontal(p.x), orbit, t); }},
     // Climb moves along the world's y axis, however the eye is turned.
     {"Climb", [](ViewFrame& f) { f.Climb(0.8f); },
-     [](const Pose& p, bool orbit, D3 t) { return Moved(p, {0, 0.8, 0}, orbit, t); }},
+     [](const Pose& p, bool orbit, D3 t) {
+         return Moved(p, {0, 0.8, 0}, orbit, t);
+     }},
     {"Descend", [](ViewFrame& f) { f.Climb(-1.25f); },
-     [](const Pose& p, bool orbit, D3 t) { return Moved(p, {0, -1.25, 0}, orbit, t); }},
+     [](const Pose& p, bool orbit, D3 t) {
+         return Moved(p, {0, -1.25, 0}, orbit, t);
+     }},
 };
 
 // Starting views, none of them level: free ones (no target), and orbits about targets away
@@ -144,7 +154,7 @@ const Start kStarts[] = {
          ViewFrame f;
          f.SetPosition(Vector3(2.0f, 3.0f, 3.0f));
          f.LookAt(Vector3(1.0f, 1.0f, 1.0f));  // 3 units away
-         f.Roll(0.4f);                          // the target stays ahead
+         f.Roll(0.4f);                         // the target stays ahead
          f.SetOrbit(1);
          return f;
      }},

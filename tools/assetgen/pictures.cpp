@@ -29,9 +29,9 @@
 namespace pictures {
 namespace {
 
-const int kTiles = 4;                    // tiles along each side
+const int kTiles = 4;                         // tiles along each side
 const double kTile = double(kSize) / kTiles;  // 128 pixels
-const int kTabletRow = 0;                // the row of tiles given to the lettering
+const int kTabletRow = 0;                     // the row of tiles given to the lettering
 
 // The tile frame, in pixels in from the tile's edge, and its heights (0..1).
 const double kJointHalf = 1.5;   // the joint's flat bottom, each side of the seam
@@ -42,11 +42,12 @@ const double kJointHeight = 0.04;
 const double kMarginHeight = 0.92;
 const double kFieldHeight = 0.18;
 const double kTabletHeight = 0.80;  // the tablet's ground
-const double kStrokePitch = 6.0;  // chisel strokes across the margin
+const double kStrokePitch = 6.0;    // chisel strokes across the margin
 const double kStrokeDepth = 0.30;
 
 uint32_t Hash(uint32_t a, uint32_t b = 0, uint32_t c = 0) {
-    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
+    uint32_t h =
+        a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -91,9 +92,11 @@ double Noise(double x, double y, int cells, uint32_t seed) {
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
     const double tx = Smooth(fx - ix), ty = Smooth(fy - iy);
     auto at = [&](int i, int j) {
-        return Unit(uint32_t((i % cells + cells) % cells), uint32_t((j % cells + cells) % cells), seed);
+        return Unit(uint32_t((i % cells + cells) % cells), uint32_t((j % cells + cells) % cells),
+                    seed);
     };
-    return Mix(Mix(at(ix, iy), at(ix + 1, iy), tx), Mix(at(ix, iy + 1), at(ix + 1, iy + 1), tx), ty);
+    return Mix(Mix(at(ix, iy), at(ix + 1, iy), tx), Mix(at(ix, iy + 1), at(ix + 1, iy + 1), tx),
+               ty);
 }
 
 // Several octaves from `cells` up, each of half the weight; about [0, 1).
@@ -138,7 +141,8 @@ double Pits(double x, double y, double pitch, double depth, uint32_t seed) {
 // A leaf of the rosette along the unit direction (c, s), from `from` to `to`
 // pixels out from the centre and `width` across at its widest: a rounded
 // blade with a groove down its middle.
-double Leaf(double x, double y, double c, double s, double from, double to, double width, double h) {
+double Leaf(double x, double y, double c, double s, double from, double to, double width,
+            double h) {
     const double along = x * c + y * s, across = -x * s + y * c;
     const double t = (along - from) / (to - from);
     if (t <= 0 || t >= 1) return 0;
@@ -146,7 +150,8 @@ double Leaf(double x, double y, double c, double s, double from, double to, doub
     const double q = std::fabs(across) / w;
     if (q >= 1) return 0;
     const double blade = h * std::sqrt(1 - q * q) * (0.55 + 0.45 * std::sqrt(4 * t * (1 - t)));
-    const double vein = 0.16 * Clamp01(1 - std::fabs(across) / 2.2) * Smooth(t * 4) * Smooth((1 - t) * 4);
+    const double vein =
+        0.16 * Clamp01(1 - std::fabs(across) / 2.2) * Smooth(t * 4) * Smooth((1 - t) * 4);
     return blade - vein;
 }
 
@@ -167,43 +172,46 @@ Motif MotifOf(int column, int row) {
 // py) is the point in the picture, for the pitted ground.
 double MotifHeight(Motif motif, double x, double y, double px, double py) {
     switch (motif) {
-        case STUDS: {
-            // 4 x 4 rounded studs on a pitted ground.
-            const double pitch = 23.0;
-            const double cx = (std::floor(x / pitch) + 0.5) * pitch;
-            const double cy = (std::floor(y / pitch) + 0.5) * pitch;
-            return std::fmax(Stud(Length(x - cx, y - cy), 10.0, 0.80), -Pits(px, py, 6.0, 0.16, 50));
+    case STUDS: {
+        // 4 x 4 rounded studs on a pitted ground.
+        const double pitch = 23.0;
+        const double cx = (std::floor(x / pitch) + 0.5) * pitch;
+        const double cy = (std::floor(y / pitch) + 0.5) * pitch;
+        return std::fmax(Stud(Length(x - cx, y - cy), 10.0, 0.80), -Pits(px, py, 6.0, 0.16, 50));
+    }
+    case RINGS: {
+        // A boss in the centre and rounded rings round it.
+        const double d = Length(x, y);
+        if (d < 10) return Stud(d, 10, 0.80);
+        return 0.75 * Wave((d - 10) / 8.0 + 0.5) * Smooth((d - 10) / 3.0);
+    }
+    case DIAMONDS: {
+        // Diamond points: pyramids on a grid turned by 45 degrees.
+        const double pitch = 12.0;
+        const double u = (x + y) * 0.70710678118654752 / pitch;
+        const double v = (x - y) * 0.70710678118654752 / pitch;
+        const double du = std::fabs(Frac(u + 0.5) - 0.5), dv = std::fabs(Frac(v + 0.5) - 0.5);
+        return 0.78 * (1 - 2 * std::fmax(du, dv));
+    }
+    case ROSETTE: {
+        // A boss, eight broad leaves and eight narrow ones between them,
+        // a stud in each corner, on a pitted ground.
+        const double c45 = 0.70710678118654752, c22 = 0.92387953251128674,
+                     s22 = 0.38268343236508977;
+        const double broad[8][2] = {{1, 0},  {c45, c45},   {0, 1},  {-c45, c45},
+                                    {-1, 0}, {-c45, -c45}, {0, -1}, {c45, -c45}};
+        const double narrow[8][2] = {{c22, s22},   {s22, c22},   {-s22, c22}, {-c22, s22},
+                                     {-c22, -s22}, {-s22, -c22}, {s22, -c22}, {c22, -s22}};
+        const double d = Length(x, y);
+        double h = Stud(d, 9.0, 0.80);
+        for (int k = 0; k < 8; ++k) {
+            h = std::fmax(h, Leaf(x, y, broad[k][0], broad[k][1], 8.0, 45.0, 9.0, 0.75));
+            h = std::fmax(h, Leaf(x, y, narrow[k][0], narrow[k][1], 16.0, 42.0, 5.0, 0.60));
         }
-        case RINGS: {
-            // A boss in the centre and rounded rings round it.
-            const double d = Length(x, y);
-            if (d < 10) return Stud(d, 10, 0.80);
-            return 0.75 * Wave((d - 10) / 8.0 + 0.5) * Smooth((d - 10) / 3.0);
-        }
-        case DIAMONDS: {
-            // Diamond points: pyramids on a grid turned by 45 degrees.
-            const double pitch = 12.0;
-            const double u = (x + y) * 0.70710678118654752 / pitch;
-            const double v = (x - y) * 0.70710678118654752 / pitch;
-            const double du = std::fabs(Frac(u + 0.5) - 0.5), dv = std::fabs(Frac(v + 0.5) - 0.5);
-            return 0.78 * (1 - 2 * std::fmax(du, dv));
-        }
-        case ROSETTE: {
-            // A boss, eight broad leaves and eight narrow ones between them,
-            // a stud in each corner, on a pitted ground.
-            const double c45 = 0.70710678118654752, c22 = 0.92387953251128674, s22 = 0.38268343236508977;
-            const double broad[8][2] = {{1, 0}, {c45, c45}, {0, 1}, {-c45, c45}, {-1, 0}, {-c45, -c45}, {0, -1}, {c45, -c45}};
-            const double narrow[8][2] = {{c22, s22}, {s22, c22}, {-s22, c22}, {-c22, s22}, {-c22, -s22}, {-s22, -c22}, {s22, -c22}, {c22, -s22}};
-            const double d = Length(x, y);
-            double h = Stud(d, 9.0, 0.80);
-            for (int k = 0; k < 8; ++k) {
-                h = std::fmax(h, Leaf(x, y, broad[k][0], broad[k][1], 8.0, 45.0, 9.0, 0.75));
-                h = std::fmax(h, Leaf(x, y, narrow[k][0], narrow[k][1], 16.0, 42.0, 5.0, 0.60));
-            }
-            const double corner = Length(std::fabs(x) - 38.0, std::fabs(y) - 38.0);
-            h = std::fmax(h, Stud(corner, 7.0, 0.70));
-            return h > 0 ? h : -Pits(px, py, 6.0, 0.16, 60);
-        }
+        const double corner = Length(std::fabs(x) - 38.0, std::fabs(y) - 38.0);
+        h = std::fmax(h, Stud(corner, 7.0, 0.70));
+        return h > 0 ? h : -Pits(px, py, 6.0, 0.16, 60);
+    }
     }
     return 0;
 }
@@ -232,6 +240,7 @@ struct Letter {
 
 // The capitals of "RELIEVO": stems and bowls thick, arms thin, as a broad pen
 // draws them, with serifs at the ends.
+// clang-format off
 const Letter kLetters[] = {
     {'R', 0.80, {{Stroke::STEM, 0.10, 0, 0, 0, kThick},
                  {Stroke::SEGMENT, 0.10, 1.00, 0.36, 1.00, kThin},
@@ -255,6 +264,7 @@ const Letter kLetters[] = {
                  {Stroke::SEGMENT, 0.62, 1.00, 0.82, 1.00, kSerif}}},
     {'O', 0.98, {{Stroke::RING, 0.46, 0.50, 0.42, 0.50, kThick}}},
 };
+// clang-format on
 
 const Letter& LetterOf(char c) {
     for (const Letter& l : kLetters) {
@@ -276,25 +286,27 @@ double SegmentDistance(double px, double py, const Stroke& s) {
 // width at the sides, thin at the top and bottom.
 double StrokeCut(double px, double py, const Stroke& s) {
     switch (s.kind) {
-        case Stroke::STEM: {
-            const Stroke stem = {Stroke::SEGMENT, s.x0, 0.0, s.x0, 1.0, s.width};
-            const Stroke foot = {Stroke::SEGMENT, s.x0 - kSerifHalf, 0.0, s.x0 + kSerifHalf, 0.0, kSerif};
-            const Stroke head = {Stroke::SEGMENT, s.x0 - kSerifHalf, 1.0, s.x0 + kSerifHalf, 1.0, kSerif};
-            return std::fmax(StrokeCut(px, py, stem), std::fmax(StrokeCut(px, py, foot), StrokeCut(px, py, head)));
-        }
-        case Stroke::SEGMENT:
-            return Clamp01(1 - SegmentDistance(px, py, s) / s.width);
-        case Stroke::BOWL:
-        case Stroke::RING: {
-            if (s.kind == Stroke::BOWL && px < s.x0) return 0;  // the right half only
-            const double qx = (px - s.x0) / s.x1, qy = (py - s.y0) / s.y1;
-            const double q = std::sqrt(qx * qx + qy * qy);
-            if (q == 0) return 0;
-            const double radius = std::fabs(qx) / q * s.x1 + std::fabs(qy) / q * s.y1;
-            const double side = std::fabs(qx) / q;  // 1 at the sides, 0 top and bottom
-            const double width = Mix(kThin, s.width, side * side);
-            return Clamp01(1 - std::fabs(q - 1) * radius / width);
-        }
+    case Stroke::STEM: {
+        const Stroke stem = {Stroke::SEGMENT, s.x0, 0.0, s.x0, 1.0, s.width};
+        const Stroke foot = {Stroke::SEGMENT, s.x0 - kSerifHalf, 0.0, s.x0 + kSerifHalf, 0.0,
+                             kSerif};
+        const Stroke head = {Stroke::SEGMENT, s.x0 - kSerifHalf, 1.0, s.x0 + kSerifHalf, 1.0,
+                             kSerif};
+        return std::fmax(StrokeCut(px, py, stem),
+                         std::fmax(StrokeCut(px, py, foot), StrokeCut(px, py, head)));
+    }
+    case Stroke::SEGMENT: return Clamp01(1 - SegmentDistance(px, py, s) / s.width);
+    case Stroke::BOWL:
+    case Stroke::RING: {
+        if (s.kind == Stroke::BOWL && px < s.x0) return 0;  // the right half only
+        const double qx = (px - s.x0) / s.x1, qy = (py - s.y0) / s.y1;
+        const double q = std::sqrt(qx * qx + qy * qy);
+        if (q == 0) return 0;
+        const double radius = std::fabs(qx) / q * s.x1 + std::fabs(qy) / q * s.y1;
+        const double side = std::fabs(qx) / q;  // 1 at the sides, 0 top and bottom
+        const double width = Mix(kThin, s.width, side * side);
+        return Clamp01(1 - std::fabs(q - 1) * radius / width);
+    }
     }
     return 0;
 }
@@ -356,7 +368,9 @@ Spot Locate(double x, double y) {
 // The frame's height at e pixels in from the edge, `along` pixels along it.
 double FrameHeight(double e, double along, uint32_t tile, double field) {
     if (e < kJointHalf) return kJointHeight;
-    if (e < kOuterBevel) return Mix(kJointHeight, kMarginHeight, Smooth((e - kJointHalf) / (kOuterBevel - kJointHalf)));
+    if (e < kOuterBevel)
+        return Mix(kJointHeight, kMarginHeight,
+                   Smooth((e - kJointHalf) / (kOuterBevel - kJointHalf)));
     if (e < kMarginEnd) {
         // Chisel strokes across the margin, each of its own depth, fading
         // out toward both ends of the margin.
@@ -449,7 +463,8 @@ bmp::File BaseTexture() {
 }
 
 bmp::File BumpMap() {
-    return bmp::GreyFile(kSize, kSize, [](int x, int row) { return Byte(PixelHeight(x, kSize - 1 - row)); });
+    return bmp::GreyFile(kSize, kSize,
+                         [](int x, int row) { return Byte(PixelHeight(x, kSize - 1 - row)); });
 }
 
 }  // namespace pictures

@@ -21,10 +21,10 @@
 #include <cstring>
 #include <vector>
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <SDL.h>
 
 namespace {
 
@@ -336,8 +336,8 @@ int main(int argc, char** argv) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (twoUnits && extensions && std::strstr(extensions, "GL_ARB_multitexture") &&
         std::strstr(extensions, "EXT_texture_env_combine")) {
-        activeTexture =
-            reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(SDL_GL_GetProcAddress("glActiveTextureARB"));
+        activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(
+            SDL_GL_GetProcAddress("glActiveTextureARB"));
         multiTexCoord = reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(
             SDL_GL_GetProcAddress("glMultiTexCoord2fARB"));
     }
@@ -363,9 +363,8 @@ int main(int argc, char** argv) {
         glFinish();
         const double processorStart = ProcessorSeconds();
         const Clock::time_point start = Clock::now();
-        const Clock::time_point end =
-            start + std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(measureSeconds));
+        const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(measureSeconds));
         long frames = 0;
         while (Clock::now() < end && HandleEvents()) {
             for (int i = 0; i < 20; ++i) step();

@@ -20,7 +20,8 @@
 static unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int) {
     uLongf size = compressBound(static_cast<uLong>(length));
     unsigned char* out = static_cast<unsigned char*>(malloc(size));
-    if (out && compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) == Z_OK) {
+    if (out &&
+        compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) == Z_OK) {
         *outLength = static_cast<int>(size);
         return out;
     }
@@ -55,40 +56,38 @@ void PumpMessages() {
 void Pose(View view) {
     viewFrame.Reset();
     switch (view) {
-        case View::START:
-            viewFrame.SetPosition(Vector3(0.0f, 0.0f, 10.0f));
-            break;
-        case View::OVERVIEW:
-            // Between the observer at (5, 5, 5) and the plane, near the
-            // observer so that the camera model stands half the picture high,
-            // its lens turned up toward the observer and its body rolled so
-            // that the front and the left and lower faces show.
-            viewFrame.SetPosition(Vector3(3.7f, 3.9f, 3.6f));
-            viewFrame.LookAt(Vector3(5.0f, 3.0f, 5.0f));
-            viewFrame.Roll(4.0f);
-            viewFrame.flags &= ~VF_TARGET;
-            break;
-        case View::OVERVIEW_TARGET:
-            // Aimed at a point above the plane's far side, seen from behind:
-            // the back, right and upper faces, the yellow line and the point
-            // in the clear (a target on the plane sinks into it).
-            viewFrame.SetPosition(Vector3(2.7f, 2.7f, 3.3f));
-            viewFrame.LookAt(Vector3(-2.0f, 2.0f, 1.0f));
-            viewFrame.Roll(1.5f);
-            break;
-        case View::OVERVIEW_CENTRE:
-            // Nearer the plane and aimed at its centre, as the T key aims it.
-            viewFrame.SetPosition(Vector3(3.0f, 1.0f, 3.5f));
-            viewFrame.LookAt(Vector3(0.0f, 0.0f, 0.0f));
-            break;
-        case View::OBLIQUE:
-            // Low beyond the plane's near edge, pitched up to look across it,
-            // turned and rolled a little.
-            viewFrame.SetPosition(Vector3(-2.0f, -9.0f, 3.5f));
-            viewFrame.Pitch(1.0f);
-            viewFrame.Yaw(-0.3f);
-            viewFrame.Roll(0.35f);
-            break;
+    case View::START: viewFrame.SetPosition(Vector3(0.0f, 0.0f, 10.0f)); break;
+    case View::OVERVIEW:
+        // Between the observer at (5, 5, 5) and the plane, near the
+        // observer so that the camera model stands half the picture high,
+        // its lens turned up toward the observer and its body rolled so
+        // that the front and the left and lower faces show.
+        viewFrame.SetPosition(Vector3(3.7f, 3.9f, 3.6f));
+        viewFrame.LookAt(Vector3(5.0f, 3.0f, 5.0f));
+        viewFrame.Roll(4.0f);
+        viewFrame.flags &= ~VF_TARGET;
+        break;
+    case View::OVERVIEW_TARGET:
+        // Aimed at a point above the plane's far side, seen from behind:
+        // the back, right and upper faces, the yellow line and the point
+        // in the clear (a target on the plane sinks into it).
+        viewFrame.SetPosition(Vector3(2.7f, 2.7f, 3.3f));
+        viewFrame.LookAt(Vector3(-2.0f, 2.0f, 1.0f));
+        viewFrame.Roll(1.5f);
+        break;
+    case View::OVERVIEW_CENTRE:
+        // Nearer the plane and aimed at its centre, as the T key aims it.
+        viewFrame.SetPosition(Vector3(3.0f, 1.0f, 3.5f));
+        viewFrame.LookAt(Vector3(0.0f, 0.0f, 0.0f));
+        break;
+    case View::OBLIQUE:
+        // Low beyond the plane's near edge, pitched up to look across it,
+        // turned and rolled a little.
+        viewFrame.SetPosition(Vector3(-2.0f, -9.0f, 3.5f));
+        viewFrame.Pitch(1.0f);
+        viewFrame.Yaw(-0.3f);
+        viewFrame.Roll(0.35f);
+        break;
     }
     if (view != View::START && view != View::OBLIQUE) viewFrame.flags |= VF_OVERVIEW;
 }
@@ -116,7 +115,8 @@ bool Open(int width, int height) {
     GetClientRect(hMainWnd, &client);
     if (client.right - client.left != width || client.bottom - client.top != height) {
         std::fprintf(stderr, "frame_capture: the window is %d x %d, not %d x %d\n",
-                     int(client.right - client.left), int(client.bottom - client.top), width, height);
+                     int(client.right - client.left), int(client.bottom - client.top), width,
+                     height);
         return false;
     }
     return true;

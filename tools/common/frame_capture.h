@@ -38,7 +38,7 @@ struct Stage {
     BumpMode mode;
     int multitexture;  // 1: the two-unit renderer; 0: the three passes
     View view;
-    float lightDegrees;  // where the light stands on its orbit
+    float lightDegrees;                       // where the light stands on its orbit
     PassView passView = PASS_VIEW_BUMP_MODE;  // the bump mode's stage, or one pass alone
 };
 

@@ -60,9 +60,15 @@ struct Sample {
 
 struct Samples {
     std::vector<Sample> runs;
-    bench::Spread Fps() const { return Of([](const Sample& s) { return s.fps; }); }
-    bench::Spread Ms() const { return Of([](const Sample& s) { return 1000.0 / s.fps; }); }
-    bench::Spread CpuMs() const { return Of([](const Sample& s) { return s.cpuMs; }); }
+    bench::Spread Fps() const {
+        return Of([](const Sample& s) { return s.fps; });
+    }
+    bench::Spread Ms() const {
+        return Of([](const Sample& s) { return 1000.0 / s.fps; });
+    }
+    bench::Spread CpuMs() const {
+        return Of([](const Sample& s) { return s.cpuMs; });
+    }
 
 private:
     template <typename F>
@@ -170,8 +176,8 @@ bool MeasureBare(const std::string& options, Samples* samples) {
 
 void PrintRow(const char* name, const Samples& s) {
     const bench::Spread fps = s.Fps(), ms = s.Ms(), cpu = s.CpuMs();
-    std::printf("  %-40s %6.0f fps (%4.0f - %4.0f) %7.3f ms %7.3f ms processor\n", name,
-                fps.median, fps.low, fps.high, ms.median, cpu.median);
+    std::printf("  %-40s %6.0f fps (%4.0f - %4.0f) %7.3f ms %7.3f ms processor\n", name, fps.median,
+                fps.low, fps.high, ms.median, cpu.median);
 }
 
 // The median and quartiles of b's milliseconds a frame less a's, run by run: the
@@ -267,8 +273,9 @@ bool CompareWithTheBareProgram() {
     std::printf("Relievo against the bare program drawing the same frames (All), %s:\n",
                 hidden ? "windowed cases hidden" : "the windows shown");
     for (bool full : {false, true}) {
-        std::printf(full ? "Full screen, %d x %d:\n" : "The program's window, frame %d x %d below"
-                                                       " the menu bar (the bare window's size):\n",
+        std::printf(full ? "Full screen, %d x %d:\n"
+                         : "The program's window, frame %d x %d below"
+                           " the menu bar (the bare window's size):\n",
                     full ? fullWidth : clientWidth, full ? fullHeight : clientHeight);
         for (const Comparison& row : rows) {
             if (row.fullscreen != full) continue;
@@ -276,10 +283,11 @@ bool CompareWithTheBareProgram() {
             std::string bare = std::string("bare program, ") + row.name;
             PrintRow(program.c_str(), row.program.samples);
             PrintRow(bare.c_str(), row.bare);
-            std::printf("  %-40s %.2f times the bare program's ms a frame, %.2f its processor"
-                        " time\n",
-                        "", row.program.samples.Ms().median / row.bare.Ms().median,
-                        row.program.samples.CpuMs().median / row.bare.CpuMs().median);
+            std::printf(
+                "  %-40s %.2f times the bare program's ms a frame, %.2f its processor"
+                " time\n",
+                "", row.program.samples.Ms().median / row.bare.Ms().median,
+                row.program.samples.CpuMs().median / row.bare.CpuMs().median);
         }
     }
     return true;
@@ -359,9 +367,10 @@ int main(int argc, char** argv) {
                     threePassAll / twoUnitAll);
     }
     if (perPixelMs > 0 && twoUnitAll > 0) {
-        std::printf("  the per-pixel reference against two units in All: %.2f times the time;"
-                    " the difference view %.2f times\n",
-                    perPixelMs / twoUnitAll, differenceMs / twoUnitAll);
+        std::printf(
+            "  the per-pixel reference against two units in All: %.2f times the time;"
+            " the difference view %.2f times\n",
+            perPixelMs / twoUnitAll, differenceMs / twoUnitAll);
     }
     CloseMainWindow();
 
@@ -395,14 +404,16 @@ int main(int argc, char** argv) {
     const double menuCpu = menu.samples.CpuMs().median, bareCpu = bare.samples.CpuMs().median,
                  twiceCpu = twice.samples.CpuMs().median;
     const Quartiles with = PairedMs(bare, menu), again = PairedMs(menu, twice);
-    std::printf("  the overlay, with it against without: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
-                " %.3f ms over %d paired runs); processor %.3f ms, %.1f %%\n",
-                with.median, 100.0 * with.median / frameMs, with.lower, with.upper, overlayRounds,
-                menuCpu - bareCpu, 100.0 * (menuCpu - bareCpu) / menuCpu);
-    std::printf("  the overlay drawn once more: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
-                " %.3f ms); processor %.3f ms, %.1f %%\n",
-                again.median, 100.0 * again.median / frameMs, again.lower, again.upper,
-                twiceCpu - menuCpu, 100.0 * (twiceCpu - menuCpu) / menuCpu);
+    std::printf(
+        "  the overlay, with it against without: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
+        " %.3f ms over %d paired runs); processor %.3f ms, %.1f %%\n",
+        with.median, 100.0 * with.median / frameMs, with.lower, with.upper, overlayRounds,
+        menuCpu - bareCpu, 100.0 * (menuCpu - bareCpu) / menuCpu);
+    std::printf(
+        "  the overlay drawn once more: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
+        " %.3f ms); processor %.3f ms, %.1f %%\n",
+        again.median, 100.0 * again.median / frameMs, again.lower, again.upper, twiceCpu - menuCpu,
+        100.0 * (twiceCpu - menuCpu) / menuCpu);
     CloseMainWindow();
 
     // The workbench's cost, in the program's own window: the frame with its panel closed (as
@@ -427,14 +438,16 @@ int main(int argc, char** argv) {
     PrintRow(open.name, open.samples);
     const Quartiles panel = PairedMs(closed, open);
     const double closedMs = closed.samples.Ms().median;
-    std::printf("  the panel open against closed: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
-                " %.3f ms over %d paired runs); processor %.3f ms\n",
-                panel.median, 100.0 * panel.median / closedMs, panel.lower, panel.upper,
-                overlayRounds, open.samples.CpuMs().median - closed.samples.CpuMs().median);
-    std::printf("  closed before it ever opened: %.3f ms a frame, processor %.3f ms; closed after"
-                " each open: %.3f (%.3f - %.3f) ms, processor %.3f ms\n",
-                1000.0 / neverOpened.fps, neverOpened.cpuMs, closedMs, closed.samples.Ms().low,
-                closed.samples.Ms().high, closed.samples.CpuMs().median);
+    std::printf(
+        "  the panel open against closed: %.3f ms, %.1f %% of a frame (quartiles %.3f to"
+        " %.3f ms over %d paired runs); processor %.3f ms\n",
+        panel.median, 100.0 * panel.median / closedMs, panel.lower, panel.upper, overlayRounds,
+        open.samples.CpuMs().median - closed.samples.CpuMs().median);
+    std::printf(
+        "  closed before it ever opened: %.3f ms a frame, processor %.3f ms; closed after"
+        " each open: %.3f (%.3f - %.3f) ms, processor %.3f ms\n",
+        1000.0 / neverOpened.fps, neverOpened.cpuMs, closedMs, closed.samples.Ms().low,
+        closed.samples.Ms().high, closed.samples.CpuMs().median);
     Configure(menu);  // the panel closed again
     CloseMainWindow();
 

@@ -27,8 +27,8 @@ using frame_capture::View;
 constexpr float LIGHT_DEGREES = 150.0f;
 constexpr int WIDTH = 600;  // the main window's client area as the program opens it
 constexpr int HEIGHT = 500;
-constexpr int MARGIN = 3;   // of background kept round the plane in the cropped pictures
-constexpr int GAP = 8;      // between the two halves of the side-by-side picture
+constexpr int MARGIN = 3;  // of background kept round the plane in the cropped pictures
+constexpr int GAP = 8;     // between the two halves of the side-by-side picture
 
 struct Rect {
     int x, y, width, height;
@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     for (const auto& p : pictures) {
         const std::string path = out + "/" + p.file;
         if (frame_capture::WritePng(path, p.picture)) {
-            std::printf("%s (%dx%d, %s)\n", path.c_str(), p.picture.width, p.picture.height, renderer);
+            std::printf("%s (%dx%d, %s)\n", path.c_str(), p.picture.width, p.picture.height,
+                        renderer);
         } else {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;

@@ -153,8 +153,8 @@ static int StampedMain(int argc, char** argv, char** envp) {
 
 int __libc_start_main(MainFunction main, int argc, char** argv, void (*init)(void),
                       void (*fini)(void), void (*rtldFini)(void), void* stackEnd) {
-    using Start = int (*)(MainFunction, int, char**, void (*)(void), void (*)(void),
-                          void (*)(void), void*);
+    using Start =
+        int (*)(MainFunction, int, char**, void (*)(void), void (*)(void), void (*)(void), void*);
     realMain = main;
     return Next<Start>("__libc_start_main")(StampedMain, argc, argv, init, fini, rtldFini,
                                             stackEnd);
@@ -253,8 +253,8 @@ int SDL_GL_LoadLibrary(const char* path) {
 }
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
-    static auto real = Next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>(
-        "SDL_CreateWindow");
+    static auto real =
+        Next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow");
     Add("SDL_CreateWindow>");
     SDL_Window* window = real(title, x, y, w, h, flags);
     Add("SDL_CreateWindow<");
@@ -289,7 +289,8 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     // Looked up here rather than linked, so the library adds no library to the run.
     using CurrentDisplay = Display* (*)();
     using Sync = int (*)(Display*, Bool);
-    auto currentDisplay = reinterpret_cast<CurrentDisplay>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"));
+    auto currentDisplay =
+        reinterpret_cast<CurrentDisplay>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"));
     auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
     if (Display* display = currentDisplay ? currentDisplay() : nullptr) {
         if (sync) sync(display, False);
@@ -337,12 +338,12 @@ XVisualInfo* glXGetVisualFromFBConfig(Display* display, GLXFBConfig config) {
 }
 
 // The first frame's GL work, as the program calls it: uploads, draws, the copy.
-#define STAMPED_GL(name, params, args)            \
-    void name params {                             \
+#define STAMPED_GL(name, params, args)                  \
+    void name params {                                  \
         static auto real = Next<void(*) params>(#name); \
-        Add(#name ">");                            \
-        real args;                                 \
-        Add(#name "<");                            \
+        Add(#name ">");                                 \
+        real args;                                      \
+        Add(#name "<");                                 \
     }
 STAMPED_GL(glTexImage2D,
            (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
@@ -359,8 +360,8 @@ STAMPED_GL(glReadPixels,
             void* pixels),
            (x, y, width, height, format, type, pixels))
 STAMPED_GL(glTexSubImage2D,
-           (GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
-            GLsizei height, GLenum format, GLenum type, const void* pixels),
+           (GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+            GLenum format, GLenum type, const void* pixels),
            (target, level, xoffset, yoffset, width, height, format, type, pixels))
 STAMPED_GL(glClear, (GLbitfield mask), (mask))
 

@@ -285,7 +285,8 @@ int main(int argc, char** argv) {
         } else if (std::atoi(argv[i]) > 0) {
             runs = std::atoi(argv[i]);
         } else {
-            std::fprintf(stderr, "usage: relievo_startbench [--timeline] [--program PATH] [runs]\n");
+            std::fprintf(stderr,
+                         "usage: relievo_startbench [--timeline] [--program PATH] [runs]\n");
             return 2;
         }
     }
@@ -350,17 +351,22 @@ int main(int argc, char** argv) {
     PrintSteps("relievo's steps", programRuns, STEPS_PROGRAM);
     std::vector<double> attribs, visuals, writes;
     for (const Run& run : programRuns) {
-        attribs.push_back(run.counts.count("glXGetFBConfigAttrib") ? run.counts.at("glXGetFBConfigAttrib") : 0);
-        visuals.push_back(run.counts.count("glXGetVisualFromFBConfig") ? run.counts.at("glXGetVisualFromFBConfig") : 0);
+        attribs.push_back(
+            run.counts.count("glXGetFBConfigAttrib") ? run.counts.at("glXGetFBConfigAttrib") : 0);
+        visuals.push_back(run.counts.count("glXGetVisualFromFBConfig")
+                              ? run.counts.at("glXGetVisualFromFBConfig")
+                              : 0);
         writes.push_back(run.counts.count("log-writes") ? run.counts.at("log-writes") : 0);
     }
-    std::printf("  calls: %.0f glXGetFBConfigAttrib, %.0f glXGetVisualFromFBConfig, %.0f writes"
-                " to the log\n",
-                bench::Median(attribs), bench::Median(visuals), bench::Median(writes));
+    std::printf(
+        "  calls: %.0f glXGetFBConfigAttrib, %.0f glXGetVisualFromFBConfig, %.0f writes"
+        " to the log\n",
+        bench::Median(attribs), bench::Median(visuals), bench::Median(writes));
     std::printf("\n");
     PrintSteps("the bare program's steps", bareRuns, STEPS_BARE);
     if (timeline) {
-        std::printf("\nrelievo's last run, stamp by stamp (ms since exec, since the stamp before):\n");
+        std::printf(
+            "\nrelievo's last run, stamp by stamp (ms since exec, since the stamp before):\n");
         PrintTimeline(programRuns.back());
         std::printf("\nthe bare program's last run:\n");
         PrintTimeline(bareRuns.back());
