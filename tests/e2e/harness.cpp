@@ -842,8 +842,12 @@ std::map<std::string, int> Program::ResourceCounts() const {
     XResClientIdValue* ids = nullptr;
     if (XResQueryClientIds(display, 1, &all, &count, &ids) != Success) return total;
     std::vector<XID> clients;
-    for (long i = 0; i < count; ++i)
-        if (XResGetClientPid(&ids[i]) == pid_) clients.push_back(ids[i].spec.client);
+    for (long i = 0; i < count; ++i) {
+        // Each value names its client first, then the length and the value of the id.
+        const auto& [named, length, value] = ids[i];
+        (void)length, (void)value;
+        if (XResGetClientPid(&ids[i]) == pid_) clients.push_back(named.client);
+    }
     XResClientIdsDestroy(count, ids);
     for (XID client : clients) {
         int types = 0;

@@ -265,8 +265,9 @@ std::string Pattern(const std::string& format) {
             pattern += c;
             continue;
         }
-        std::string spec;
-        while (++i < format.size() && std::strchr("0123456789.", format[i])) spec += format[i];
+        std::string widthAndPrecision;
+        while (++i < format.size() && std::strchr("0123456789.", format[i]))
+            widthAndPrecision += format[i];
         switch (format[i]) {
         case 's': pattern += "[^\\n]*"; break;
         case 'u': pattern += "[0-9]+"; break;
@@ -274,8 +275,9 @@ std::string Pattern(const std::string& format) {
         case 'i': pattern += "-?[0-9]+"; break;
         case 'c': pattern += "[^\\n]"; break;
         case 'f': {
-            const size_t dot = spec.find('.');
-            const int decimals = dot == std::string::npos ? 6 : std::stoi(spec.substr(dot + 1));
+            const size_t dot = widthAndPrecision.find('.');
+            const int decimals =
+                dot == std::string::npos ? 6 : std::stoi(widthAndPrecision.substr(dot + 1));
             pattern += "-?[0-9]+";
             if (decimals > 0) pattern += "\\.[0-9]{" + std::to_string(decimals) + "}";
             break;
