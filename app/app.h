@@ -4,6 +4,9 @@
 
 #include "platform/win32.h"
 
+// The caption (string 103) and the class name (string 109) into windowTitle and
+// windowClassName, before the class is registered.
+void LoadWindowStrings(HINSTANCE instance);
 void RegisterMainWindowClass(HINSTANCE instance, int fullscreen);
 // 1 when the window exists and everything hanging on its context is set up.
 int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen);

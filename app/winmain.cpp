@@ -9,6 +9,11 @@
 #include "res/resource.h"
 #include "state/state.h"
 
+void LoadWindowStrings(HINSTANCE instance) {
+    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
+    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+}
+
 void RegisterMainWindowClass(HINSTANCE instance, int fullscreen) {
     appLog.LogPrintf("Registering Window class..\n");
     WNDCLASSEXA windowClass = {};
@@ -85,8 +90,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     appLog.LogMemoryStatus();
 
     // Caption and class name
-    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
-    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+    LoadWindowStrings(instance);
 
     // Window class and main window
     RegisterMainWindowClass(instance, 0);

@@ -11,7 +11,6 @@
 #include "app/workbench.h"
 #include "platform/panel.h"
 #include "platform/testing.h"
-#include "res/resource.h"
 #include "state/state.h"
 #include "state/testing.h"
 
@@ -33,8 +32,7 @@ TEST(WorkbenchWithoutGlsl, ThePanelSaysWhyPerPixelLightingDoesNotRun) {
     ASSERT_TRUE(pt::StartLayer()) << "the gl tests need an X server";
     state_testing::ResetAppState();
     const HINSTANCE instance = pt::ModuleInstance();
-    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
-    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+    LoadWindowStrings(instance);
     RegisterMainWindowClass(instance, 1);
     ASSERT_TRUE(CreateMainWindow(instance, SW_HIDE, 0));
 

@@ -18,7 +18,6 @@
 #include "platform/panel.h"
 #include "platform/testing.h"
 #include "render/frame.h"
-#include "res/resource.h"
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/gl/gl_fixture.h"
@@ -63,8 +62,7 @@ protected:
         ASSERT_TRUE(pt::StartLayer()) << "the gl tests need an X server";
         state_testing::ResetAppState();
         const HINSTANCE instance = pt::ModuleInstance();
-        LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
-        LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+        LoadWindowStrings(instance);
         RegisterMainWindowClass(instance, 0);
         ASSERT_TRUE(CreateMainWindow(instance, SW_SHOWNORMAL, 0));
         Pump();

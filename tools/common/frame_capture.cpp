@@ -9,7 +9,6 @@
 #include "app/app.h"
 #include "platform/testing.h"
 #include "render/frame.h"
-#include "res/resource.h"
 
 #include <GL/gl.h>
 
@@ -100,8 +99,7 @@ bool Open(int width, int height) {
     // WinMain's first steps, with a class without the menu so that the
     // pictures show the frame alone; the window stays hidden.
     const HINSTANCE instance = platform_testing::ModuleInstance();
-    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
-    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+    LoadWindowStrings(instance);
     RegisterMainWindowClass(instance, 1);
     if (!CreateMainWindow(instance, SW_HIDE, 0)) {
         std::fprintf(stderr, "frame_capture: no main window\n");

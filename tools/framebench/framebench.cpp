@@ -34,7 +34,6 @@
 #include "render/frame.h"
 #include "render/parameters.h"
 #include "render/reference.h"
-#include "res/resource.h"
 #include "state/state.h"
 #include "tools/common/stats.h"
 
@@ -313,8 +312,7 @@ int main(int argc, char** argv) {
     if (seconds <= 0) seconds = 0.5;
     if (!platform_testing::StartLayer()) return 1;
     const HINSTANCE instance = platform_testing::ModuleInstance();
-    LoadStringA(instance, IDS_APP_TITLE, windowTitle, sizeof windowTitle);
-    LoadStringA(instance, IDC_BUMP, windowClassName, sizeof windowClassName);
+    LoadWindowStrings(instance);
 
     if (profileFrames > 0) {
         if (!OpenMainWindow(true)) return 1;
