@@ -5,7 +5,8 @@
 // the layer opens the display in main(); "relievo --help" must do neither. GCC
 // runs constructors of priority 101 before the default-priority construction of
 // every other object, and glibc hands functions of .init_array the process's
-// argc and argv.
+// argc and argv. The process is ready by then (platform/main.cpp's .preinit_array
+// code runs before every constructor): descriptors 0-2 are open and SIGPIPE ignored.
 #include <cstdio>
 #include <cstdlib>
 

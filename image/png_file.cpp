@@ -1,7 +1,10 @@
-// png_file.cpp -- PNG files through libpng, rows turned top-down as the format stores them.
+// png_file.cpp -- PNG files through libpng, rows turned top-down as the format stores them,
+// written under a name of their own and given theirs once whole.
 #include "image/png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -46,6 +49,31 @@ bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows, std::str
     return true;
 }
 
+// Creates the file the picture is written into, beside path (so it can take path's name
+// without a copy): path + ".<pid>-<n>.part", the first n not taken. The descriptor, or -1
+// with errno.
+int CreateBeside(const char* path, std::string* temporary) {
+    for (int n = 0; n < 100; ++n) {
+        *temporary =
+            std::string(path) + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part";
+        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;  // errno is EEXIST
+}
+
+// Gives the whole file its name, never in place of what has that name already, even one made
+// a moment ago: a rename that refuses an existing name, or a hard link and the removal of the
+// temporary name where the file system takes no such rename. False with errno (EEXIST when
+// the name is taken).
+bool NameWithoutReplacing(const std::string& temporary, const char* path) {
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (link(temporary.c_str(), path) != 0) return false;
+    unlink(temporary.c_str());
+    return true;
+}
+
 }  // namespace
 
 bool WritePngFile(const char* path, int width, int height, const unsigned char* rgb,
@@ -56,10 +84,17 @@ bool WritePngFile(const char* path, int width, int height, const unsigned char* 
         *error = "no picture";
         return false;
     }
-    // "x": made new, never through an existing name.
-    std::FILE* file = std::fopen(path, "wbx");
+    // Written under a name of its own: a write that fails (a full disk, a file-size limit)
+    // or a process that ends half-way leaves no cut picture under path.
+    std::string temporary;
+    const int fd = CreateBeside(path, &temporary);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
         *error = std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+            unlink(temporary.c_str());
+        }
         return false;
     }
     // PNG stores the top row first; libpng only reads the rows.
@@ -72,6 +107,10 @@ bool WritePngFile(const char* path, int width, int height, const unsigned char* 
         *error = std::strerror(errno);
         written = false;
     }
-    if (!written) std::remove(path);
+    if (written && !NameWithoutReplacing(temporary, path)) {
+        *error = std::strerror(errno);
+        written = false;
+    }
+    if (!written) unlink(temporary.c_str());
     return written;
 }

@@ -13,7 +13,7 @@
 //  [x] dropped files: drop.cpp's
 //  [x] window events: WM_SIZE (SIZE_MINIMIZED on minimise), WM_ACTIVATEAPP on focus,
 //      WM_CLOSE on the close request and on SDL_QUIT (to the main window), WM_PAINT
-//      on expose
+//      on expose; a termination signal handed on (layer.cpp) before each pump
 //  [x] GetAsyncKeyState: bit 15 while down, bit 0 when pressed since the last query
 //      of that key; keys and mouse buttons; focus loss releases every key
 //  [x] a key held when its window goes is released then; its repeated presses, and the
@@ -487,6 +487,7 @@ void TranslateEvent(const SDL_Event& event) {
 }  // namespace
 
 void PumpEvents() {
+    HandOffTerminationRequest();
     SDL_Event event;
     while (SDL_PollEvent(&event)) TranslateEvent(event);
     if (anyHeldInGoneWindow && KeysHeldInGoneWindowLetGo()) {
@@ -497,7 +498,10 @@ void PumpEvents() {
     }
 }
 
-void WaitForEvent() { SDL_WaitEvent(nullptr); }
+void WaitForEvent() {
+    while (!HandOffTerminationRequest())
+        if (SDL_WaitEventTimeout(nullptr, TERMINATION_WAIT_MS)) return;
+}
 
 uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutCharacter) {
     bool shift = (modifiers & MOD_SHIFT) != 0;

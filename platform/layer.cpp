@@ -7,7 +7,10 @@
 //      and timer, the reason on standard error, and no window can be created; no window is
 //      a drop target at start
 //  [x] stop: windows destroyed without messages, queues and tables emptied
-//  [x] SIGHUP: taken as SIGTERM (SDL's quit event, the close request)
+//  [x] termination signals (SIGTERM, SIGINT, SIGHUP): caught from the process's first code
+//      on (main.cpp), kept, and handed to the main window as its close request once there
+//      is one; a signal the process was started with ignored (nohup) stays ignored; SDL
+//      installs no handlers of its own
 #include <SDL.h>
 
 #include <signal.h>
@@ -28,9 +31,11 @@ bool started = false;
 bool noDisplay = false;
 bool glLibraryLoaded = false;
 
-// A hang-up (the terminal closed) takes the road of SIGTERM, which SDL turns into its
-// quit event and the layer into the close request; SIGQUIT keeps its default.
-void OnHangUp(int) { raise(SIGTERM); }
+// Set by the handler of a termination signal, cleared when the request is handed on.
+volatile sig_atomic_t terminationRequested = 0;
+
+// All the handler does: the request waits for the event pump (HandOffTerminationRequest).
+void OnTerminationSignal(int) { terminationRequested = 1; }
 
 // Says which X display could not be opened, and SDL's words for it.
 void ReportNoDisplay() {
@@ -61,6 +66,8 @@ bool StartLayer(bool headlessLayer) {
     // X11 alone, whatever SDL_VIDEODRIVER says: SDL's other drivers would draw where
     // nobody sees it (its offscreen one, at full speed) when no X display can be opened.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // The termination signals are the layer's own (CatchTerminationSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Uint32 subsystems =
         headlessLayer ? (SDL_INIT_EVENTS | SDL_INIT_TIMER) : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
     if (SDL_Init(subsystems) != 0) {
@@ -74,7 +81,6 @@ bool StartLayer(bool headlessLayer) {
     headless = headlessLayer;
     started = true;
     moduleInstance = NewHandle();
-    signal(SIGHUP, OnHangUp);
     ResetDrops();  // no window takes dropped files until it asks (DragAcceptFiles)
     return true;
 }
@@ -82,13 +88,13 @@ bool StartLayer(bool headlessLayer) {
 bool StartLayerWithoutDisplay() {
     if (started) return true;
     ReportNoDisplay();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
     }
     noDisplay = true;
     started = true;
-    signal(SIGHUP, OnHangUp);
     moduleInstance = NewHandle();
     return true;
 }
@@ -107,7 +113,6 @@ void StopLayer() {
     ResetInput();
     ResetResources();
     ResetDrops();
-    signal(SIGHUP, SIG_DFL);
     if (glLibraryLoaded) SDL_GL_UnloadLibrary();
     glLibraryLoaded = false;
     SDL_Quit();
@@ -120,5 +125,31 @@ void StopLayer() {
 bool IsHeadless() { return headless; }
 
 HINSTANCE ModuleInstance() { return moduleInstance; }
+
+void CatchTerminationSignals() {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;  // a file's read or write goes on under the handler
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+bool TakeTerminationRequest() {
+    if (!terminationRequested) return false;
+    terminationRequested = 0;  // one that comes in between is this one again: one close
+    return true;
+}
+
+bool HandOffTerminationRequest() {
+    Window* main = MainWindow();
+    if (!main || !TakeTerminationRequest()) return false;
+    PostInputMessage(main->handle, WM_CLOSE, 0, 0);
+    return true;
+}
 
 }  // namespace platform

@@ -41,6 +41,22 @@ void StopLayer();
 // Headless: no display; windows get records and event ids but no SDL window.
 bool IsHeadless();
 HINSTANCE ModuleInstance();
+// Termination signals. CatchTerminationSignals installs the handler of SIGTERM, SIGINT and
+// SIGHUP, each one not ignored already (an ignored one stays so: nohup); the handler only
+// records the request. main.cpp calls it from the process's first code, before the static
+// objects; a test program that never calls it gets no requests.
+void CatchTerminationSignals();
+// The one way a recorded request leaves the intake: true once for the signals received since
+// the last true (several count as one), which the caller then carries out as the close
+// request of the main window. False while none came.
+bool TakeTerminationRequest();
+// Called by the event pump, and by its wait at least every TERMINATION_WAIT_MS: when a
+// request is waiting and there is a main window, takes it and posts WM_CLOSE to that window
+// (the close request, as a window manager's close or SDL's quit event give); true then. Before
+// the main window exists the request is kept.
+bool HandOffTerminationRequest();
+// The handler cannot wake SDL's wait (it may run on any thread), so the wait looks this often.
+constexpr int TERMINATION_WAIT_MS = 100;
 // Each part's reset, called by StopLayer.
 void ResetWindows();
 void ResetMessages();
@@ -148,7 +164,8 @@ uint32_t MessageCharacter(const MSG& msg);
 
 // input.cpp -- turns every pending SDL event into messages.
 void PumpEvents();
-// Blocks until an SDL event is pending (does not take it).
+// Blocks until an SDL event is pending (does not take it), or a termination signal was handed
+// on as the main window's close request.
 void WaitForEvent();
 // The character a key gives with the modifiers: the layout's character when
 // SDL gave one, control characters for Ctrl+letter, else a US-layout table. 0

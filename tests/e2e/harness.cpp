@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -443,6 +444,18 @@ bool Program::Start() {
         // The program starts with standard input, output and error alone, as from a shell:
         // its open files are its own, not whatever the test's runner left open.
         close_range(3, ~0U, 0);
+        for (int fd : closed_) close(fd);
+        // Nor are the test's signal mask and dispositions the program's (signal() refuses
+        // SIGKILL, SIGSTOP and the C library's own, which keep theirs).
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+        for (int s : ignored_) signal(s, SIG_IGN);
+        if (fileSizeLimit_ >= 0) {
+            const rlimit limit = {rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execl(RELIEVO_BINARY, RELIEVO_BINARY, (char*)nullptr);
         _exit(127);
     }
@@ -861,6 +874,49 @@ std::map<std::string, int> Program::ResourceCounts() const {
         XFree(counts);
     }
     return total;
+}
+
+namespace {
+
+// The signals of a "SigIgn:" or "SigCgt:" line of /proc/<pid>/status, a bit each (bit 0:
+// signal 1); false when the process has gone.
+bool SignalMask(pid_t pid, const char* key, uint64_t* mask) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
+            std::string hex;
+            status >> hex;
+            *mask = std::strtoull(hex.c_str(), nullptr, 16);
+            return true;
+        }
+        status.ignore(4096, '\n');
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Program::WaitUntilIgnoring(int signal, int timeoutMs) {
+    std::error_code error;
+    const fs::path binary = fs::canonical(RELIEVO_BINARY, error);
+    const auto start = Clock::now();
+    while (Running() && !Expired(start, timeoutMs)) {
+        // Before the exec the child is the test program's copy, with the test's dispositions.
+        std::error_code gone;
+        const bool execed =
+            fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", gone) == binary;
+        uint64_t ignored = 0;
+        if (execed && SignalMask(pid_, "SigIgn:", &ignored) && (ignored >> (signal - 1) & 1))
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+bool Program::Ignores(int signal) const {
+    uint64_t ignored = 0;
+    return pid_ > 0 && SignalMask(pid_, "SigIgn:", &ignored) && (ignored >> (signal - 1) & 1);
 }
 
 std::map<int, std::string> Program::OpenFileTargets() const {

@@ -112,6 +112,14 @@ public:
         outputPipe_ = -1;
         return fd;
     }
+    // How the next Start starts the process, as a shell or a wrapper can: with these of its
+    // standard descriptors closed ("relievo 2>&-"), with a file-size limit in bytes
+    // ("ulimit -f"), with a signal ignored ("nohup" ignores SIGHUP). Otherwise descriptors
+    // 0-2 are open, there is no file-size limit, no signal is blocked and every one has its
+    // default action, whatever the test program's own are.
+    void CloseAtStart(std::vector<int> descriptors) { closed_ = std::move(descriptors); }
+    void LimitFileSize(long bytes) { fileSizeLimit_ = bytes; }
+    void IgnoreAtStart(int signal) { ignored_.push_back(signal); }
     const std::string& Directory() const { return directory_; }
     // A path beside the run directory for the test's own files (screenshots);
     // kept with the run when the test fails.
@@ -193,6 +201,13 @@ public:
     int WaitForExit(int timeoutMs = kDefaultTimeoutMs);
     bool Running();
 
+    // Waits until the started binary (the exec done) ignores the signal, polling its state
+    // every 0.2 ms: the moment a disposition the program sets takes effect. False when that
+    // did not come within the time-out or the program ended first.
+    bool WaitUntilIgnoring(int signal, int timeoutMs = kDefaultTimeoutMs);
+    // Whether the process ignores the signal now (SigIgn of /proc/<pid>/status).
+    bool Ignores(int signal) const;
+
     // The process id while it runs (0 once it has ended), for reading /proc.
     pid_t Pid() const { return pid_; }
     // Its open descriptors now, each with what it refers to (the link in /proc: a path,
@@ -226,6 +241,9 @@ private:
     std::function<void(const std::string&)> prepare_;
     bool outputToPipe_ = false;
     int outputPipe_ = -1;
+    std::vector<int> closed_;
+    long fileSizeLimit_ = -1;  // none
+    std::vector<int> ignored_;
 };
 
 // A private server with the program on it, started, and its main window: what most tests

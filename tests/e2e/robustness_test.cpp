@@ -1,20 +1,28 @@
 // robustness_test.cpp -- the real program at the edges of ordinary use: started with no X
 // display to open; given pictures that cannot be used (missing, a FIFO, a folder,
 // unreadable, not a BMP, ...) and a log that is a FIFO; with its standard error closed
-// under it; hung up on.
+// under it, or standard descriptors closed from the start; under a file-size limit; with
+// F12's picture watched as it is written; ended by signals from its first code on; hung up
+// on, also started with hang-ups ignored.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/gl/png_reader.h"
 
 namespace {
 
@@ -30,6 +38,24 @@ bool HasLine(const std::string& log, const std::string& line) {
         if (l == line) return true;
     return false;
 }
+
+// Waits until a line of the log matches the pattern (e2e::MatchLine); the line, or empty when
+// none came within the time-out or the program ended first.
+std::string WaitForLogLine(e2e::Program& program, const std::string& pattern) {
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < std::chrono::milliseconds(e2e::kDefaultTimeoutMs)) {
+        const bool running = program.Running();
+        for (const std::string& line : e2e::SplitLines(program.ReadLog()))
+            if (e2e::MatchLine(pattern, line)) return line;
+        if (!running) break;
+        e2e::SleepMs(20);
+    }
+    return std::string();
+}
+
+// The shutdown as the log shows it after a close request, to its last line.
+const std::vector<std::string> kShutdownLines = {"WM_CLOSE", "WM_DESTROY", "Restoring..",
+                                                 "HDC Released: %u", "Application terminated."};
 
 // A display number no server listens on: no socket and no lock file for it.
 std::string UnusedDisplay() {
@@ -316,5 +342,224 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal,
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// An inherited ignored SIGHUP ("nohup relievo &") stays ignored: a hang-up then neither ends
+// the program nor reaches it, and it goes on answering, to the end of its usual shutdown.
+TEST(EndingSignal, AHangUpIgnoredAtStartStaysIgnored) {
+    Running run;
+    run.relievo.IgnoreAtStart(SIGHUP);
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(run.relievo.Ignores(SIGHUP)) << "the program took the hang-up back";
+    ASSERT_EQ(kill(run.relievo.Pid(), SIGHUP), 0);
+    // The signal is taken at once; a close it made would come before the key's F12.
+    ASSERT_TRUE(run.relievo.TakeFocus(run.window));
+    run.relievo.Key("F12");
+    EXPECT_NE(WaitForLogLine(run.relievo, "Picture saved: %s"), "") << run.relievo.ReadLog();
+    EXPECT_FALSE(HasLine(run.relievo.ReadLog(), "WM_CLOSE")) << "the hang-up closed it";
+    EXPECT_TRUE(run.relievo.Ignores(SIGHUP));
+    ASSERT_TRUE(run.CloseAndEnd());
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), kShutdownLines));
+}
+
+// A termination signal at any moment from the program's first code on, the first
+// milliseconds included, ends it through its close request: status 0 and the shutdown's lines,
+// after the window it was still making. The first code is where the program ignores SIGPIPE,
+// which it does before anything else (before that the dynamic loader maps its libraries and
+// nothing of the program runs). Delays run from 0 to a second, a run in each stretch of a
+// logarithmic scale so that every seed tries the first milliseconds and the first frames;
+// the signals take turns. The seed is printed; RELIEVO_SIGNAL_SEED=N replays it.
+TEST(EndingSignal, AtAnyMomentFromTheFirstCodeOnEndsThroughTheCloseRequest) {
+    constexpr int kRuns = 24;
+    constexpr double kLongestDelayMs = 1000;
+    const char* seedText = std::getenv("RELIEVO_SIGNAL_SEED");
+    const unsigned long seed =
+        seedText && *seedText ? std::strtoul(seedText, nullptr, 10) : std::random_device{}();
+    printf("signal seed %lu (replay with RELIEVO_SIGNAL_SEED=%lu)\n", seed, seed);
+    SCOPED_TRACE("signal seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> within(0, 1);
+
+    e2e::XServer x;
+    ASSERT_TRUE(x.Start()) << x.Error();
+    const struct {
+        int number;
+        const char* name;
+    } signals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    int ended = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto& sent = signals[run % 3];
+        const double delayMs = std::pow(kLongestDelayMs + 1, (run + within(random)) / kRuns) - 1;
+        e2e::Program relievo(x);
+        ASSERT_TRUE(relievo.Start());
+        ASSERT_TRUE(relievo.WaitUntilIgnoring(SIGPIPE)) << "the program never ran its first code\n"
+                                                        << relievo.ReadStandardError();
+        std::this_thread::sleep_for(std::chrono::microseconds(long(delayMs * 1000)));
+        ASSERT_EQ(kill(relievo.Pid(), sent.number), 0);
+        const int status = relievo.WaitForExit();
+        const std::string log = relievo.ReadLog();
+        const std::vector<std::string> lines = e2e::SplitLines(log);
+        printf("%-7s after %7.2f ms: status %d, log ends \"%s\"\n", sent.name, delayMs, status,
+               lines.empty() ? "" : lines.back().c_str());
+        SCOPED_TRACE(std::string(sent.name) + " " + std::to_string(delayMs) +
+                     " ms after the first code");
+        EXPECT_EQ(status, 0) << relievo.ReadStandardError();
+        std::vector<std::string> expected = {"Main Window Created successfully, HWND: %u"};
+        expected.insert(expected.end(), kShutdownLines.begin(), kShutdownLines.end());
+        const bool shutDown = e2e::LinesInOrder(log, expected) && !lines.empty() &&
+                              lines.back() == "Application terminated.";
+        EXPECT_TRUE(shutDown) << log;
+        ended += status == 0 && shutDown;
+    }
+    printf("%d of %d runs ended through the close request\n", ended, kRuns);
+}
+
+// ---------------------------------------------------------------------------
+// Standard descriptors closed from the start; a file-size limit; F12's picture named whole
+// ---------------------------------------------------------------------------
+
+struct ClosedCase {
+    const char* name;
+    std::vector<int> descriptors;
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedAtStart : public ::testing::TestWithParam<ClosedCase> {};
+
+// "relievo 2>&-" and the like: each descriptor that came closed is /dev/null in the program, so
+// no file or connection takes its number (the X connection on 2 got the log's copies to
+// standard error in its protocol stream and hung start-up; with 1 and 2 closed the exit hung).
+// The program starts, draws and ends as usual.
+TEST_P(ClosedAtStart, EachIsOpenedOnDevNullAndTheProgramRunsToItsEnd) {
+    Running run;
+    run.relievo.CloseAtStart(GetParam().descriptors);
+    ASSERT_TRUE(run.Start());
+    const std::map<int, std::string> open = run.relievo.OpenFileTargets();
+    for (int fd : GetParam().descriptors) {
+        auto it = open.find(fd);
+        EXPECT_TRUE(it != open.end() && it->second == "/dev/null")
+            << "descriptor " << fd << ": " << (it == open.end() ? "closed" : it->second);
+    }
+    ASSERT_TRUE(run.CloseAndEnd());
+    const std::string log = run.relievo.ReadLog();
+    EXPECT_TRUE(e2e::LinesInOrder(log, {"Time to load textures: %f sec.", "WM_CLOSE", "WM_DESTROY",
+                                        "Application terminated."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedAtStart,
+                         ::testing::Values(ClosedCase{"StandardError", {2}},
+                                           ClosedCase{"OutputAndError", {1, 2}},
+                                           ClosedCase{"AllThree", {0, 1, 2}}),
+                         [](const ::testing::TestParamInfo<ClosedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The files in the run directory whose names begin with "relievo-": F12's pictures, whole or
+// not, and any file one is written under.
+std::vector<std::string> PictureFiles(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("relievo-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// "ulimit -f 8": the log reaches the limit during start-up; its writes past it fail and are
+// dropped, and the program starts, draws and ends as usual (SIGXFSZ used to end it there).
+TEST(FileSizeLimit, ALimitTheLogReachesDoesNotEndTheProgram_ErrorPath) {
+    constexpr long kLimit = 8 * 1024;
+    Running run;
+    run.relievo.LimitFileSize(kLimit);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.CloseAndEnd());
+    const std::string log = run.relievo.ReadLog();
+    EXPECT_EQ(long(log.size()), kLimit) << "the log written up to the limit";
+    EXPECT_EQ(log.rfind("Log File: Bump.wri \n", 0), 0u) << log;
+}
+
+// "ulimit -f 200", then F12: the picture (over 200 KiB) cannot be written whole; the write
+// fails, the log says the picture was not saved, and no file is left behind, neither under the
+// picture's name nor under the one it was written under. The program goes on to its end.
+TEST(FileSizeLimit, F12PastTheLimitSavesNoPictureAndSaysSo_ErrorPath) {
+    Running run;
+    run.relievo.LimitFileSize(200 * 1024);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.relievo.TakeFocus(run.window));
+    run.relievo.Key("F12");
+    const std::string line = WaitForLogLine(run.relievo, "Picture not saved: relievo-%s");
+    EXPECT_TRUE(e2e::MatchLine("Picture not saved: relievo-%u-%u.png (%s)", line))
+        << (run.relievo.Running() ? std::string("running")
+                                  : "ended, status " + std::to_string(run.relievo.WaitForExit()))
+        << "\n"
+        << run.relievo.ReadLog();
+    printf("%s\n", line.c_str());
+    EXPECT_EQ(PictureFiles(run.relievo.Directory()), std::vector<std::string>{});
+    ASSERT_TRUE(run.CloseAndEnd());
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(), kShutdownLines));
+}
+
+// F12's picture is written under a name of its own and takes its final name only whole, so a
+// process ended half-way (or a write that fails) never leaves a cut picture under that name:
+// the directory, watched with inotify while F12 saves, sees every write on the other name and
+// the final one appear once, by a rename or a link, after the last write.
+TEST(PictureFile, F12GivesThePictureItsNameOnlyWhenWhole) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.relievo.TakeFocus(run.window));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, run.relievo.Directory().c_str(),
+                                IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+              0);
+    run.relievo.Key("F12");
+    const std::string line = WaitForLogLine(run.relievo, "Picture saved: %s");
+    ASSERT_TRUE(e2e::MatchLine("Picture saved: relievo-%u-%u.png (%ux%u)", line))
+        << run.relievo.ReadLog();
+    char named[64] = {};
+    int width = 0, height = 0;
+    ASSERT_EQ(sscanf(line.c_str(), "Picture saved: %63s (%dx%d)", named, &width, &height), 3);
+    const std::string name = named;
+
+    struct Event {
+        uint32_t mask;
+        std::string name;
+    };
+    std::vector<Event> events;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len && std::string(event->name) != "Bump.wri")
+                events.push_back({event->mask, event->name});
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+
+    int appeared = -1, lastWrite = -1;
+    for (int i = 0; i < int(events.size()); ++i) {
+        const Event& e = events[i];
+        if (e.mask & (IN_MODIFY | IN_CLOSE_WRITE)) {
+            lastWrite = i;
+            EXPECT_NE(e.name, name) << "written to under its final name (event " << i << ")";
+        }
+        if ((e.mask & (IN_CREATE | IN_MOVED_TO)) && e.name == name) {
+            EXPECT_EQ(appeared, -1) << "the name appeared twice";
+            appeared = i;
+        }
+    }
+    printf("%zu events on the picture's files; written to up to event %d, %s named at %d\n",
+           events.size(), lastWrite, name.c_str(), appeared);
+    EXPECT_GE(lastWrite, 0) << "no write seen";
+    EXPECT_GT(appeared, lastWrite) << "the name came before the last write";
+    EXPECT_EQ(PictureFiles(run.relievo.Directory()), std::vector<std::string>{name})
+        << "the file it was written under is left";
+    png_test::Picture png;
+    std::string error;
+    EXPECT_TRUE(png_test::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
+    EXPECT_EQ(png.width, width);
+    EXPECT_EQ(png.height, height);
+    ASSERT_TRUE(run.CloseAndEnd());
+}
 
 }  // namespace

@@ -1,0 +1,5 @@
+# PNG files as the program writes them (F12): whole, under their name only once complete,
+# never over an existing name.
+relievo_test(image_png_file_test LEVEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_png_file_test.cpp
+  LIBS relievo_image PkgConfig::PNG)
