@@ -9,6 +9,7 @@
 #include <string>
 
 #include "image/emboss_textures.h"
+#include "log/log_file.h"
 #include "render/frame_times.h"
 #include "render/parameters.h"
 #include "render/picture.h"
@@ -50,7 +51,8 @@ float plotTimes[FRAME_TIMES_KEPT];
 float rankTimes[FRAME_TIMES_KEPT];
 PANELPLOT plot = {plotTimes, 0, 0.0f, 1.0f, plotCaption};
 
-// The user's pictures in the textures now, loaded again into each new context.
+// The user's pictures in the textures now, kept to go into each new context, and their files.
+KeptPicture keptHeight, keptBase;
 std::string heightPath, basePath;
 
 const PANELROW rows[] = {
@@ -147,23 +149,45 @@ const char* BaseName(const std::string& path) {
     return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
-bool LoadPicture(const std::string& path, EmbossPicture which) {
-    int width = 0, height = 0;
-    std::string reason;
-    if (!LoadEmbossPicture(path.c_str(), which, &width, &height, &reason)) {  // logs why
-        std::snprintf(pictureStatus, sizeof pictureStatus, "Refused %s: %s", BaseName(path),
-                      reason.c_str());
-        return false;
-    }
-    appLog.LogPrintf("%s loaded: %s (%dx%d)\n", PictureName(which), path.c_str(), width, height);
+// "Refused <name>: <reason>" in the panel (an entry that names no file quoted, as the log
+// has it), the name shortened in its middle when the whole would not fit.
+void ShowRefusal(const std::string& name, const std::string& reason, bool entry = false) {
+    const char* opening = entry ? "dropped entry \"" : "";
+    const char* closing = entry ? "\"" : "";
+    const size_t fixed =
+        std::strlen("Refused : ") + std::strlen(opening) + std::strlen(closing) + reason.size();
+    const size_t room = sizeof pictureStatus - 1 > fixed ? sizeof pictureStatus - 1 - fixed : 0;
+    std::snprintf(pictureStatus, sizeof pictureStatus, "Refused %s%s%s: %s", opening,
+                  ShortenInMiddle(name, room).c_str(), closing, reason.c_str());
+}
+
+// The lines that say a picture of the user's is in the textures: the log's (with the whole
+// path, shortened in its middle only past the log's limit) and the panel's.
+void ReportPicture(const std::string& path, EmbossPicture which, int width, int height) {
+    const std::string size = " (" + std::to_string(width) + "x" + std::to_string(height) + ")\n";
+    const size_t fixed = std::strlen(PictureName(which)) + std::strlen(" loaded: ") + size.size();
+    appLog.LogPrintf("%s loaded: %s (%dx%d)\n", PictureName(which),
+                     ShortenInMiddle(path, LOG_MESSAGE_MAX - fixed).c_str(), width, height);
     std::snprintf(pictureStatus, sizeof pictureStatus, "%s: %s, %d x %d", PictureName(which),
                   BaseName(path), width, height);
+}
+
+bool LoadPicture(const std::string& path, EmbossPicture which) {
+    KeptPicture& kept = which == PICTURE_HEIGHT_MAP ? keptHeight : keptBase;
+    std::string reason;
+    if (!LoadEmbossPicture(path.c_str(), which, &kept, &reason)) {  // logs why
+        ShowRefusal(BaseName(path), reason);
+        return false;
+    }
+    ReportPicture(path, which, kept.Width(), kept.Height());
     (which == PICTURE_HEIGHT_MAP ? heightPath : basePath) = path;
     return true;
 }
 
 void RestorePictures() {
     LoadEmbossTextures();  // basetex.bmp and bump.bmp, as at start-up
+    keptHeight.Clear();
+    keptBase.Clear();
     heightPath.clear();
     basePath.clear();
     std::snprintf(pictureStatus, sizeof pictureStatus, "Pictures: basetex.bmp and bump.bmp");
@@ -190,10 +214,14 @@ int WorkbenchOpen() { return open; }
 
 void RestoreWorkbench(HWND window) {
     if (open) Attach(window);
-    // The new context has the start-up pictures; the user's go back in.
-    const std::string height = heightPath, base = basePath;
-    if (!height.empty()) LoadPicture(height, PICTURE_HEIGHT_MAP);
-    if (!base.empty()) LoadPicture(base, PICTURE_BASE_TEXTURE);
+    // The new context has the start-up pictures; the user's go back in, from memory: their
+    // files may have changed or gone since they were dropped.
+    for (KeptPicture* kept : {&keptHeight, &keptBase}) {
+        if (kept->Empty()) continue;
+        kept->Upload();
+        ReportPicture(kept == &keptHeight ? heightPath : basePath, kept->Which(), kept->Width(),
+                      kept->Height());
+    }
 }
 
 bool WorkbenchCommand(WORD id, WORD) {
@@ -235,10 +263,16 @@ void UpdateWorkbench() {
 void DropFiles(HDROP drop) {
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
     if (count > 0) {
+        // One picture at a time: the first of the files dropped.
         std::string path(DragQueryFileA(drop, 0, nullptr, 0), '\0');
         DragQueryFileA(drop, 0, &path[0], static_cast<UINT>(path.size() + 1));
-        // One picture at a time: the first of the files dropped.
-        LoadPicture(path, static_cast<EmbossPicture>(dropTarget));
+        if (const char* problem = DragQueryEntryProblem(drop, 0)) {
+            // An entry that names no file: it is named as it was dropped.
+            LogUnusableEntry(path, problem);
+            ShowRefusal(path, problem, true);
+        } else {
+            LoadPicture(path, static_cast<EmbossPicture>(dropTarget));
+        }
     }
     DragFinish(drop);
 }

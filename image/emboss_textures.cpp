@@ -8,6 +8,7 @@
 
 #include "image/bitmap_image.h"
 #include "image/image_local.h"
+#include "log/log_file.h"
 #include "state/state.h"
 
 #include <GL/gl.h>
@@ -33,14 +34,47 @@ bool UploadHeightTextures(int width, int height, const unsigned char* rgb) {
 
 namespace {
 
-// A picture that cannot be used says so, with the reason: at start-up the textures it would
-// have made stay without an image (the plane then shows white), and nothing else does; a
-// picture of the user's leaves the textures as they were.
-void LogUnusable(const char* fileName, const std::string& reason) {
-    appLog.LogPrintf("Cannot use %s: %s.\n", fileName, reason.c_str());
+// The two height textures from a buffer of inverse texels, which it leaves as it found it:
+// a texel and its inverse add up to 128, so each is what 128 leaves of the other.
+void UploadHeightTexturesFromInverse(int width, int height, unsigned char* inverse) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    for (size_t i = 0; i < bytes; ++i) inverse[i] = static_cast<unsigned char>(128 - inverse[i]);
+    UploadRgbTexture(TEX_HEIGHT, GL_DECAL, width, height, inverse);
+    for (size_t i = 0; i < bytes; ++i) inverse[i] = static_cast<unsigned char>(128 - inverse[i]);
+    UploadRgbTexture(TEX_HEIGHT_INV, GL_DECAL, width, height, inverse);
+}
+
+// The image's RGB buffer, now the caller's (to free()); the image keeps the rest. Converted in
+// place, the RGB buffer is the pixels' one.
+unsigned char* TakeRgb(BitmapImage& image) {
+    unsigned char* rgb = image.rgb;
+    if (image.pixels == rgb) image.pixels = nullptr;
+    image.rgb = nullptr;
+    return rgb;
+}
+
+// "Cannot use <name>: <reason>." within the log's limit: the name gives way.
+void LogUnusable(const std::string& opening, const std::string& name, const std::string& closing,
+                 const std::string& reason) {
+    const size_t fixed = std::strlen("Cannot use ") + opening.size() + closing.size() +
+                         std::strlen(": ") + reason.size() + std::strlen(".\n");
+    const size_t room = LOG_MESSAGE_MAX > fixed ? LOG_MESSAGE_MAX - fixed : 0;
+    appLog.LogPrintf("Cannot use %s%s%s: %s.\n", opening.c_str(),
+                     ShortenInMiddle(name, room).c_str(), closing.c_str(), reason.c_str());
 }
 
 }  // namespace
+
+// A picture that cannot be used says so, with the reason: at start-up the textures it would
+// have made stay without an image (the plane then shows white), and nothing else does; a
+// picture of the user's leaves the textures as they were.
+void LogUnusablePicture(const std::string& path, const std::string& reason) {
+    LogUnusable("", path, "", reason);
+}
+
+void LogUnusableEntry(const std::string& entry, const std::string& reason) {
+    LogUnusable("dropped entry \"", entry, "\"", reason);
+}
 
 void LoadEmbossTextures() {
     BitmapImage image;
@@ -48,10 +82,10 @@ void LoadEmbossTextures() {
     const DWORD start = timeGetTime();
 
     if (!image.LoadTexture("basetex.bmp", TEX_BASE))
-        LogUnusable("basetex.bmp", image.DescribeFailure());
+        LogUnusablePicture("basetex.bmp", image.DescribeFailure());
     // A missing or unreadable bump map leaves the object empty: both height
     // textures are then defined as 0 x 0.
-    if (!image.Load("bump.bmp")) LogUnusable("bump.bmp", image.DescribeFailure());
+    if (!image.Load("bump.bmp")) LogUnusablePicture("bump.bmp", image.DescribeFailure());
     // The height map's own buffer serves as the scratch buffer: nothing else needs it.
     UploadHeightTexturesInPlace(image.width, image.height, image.rgb);
 
@@ -59,20 +93,49 @@ void LoadEmbossTextures() {
     appLog.LogPrintf("Time to load textures: %.2f sec.\n", elapsed * 0.001);
 }
 
-bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* height,
+KeptPicture& KeptPicture::operator=(KeptPicture&& other) noexcept {
+    if (this == &other) return *this;
+    Clear();
+    std::swap(which_, other.which_);
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    std::swap(texels_, other.texels_);
+    return *this;
+}
+
+void KeptPicture::Upload() {
+    if (!texels_) return;
+    if (which_ == PICTURE_BASE_TEXTURE) {
+        UploadRgbTexture(TEX_BASE, GL_MODULATE, width_, height_, texels_);
+    } else {
+        UploadHeightTexturesFromInverse(width_, height_, texels_);
+    }
+}
+
+void KeptPicture::Clear() {
+    free(texels_);
+    texels_ = nullptr;
+    width_ = height_ = 0;
+}
+
+bool LoadEmbossPicture(const char* path, EmbossPicture which, KeptPicture* kept,
                        std::string* reason) {
     BitmapImage image;
     if (!image.Load(path)) {
         *reason = image.DescribeFailure();
-        LogUnusable(path, *reason);
+        LogUnusablePicture(path, *reason);
         return false;
     }
     if (which == PICTURE_BASE_TEXTURE) {
         UploadRgbTexture(TEX_BASE, GL_MODULATE, image.width, image.height, image.rgb);
     } else {
-        UploadHeightTexturesInPlace(image.width, image.height, image.rgb);
+        UploadHeightTexturesInPlace(image.width, image.height, image.rgb);  // leaves inverses
     }
-    *width = image.width;
-    *height = image.height;
+    KeptPicture loaded;
+    loaded.which_ = which;
+    loaded.width_ = image.width;
+    loaded.height_ = image.height;
+    loaded.texels_ = TakeRgb(image);
+    *kept = std::move(loaded);
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Fixed texture object names.
 enum : unsigned int {
@@ -36,10 +37,48 @@ void UploadHeightTexturesInPlace(int width, int height, unsigned char* rgb);
 // Which texture a picture of the user's takes the place of.
 enum EmbossPicture { PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE };
 
+// A picture of the user's as its textures were made from it, kept so that a new context (a
+// display-mode switch makes one) gets the same textures again without the file, which may have
+// changed or gone since: the base texture's resampled RGB as uploaded, or the height map's
+// inverse texels (what preparing the two height textures leaves in its buffer), width x
+// height x 3 bytes in either case.
+class KeptPicture {
+public:
+    KeptPicture() = default;
+    ~KeptPicture() { Clear(); }
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+    KeptPicture(KeptPicture&& other) noexcept { *this = std::move(other); }
+    KeptPicture& operator=(KeptPicture&& other) noexcept;
+
+    bool Empty() const { return texels_ == nullptr; }
+    EmbossPicture Which() const { return which_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Defines its textures again, in the current context, as they were made at the load; the
+    // buffer is the same afterwards. Nothing when empty.
+    void Upload();
+    void Clear();
+
+private:
+    friend bool LoadEmbossPicture(const char*, EmbossPicture, KeptPicture*, std::string*);
+    EmbossPicture which_ = PICTURE_HEIGHT_MAP;
+    int width_ = 0, height_ = 0;
+    unsigned char* texels_ = nullptr;  // malloc'd
+};
+
 // A BMP file of the user's, read, resampled and prepared as the start-up pictures are
 // (BitmapImage::Load, then the base texture's upload, or the two height textures) into the
-// current context's textures. Its size after resampling goes to width and height. On a
-// refusal the textures stay as they were: false with why in reason ("not a BMP file"), which
-// the log names as it names a start-up picture that cannot be used. Needs a current context.
-bool LoadEmbossPicture(const char* path, EmbossPicture which, int* width, int* height,
+// current context's textures, and kept in memory (the reader's own buffer, no copy) for
+// later contexts. On a refusal the textures and kept stay as they were: false with why in
+// reason ("not a BMP file"), which the log names as it names a start-up picture that cannot
+// be used. Needs a current context.
+bool LoadEmbossPicture(const char* path, EmbossPicture which, KeptPicture* kept,
                        std::string* reason);
+
+// The log's line for a picture that cannot be used: "Cannot use <path>: <reason>.". A path too
+// long for the line is shortened in its middle, so the line keeps its reason.
+void LogUnusablePicture(const std::string& path, const std::string& reason);
+// The same for an entry of a drop that names no file: "Cannot use dropped entry "<entry>":
+// <reason>.".
+void LogUnusableEntry(const std::string& entry, const std::string& reason);

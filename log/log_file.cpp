@@ -80,13 +80,27 @@ void LogFile::LogWrite(const char* text) {
 }
 
 void LogFile::LogPrintf(const char* format, ...) {
-    // vsnprintf stops at 1023 characters and always terminates the buffer, so
+    // vsnprintf stops at LOG_MESSAGE_MAX characters and always terminates the buffer, so
     // a longer message is cut there.
-    char message[1024];
+    char message[LOG_MESSAGE_MAX + 1];
     va_list args;
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
     LogWrite(message);
     OutputDebugStringA(message);
+}
+
+std::string ShortenInMiddle(const std::string& text, size_t room) {
+    static const char ellipsis[] = "...";
+    const size_t marks = sizeof ellipsis - 1;
+    if (room < marks + 2) room = marks + 2;
+    if (text.size() <= room) return text;
+    // A UTF-8 continuation byte (10xxxxxx) is never where a kept piece begins or ends.
+    auto continuation = [&](size_t i) { return i < text.size() && (text[i] & 0xC0) == 0x80; };
+    size_t head = (room - marks + 1) / 2;
+    size_t tail = text.size() - (room - marks - head);
+    while (head > 0 && continuation(head)) --head;
+    while (tail < text.size() && continuation(tail)) ++tail;
+    return text.substr(0, head) + ellipsis + text.substr(tail);
 }

@@ -5,7 +5,18 @@
 // LogPrintf also sends its text to the debugger output; LogWrite does not.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/win32.h"
+
+// The longest message LogPrintf writes, its line end included: a longer one is cut there.
+constexpr size_t LOG_MESSAGE_MAX = 1023;
+
+// text as it is when it has at most room characters; else its start and its end with "..."
+// between, room characters in all, so that what follows it in a line of limited length
+// survives. A UTF-8 character is never cut in two. Less than 5 of room keeps 5.
+std::string ShortenInMiddle(const std::string& text, size_t room);
 
 class LogFile {
 public:
@@ -16,7 +27,7 @@ public:
     explicit LogFile(const char* name);
     ~LogFile() {}
 
-    // Formats at most 1023 characters (a longer message is cut there), writes
+    // Formats at most LOG_MESSAGE_MAX characters (a longer message is cut there), writes
     // them to the file and then to the debugger output.
     void LogPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Writes the text literally to the file only.

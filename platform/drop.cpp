@@ -2,14 +2,22 @@
 //
 //  [x] DragAcceptFiles: a window is a drop target (SDL's XDND target on X11) only while it
 //      accepts files; at start no window is one, so a drag over it shows it takes nothing
-//  [x] one WM_DROPFILES a drop, posted when the drop is complete, with every file in it;
+//  [x] one WM_DROPFILES a drop, posted when the drop is complete, with every entry in it;
 //      a drop on a window that does not accept files is dropped
-//  [x] DragQueryFileA: the count, or a path and its length; DragFinish frees the paths
+//  [x] the entries as the drag source offered them: on X11 the layer reads the drop's
+//      text/uri-list itself (x11_drop.cpp), since SDL keeps only the entries it can make
+//      paths of and makes a relative one into the byte before it; elsewhere SDL's paths
+//  [x] DragQueryFileA: the count, or a path (an entry that names no file: as offered) and its
+//      length; DragQueryEntryProblem: why an entry names no file; DragFinish frees them
 //  [ ] DragQueryPoint: SDL gives no drop position; text dropped (not files) is ignored
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,29 +27,177 @@ namespace platform {
 
 namespace {
 
-std::map<unsigned int, std::vector<std::string>> pending;  // by SDL window id, under way
-std::map<HDROP, std::vector<std::string>> drops;           // posted, until DragFinish
+using Entries = std::vector<DropEntry>;
+
+std::map<unsigned int, std::vector<std::string>> pending;  // SDL's paths, by SDL window id
+// The lists read from the X server, by SDL window id: the one of the drop SDL is reading now,
+// then one for each drop SDL completed (none where it read no list), in the order of their
+// completions.
+std::map<unsigned int, Entries> offered;
+std::map<unsigned int, std::deque<std::optional<Entries>>> completed;
+std::map<HDROP, Entries> drops;  // posted, until DragFinish
+bool watching = false;
+
+const char* const DROP_EMPTY = "empty";
+const char* const DROP_RELATIVE = "not an absolute path";
+const char* const DROP_NOT_FILE_URI = "not a file URI";
+const char* const DROP_OTHER_MACHINE = "a file of another machine";
+const char* const DROP_ZERO_BYTE = "a path with a zero byte";
+
+DropEntry Refused(const std::string& offered, const char* problem) {
+    DropEntry entry;
+    entry.offered = offered;
+    entry.problem = problem;
+    return entry;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// %XX escapes decoded; a '%' without two hex digits after it stays as it is.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The URI's scheme in lower case ("file"), or empty when it has none: letters, digits, '+',
+// '-' and '.' after a first letter, up to a ':'.
+std::string SchemeOf(const std::string& uri) {
+    if (uri.empty() || !std::isalpha(static_cast<unsigned char>(uri[0]))) return "";
+    for (size_t i = 0; i < uri.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(uri[i]);
+        if (c == ':') {
+            std::string scheme = uri.substr(0, i);
+            for (char& s : scheme)
+                s = static_cast<char>(std::tolower(static_cast<unsigned char>(s)));
+            return scheme;
+        }
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "";
+    }
+    return "";
+}
+
+bool ThisMachine(const std::string& host) {
+    if (host.empty() || host == "localhost") return true;
+    char name[256] = "";
+    return gethostname(name, sizeof name - 1) == 0 && host == name;
+}
 
 void Complete(unsigned int windowId) {
-    auto it = pending.find(windowId);
-    if (it == pending.end()) return;
-    std::vector<std::string> files = std::move(it->second);
-    pending.erase(it);
+    std::optional<Entries> listed;
+    if (auto it = completed.find(windowId); it != completed.end()) {
+        if (!it->second.empty()) {
+            listed = std::move(it->second.front());
+            it->second.pop_front();
+        }
+        if (it->second.empty()) completed.erase(it);
+    }
+    Entries entries;
+    if (auto it = pending.find(windowId); it != pending.end()) {
+        if (!listed)
+            for (const std::string& path : it->second) entries.push_back(EntryFromPath(path));
+        pending.erase(it);
+    }
+    if (listed) entries = std::move(*listed);
     Window* window = FindWindowBySdlId(windowId);
-    if (!window || !window->acceptsFiles || files.empty()) return;
+    if (!window || !window->acceptsFiles || entries.empty()) return;
     const HDROP drop = NewHandle();
-    drops[drop] = std::move(files);
+    drops[drop] = std::move(entries);
     PostInputMessage(window->handle, WM_DROPFILES, (WPARAM)drop, 0);
+}
+
+// Called by SDL as it queues each event, so in step with its reading of the drop: the list
+// arrives before SDL makes its paths and completes the drop, and each completion takes the
+// list read for it.
+int WatchDropEvents(void*, SDL_Event* event) {
+    unsigned int windowId = 0;
+    std::string list;
+    if (ReadDroppedUriList(*event, &windowId, &list)) {
+        Entries& entries = offered[windowId];
+        entries.clear();
+        for (const std::string& uri : UriListEntries(list)) entries.push_back(EntryFromUri(uri));
+    } else if (event->type == SDL_DROPCOMPLETE) {
+        auto it = offered.find(event->drop.windowID);
+        std::optional<Entries> listed;
+        if (it != offered.end()) {
+            listed = std::move(it->second);
+            offered.erase(it);
+        }
+        completed[event->drop.windowID].push_back(std::move(listed));
+    }
+    return 1;
 }
 
 }  // namespace
 
+DropEntry EntryFromUri(const std::string& uri) {
+    if (uri.empty()) return Refused(uri, DROP_EMPTY);
+    const std::string scheme = SchemeOf(uri);
+    if (scheme.empty()) return Refused(uri, uri[0] == '/' ? DROP_NOT_FILE_URI : DROP_RELATIVE);
+    if (scheme != "file") return Refused(uri, DROP_NOT_FILE_URI);
+    std::string rest = uri.substr(scheme.size() + 1);
+    if (rest.compare(0, 2, "//") == 0) {  // an authority: the machine
+        const size_t slash = rest.find('/', 2);
+        const std::string host = rest.substr(2, slash == std::string::npos ? slash : slash - 2);
+        if (!ThisMachine(host)) return Refused(uri, DROP_OTHER_MACHINE);
+        rest = slash == std::string::npos ? "" : rest.substr(slash);
+    }
+    if (rest.empty() || rest[0] != '/') return Refused(uri, DROP_RELATIVE);
+    DropEntry entry;
+    entry.offered = uri;
+    entry.path = Unescape(rest);
+    if (entry.path.find('\0') != std::string::npos) return Refused(uri, DROP_ZERO_BYTE);
+    return entry;
+}
+
+DropEntry EntryFromPath(const std::string& path) {
+    if (path.empty()) return Refused(path, DROP_EMPTY);
+    if (path[0] != '/') return Refused(path, DROP_RELATIVE);
+    DropEntry entry;
+    entry.offered = path;
+    entry.path = path;
+    return entry;
+}
+
+std::vector<std::string> UriListEntries(const std::string& list) {
+    std::vector<std::string> entries;
+    size_t start = 0;
+    for (;;) {
+        size_t end = list.find('\n', start);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = list.size();
+        const size_t stop = end > start && list[end - 1] == '\r' ? end - 1 : end;
+        if (stop == start || list[start] != '#')
+            entries.push_back(list.substr(start, stop - start));
+        start = end + 1;
+        if (!ended || start >= list.size()) return entries;
+    }
+}
+
 // SDL makes every window a drop target while file drops are enabled: on while any window
-// accepts them.
+// accepts them, and with them SDL's X events, through which the lists arrive.
 void UpdateDropTargets() {
     bool any = false;
     for (Window* window : AllWindows()) any = any || window->acceptsFiles;
+    if (any && !watching) SDL_AddEventWatch(WatchDropEvents, nullptr);
+    watching = watching || any;
     SDL_EventState(SDL_DROPFILE, any ? SDL_ENABLE : SDL_DISABLE);
+    SDL_EventState(SDL_SYSWMEVENT, any ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool TranslateDropEvent(const SDL_Event& event) {
@@ -55,15 +211,21 @@ bool TranslateDropEvent(const SDL_Event& event) {
         return true;
     case SDL_DROPTEXT: SDL_free(event.drop.file); return true;
     case SDL_DROPCOMPLETE: Complete(event.drop.windowID); return true;
+    case SDL_SYSWMEVENT: return true;  // read as it came (WatchDropEvents), nothing more
     default: return false;
     }
 }
 
 void ResetDrops() {
+    if (watching) SDL_DelEventWatch(WatchDropEvents, nullptr);
+    watching = false;
     pending.clear();
+    offered.clear();
+    completed.clear();
     drops.clear();
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
 }
 
 }  // namespace platform
@@ -77,19 +239,35 @@ void DragAcceptFiles(HWND handle, BOOL accept) {
     UpdateDropTargets();
 }
 
-UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size) {
+namespace {
+
+const DropEntry* EntryOf(HDROP drop, UINT index) {
     auto it = drops.find(drop);
-    if (it == drops.end()) return 0;
-    const std::vector<std::string>& files = it->second;
-    if (index == 0xFFFFFFFFu) return (UINT)files.size();
-    if (index >= files.size()) return 0;
-    const std::string& path = files[index];
+    if (it == drops.end() || index >= it->second.size()) return nullptr;
+    return &it->second[index];
+}
+
+}  // namespace
+
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size) {
+    if (index == 0xFFFFFFFFu) {
+        auto it = drops.find(drop);
+        return it == drops.end() ? 0 : (UINT)it->second.size();
+    }
+    const DropEntry* entry = EntryOf(drop, index);
+    if (!entry) return 0;
+    const std::string& path = entry->problem ? entry->offered : entry->path;
     if (buffer && size > 0) {
         const size_t n = path.size() < size - 1 ? path.size() : size - 1;
         std::memcpy(buffer, path.data(), n);
         buffer[n] = '\0';
     }
     return (UINT)path.size();
+}
+
+const char* DragQueryEntryProblem(HDROP drop, UINT index) {
+    const DropEntry* entry = EntryOf(drop, index);
+    return entry ? entry->problem : nullptr;
 }
 
 void DragFinish(HDROP drop) { drops.erase(drop); }

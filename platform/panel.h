@@ -89,7 +89,13 @@ typedef HANDLE HDROP;
 void DragAcceptFiles(HWND window, BOOL accept);
 // index 0xFFFFFFFF: the number of files. Otherwise the index's path, into buffer (at most
 // size characters with the ending 0); the path's length without the 0, whatever the buffer
-// (so a null buffer asks for the length); 0 for an index past the last.
+// (so a null buffer asks for the length); 0 for an index past the last. A drop holds every
+// entry the drag source offered: one that names no file here (an empty one, a relative path,
+// a URI of another scheme) comes as it was offered, and DragQueryEntryProblem says why.
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// Why the index's entry names no file here ("empty", "not an absolute path", "not a file
+// URI", "a file of another machine"), or null when DragQueryFileA gives its path (and for an
+// index past the last).
+const char* DragQueryEntryProblem(HDROP drop, UINT index);
 // The drop's paths are released.
 void DragFinish(HDROP drop);

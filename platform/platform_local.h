@@ -234,6 +234,25 @@ void FullScreenSize(int* width, int* height);
 // drop.cpp -- files dropped on a window (SDL's drop events) into WM_DROPFILES.
 // True when the event was one of a drop's, taken here.
 bool TranslateDropEvent(const SDL_Event& event);
+// One entry of a drop: as the drag source offered it, and the path it names here or why it
+// names none.
+struct DropEntry {
+    std::string offered;
+    std::string path;               // when problem is null
+    const char* problem = nullptr;  // "empty", "not an absolute path", "not a file URI", ...
+};
+// An entry of a text/uri-list: a file URI of this machine ("file:///p", "file:/p",
+// "file://localhost/p", "file://<host name>/p") names its path, percent escapes decoded.
+DropEntry EntryFromUri(const std::string& uri);
+// A file as SDL reports it, a path: refused when empty or relative.
+DropEntry EntryFromPath(const std::string& path);
+// The entries of a text/uri-list: its lines, each ended by CR LF or LF (the last one may have
+// no ending), but the comments (lines that start with '#'). An empty list is one empty entry.
+std::vector<std::string> UriListEntries(const std::string& list);
+// x11_drop.cpp -- the text/uri-list of a drop as the drag source handed it over: true when the
+// event is SDL's X event (SDL_SYSWMEVENT) that brings it to one of the layer's windows, with
+// the window's SDL id and the list read from the property the selection was put in.
+bool ReadDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list);
 // Forgets the drops under way and those not finished, and makes no window a drop target.
 void ResetDrops();
 // Makes SDL's windows drop targets while any window accepts files (SDL has one switch for all).

@@ -725,6 +725,13 @@ void SendXdnd(Display* display, Window target, Atom type, const long (&data)[5])
 Program::DropResult Program::DropFiles(const TopWindow& window,
                                        const std::vector<std::string>& paths, int x, int y,
                                        int timeoutMs) {
+    std::string list;
+    for (const std::string& path : paths) list += FileUri(path) + "\r\n";
+    return DropUriList(window, list, x, y, timeoutMs);
+}
+
+Program::DropResult Program::DropUriList(const TopWindow& window, const std::string& list, int x,
+                                         int y, int timeoutMs) {
     DropResult result;
     Display* display = XOpenDisplay(server_.Name().c_str());
     if (!display) return result;
@@ -754,8 +761,6 @@ Program::DropResult Program::DropFiles(const TopWindow& window,
         return result;
     }
 
-    std::string list;
-    for (const std::string& path : paths) list += FileUri(path) + "\r\n";
     const Window source =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, selection, source, CurrentTime);

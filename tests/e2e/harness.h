@@ -175,6 +175,10 @@ public:
     // with the drop or turned it down, or at the time-out.
     DropResult DropFiles(const TopWindow& window, const std::vector<std::string>& paths, int x,
                          int y, int timeoutMs = kDefaultTimeoutMs);
+    // The same with the text/uri-list given as it is offered, byte for byte: entries that are
+    // no file URI, empty lines, a list with no line ending.
+    DropResult DropUriList(const TopWindow& window, const std::string& list, int x, int y,
+                           int timeoutMs = kDefaultTimeoutMs);
 
     // The window's pixels now (XGetImage).
     Image Screenshot(const TopWindow& window) const;

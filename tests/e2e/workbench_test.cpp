@@ -3,6 +3,7 @@
 // drag source) becomes the height map, a file that is no picture is refused and named, and
 // with the panel closed the window takes no drops; F12 saves a picture of the client area as
 // a PNG in the working directory and names it in the log.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -245,6 +246,126 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
         << "the refused file changed the picture";
 
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// A striped 64 x 64 height map, 24 bits: bands of 8 rows, black and white, a strong relief.
+void WriteStripedBmp(const std::string& path) {
+    bmp::File file;
+    file.info = bmp::InfoHeader(64, 64, 24);
+    const int stride = bmp::RowStride(64, 24);
+    file.pixels.assign(static_cast<size_t>(stride) * 64, 0);
+    for (int y = 0; y < 64; ++y)
+        if ((y / 8) % 2)
+            std::fill_n(file.pixels.begin() + static_cast<long>(y) * stride, 64 * 3, 255);
+    ASSERT_TRUE(bmp::Write(path, file));
+}
+
+// A height map dropped stays through display switches from memory: its file changed after the
+// drop, then gone, each switch's new window still shows the flat map dropped, neither the
+// changed file's stripes nor the start-up bricks, and the log names no refusal.
+TEST(Workbench, ADroppedHeightMapStaysThroughSwitchesWhenItsFileChangesAndGoes) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    const std::string flat = run.relievo.FilePath("flat.bmp");
+    WriteFlatBmp(flat);
+    run.relievo.Key("F2");
+    ASSERT_TRUE(PanelShown(run.relievo.WaitForScreen(run.window, PanelShown)));
+    run.relievo.Key("b", {e2e::kAlt});  // Bump > Only HeightMap
+    run.relievo.Key("m");
+    ASSERT_GT(MeasureRelief(run.relievo.WaitForScreen(
+                                run.window,
+                                [](const e2e::Image& s) { return MeasureRelief(s).spread > 3.0; }))
+                  .spread,
+              3.0)
+        << "the demo's relief";
+    ASSERT_TRUE(run.relievo.DropFiles(run.window, {flat}, 150, 250).success);
+    ASSERT_LT(MeasureRelief(run.relievo.WaitForScreen(
+                                run.window,
+                                [](const e2e::Image& s) { return MeasureRelief(s).spread < 1.0; }))
+                  .spread,
+              1.0)
+        << "the dropped height map did not take";
+
+    WriteStripedBmp(flat);
+    e2e::WindowWatch watch(run.x);
+    for (const char* round : {"changed", "gone"}) {
+        if (std::string(round) == "gone") fs::remove(flat);
+        run.relievo.Key("Escape");
+        e2e::TopWindow next;
+        next.id = watch.WaitForMapped(run.window.id);
+        ASSERT_TRUE(next) << "no window after the switch, file " << round;
+        run.window = run.relievo.Refresh(next);
+        ASSERT_TRUE(run.relievo.WaitForSwitchDone());
+        ASSERT_TRUE(run.relievo.TakeFocus(run.window));
+        const e2e::Image shot = run.relievo.WaitForScreen(run.window, [](const e2e::Image& s) {
+            return PanelShown(s) && MeasureRelief(s).pixels > 20000;
+        });
+        shot.WritePng(run.relievo.FilePath(std::string("switched_file_") + round + ".png"));
+        const Relief relief = MeasureRelief(shot);
+        EXPECT_GT(relief.pixels, 20000) << "no grey relief, file " << round;
+        EXPECT_LT(relief.spread, 1.0) << "not the dropped map after the switch, file " << round;
+    }
+    const std::string log = run.relievo.ReadLog();
+    EXPECT_EQ(log.find("Cannot use"), std::string::npos) << log;
+    size_t named = 0;
+    for (const std::string& line : e2e::SplitLines(log))
+        named += line == "Height map loaded: " + flat + " (64x64)";
+    EXPECT_EQ(named, 3u) << "dropped, then each switch:\n" << log;
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// The lines that refuse drops, as a file manager or another program offers them (the harness
+// is the drag source): an empty entry, a relative one, one of another scheme, each named as it
+// came with its reason; a path of 5 MiB shortened in its middle so that its line keeps the
+// reason within the log's 1023 characters.
+TEST(Workbench, DropEntriesThatNameNoFileAreRefusedAsSuchAndALongPathKeepsItsReason) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    run.relievo.Key("F2");
+    ASSERT_TRUE(PanelShown(run.relievo.WaitForScreen(run.window, PanelShown)));
+    const std::string folders = "/" + std::string(5 << 20, 'a') + "/";
+    const std::string tooLong = folders + std::string(2000, 'b') + ".bmp";
+    const struct {
+        std::string list;  // the text/uri-list offered
+        std::string line;  // the refusal the log has for it, whole or (long path) its start
+        std::string end;   // its end
+    } cases[] = {
+        {"\r\n", "Cannot use dropped entry \"\": empty.", ""},
+        {"notes.bmp\r\n", "Cannot use dropped entry \"notes.bmp\": not an absolute path.", ""},
+        {"file:notes.bmp\r\n", "Cannot use dropped entry \"file:notes.bmp\": not an absolute path.",
+         ""},
+        {"http://example.com/a.bmp\r\n",
+         "Cannot use dropped entry \"http://example.com/a.bmp\": not a file URI.", ""},
+        {"file://" + tooLong + "\r\n", "Cannot use /aaaa",
+         "bbb.bmp: cannot be read (File name too long)."},
+    };
+    for (const auto& c : cases) {
+        const size_t before = e2e::SplitLines(run.relievo.ReadLog()).size();
+        const e2e::Program::DropResult dropped =
+            run.relievo.DropUriList(run.window, c.list, 150, 250);
+        EXPECT_TRUE(dropped.finished && dropped.success) << c.line;
+        std::vector<std::string> lines;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+        do {
+            e2e::SleepMs(20);
+            lines = e2e::SplitLines(run.relievo.ReadLog());
+        } while (lines.size() == before && Clock::now() < deadline);
+        ASSERT_EQ(lines.size(), before + 1) << "one line for the drop: " << c.line;
+        const std::string& line = lines.back();
+        if (c.end.empty()) {
+            EXPECT_EQ(line, c.line);
+            continue;
+        }
+        EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+        EXPECT_LE(line.size() + 1, 1023u) << "with its line end";
+        EXPECT_GE(line.size(), 1000u) << "no shorter than it must be";
+        ASSERT_GE(line.size(), c.end.size());
+        EXPECT_EQ(line.substr(line.size() - c.end.size()), c.end) << line;
+        EXPECT_NE(line.find("aaa...bbb"), std::string::npos) << line;
+    }
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }

@@ -347,12 +347,11 @@ TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
         base.pixels[i + 2] = 30;
     }
     ASSERT_TRUE(bmp::Write("green.bmp", base));
-    int width = 0, h = 0;
+    KeptPicture kept;
     std::string reason;
-    ASSERT_TRUE(LoadEmbossPicture("green.bmp", PICTURE_BASE_TEXTURE, &width, &h, &reason))
-        << reason;
-    EXPECT_EQ(width, 128);
-    EXPECT_EQ(h, 32);
+    ASSERT_TRUE(LoadEmbossPicture("green.bmp", PICTURE_BASE_TEXTURE, &kept, &reason)) << reason;
+    EXPECT_EQ(kept.Width(), 128);
+    EXPECT_EQ(kept.Height(), 32);
     EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_WIDTH), 128);
     EXPECT_EQ(Level0(TEX_BASE, GL_TEXTURE_HEIGHT), 32);
     const std::vector<uint8_t> green = Texels(TEX_BASE);
@@ -367,7 +366,7 @@ TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
     map.palette = bmp::GreyPalette(256);
     map.pixels.assign(size_t(bmp::RowStride(4, 8)) * 4, 255);
     ASSERT_TRUE(bmp::Write("white.bmp", map));
-    ASSERT_TRUE(LoadEmbossPicture("white.bmp", PICTURE_HEIGHT_MAP, &width, &h, &reason)) << reason;
+    ASSERT_TRUE(LoadEmbossPicture("white.bmp", PICTURE_HEIGHT_MAP, &kept, &reason)) << reason;
     EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
     EXPECT_EQ(Texels(TEX_HEIGHT_INV), std::vector<uint8_t>(4 * 4 * 3, 0));
     EXPECT_EQ(Texels(TEX_BASE), green) << "the base stays";
@@ -375,9 +374,9 @@ TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
     ASSERT_TRUE(bmp::WriteBytes("text.bmp", {'h', 'i', '\n'}));
     for (EmbossPicture which : {PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE}) {
         reason.clear();
-        EXPECT_FALSE(LoadEmbossPicture("text.bmp", which, &width, &h, &reason));
+        EXPECT_FALSE(LoadEmbossPicture("text.bmp", which, &kept, &reason));
         EXPECT_EQ(reason, "not a BMP file");
-        EXPECT_FALSE(LoadEmbossPicture("missing.bmp", which, &width, &h, &reason));
+        EXPECT_FALSE(LoadEmbossPicture("missing.bmp", which, &kept, &reason));
     }
     EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
     EXPECT_EQ(Texels(TEX_BASE), green);

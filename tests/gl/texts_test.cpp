@@ -210,7 +210,8 @@ protected:
     }
 
     // The workbench's lines: a picture saved and one that could not be (every name of its
-    // second taken), a height map and a base texture dropped, and a file that is neither.
+    // second taken), a height map and a base texture dropped, a file that is neither, and an
+    // entry that names no file (a relative path).
     void RunWorkbench() {
         platform_testing::SetLocalTimeHook(LongAgo);
         RequestPicture();
@@ -238,7 +239,11 @@ protected:
         ASSERT_TRUE(bmp::WriteBytes("text.bmp", {'n', 'o', '\n'}));
         for (int target : {0, 1}) {
             *static_cast<int*>(dropChoice->value) = target;
-            for (const char* file : {"grey.bmp", "text.bmp"}) {
+            char folder[4096];
+            ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+            const std::string here = std::string(folder) + "/";
+            for (const std::string& file :
+                 {here + "grey.bmp", here + "text.bmp", std::string("relative.bmp")}) {
                 platform_testing::PushDropEvents(hMainWnd, {file});
                 MSG msg;
                 while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -412,6 +417,7 @@ const LogText kLog[] = {
     {"Height map loaded: %s (%dx%d)\n", LINE},
     {"Base texture loaded: %s (%dx%d)\n", LINE},
     {"Cannot use %s: %s.\n", LINE},  // a picture dropped on the window that is none
+    {"Cannot use dropped entry \"%s\": %s.\n", LINE},  // an entry that names no file
     // Release
     {"Restoring..\n", LINE},
     {"Releasing HGLRC.\n", LINE},

@@ -4,7 +4,10 @@
 // and the user's picture is loaded again into the new context of a display-mode switch, where
 // the panel stays open; closed, the window takes no drops.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -76,6 +79,7 @@ protected:
         white_ = (folder_ / "white.bmp").string();
     }
     void TearDown() override {
+        Press("Restore pictures");  // the user's pictures are kept for the process's life
         if (WorkbenchOpen()) ToggleWorkbench();
         if (isFullscreen) ToggleFullscreen(0, 0, 0);
         ReleaseWindowAndContext();
@@ -146,6 +150,153 @@ TEST_F(Workbench, APanelAndAUsersPictureOutliveADisplayModeSwitch) {
     ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_}));
     Pump();
     EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
+}
+
+// What the program logged since the test began.
+std::string LogText() {
+    std::ifstream file("Bump.wri");
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The names of the folder's files opened since the watch was set (inotify).
+std::vector<std::string> OpenedFiles(int watch) {
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0)
+        for (char* p = buffer; p < buffer + n;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(p);
+            if (event->len) names.push_back(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    return names;
+}
+
+// A picture dropped goes into each new context from memory: its file may change or go after the
+// drop, and the switch neither reads it nor falls back to the start-up picture. The log of the
+// switch names the user's pictures as before.
+TEST_F(Workbench, ADroppedPictureGoesIntoEachNewContextFromMemoryNotFromItsFile) {
+    ToggleWorkbench();
+    ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_}));
+    Pump();
+    bmp::File base;
+    base.info = bmp::InfoHeader(4, 4, 24);
+    base.pixels.resize(size_t(bmp::RowStride(4, 24)) * 4);
+    for (size_t i = 0; i < base.pixels.size(); i += 3) base.pixels[i + 1] = 200;  // green
+    ASSERT_TRUE(bmp::Write("green.bmp", base));
+    const std::string green = (folder_ / "green.bmp").string();
+    const PANEL& panel = WorkbenchPanel();
+    for (int i = 0; i < panel.rowCount; ++i)
+        if (panel.rows[i].kind == PR_CHOICE && panel.rows[i].flags & PRF_INLINE)
+            *static_cast<int*>(panel.rows[i].value) = PICTURE_BASE_TEXTURE;
+    ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {green}));
+    Pump();
+    const std::vector<uint8_t> height(4 * 4 * 3, 128), inverse(4 * 4 * 3, 0);
+    std::vector<uint8_t> greenTexels(4 * 4 * 3, 0);
+    for (size_t i = 1; i < greenTexels.size(); i += 3) greenTexels[i] = 200;
+    ASSERT_EQ(Texels(TEX_HEIGHT), height);
+    ASSERT_EQ(Texels(TEX_BASE), greenTexels);
+
+    // The height map's file becomes another picture; the base texture's goes.
+    bmp::File black;
+    black.info = bmp::InfoHeader(4, 4, 24);
+    black.pixels.assign(size_t(bmp::RowStride(4, 24)) * 4, 0);
+    ASSERT_TRUE(bmp::Write("white.bmp", black));
+    fs::remove("green.bmp");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder_.c_str(), IN_OPEN), 0);
+    const size_t logBefore = LogText().size();
+
+    const HWND before = hMainWnd;
+    ASSERT_TRUE(ToggleFullscreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                 GetDeviceCaps(hDC, BITSPIXEL)));
+    Pump();
+    ASSERT_NE(hMainWnd, before);
+    EXPECT_EQ(Texels(TEX_HEIGHT), height);
+    EXPECT_EQ(Texels(TEX_HEIGHT_INV), inverse);
+    EXPECT_EQ(Texels(TEX_BASE), greenTexels);
+    ToggleFullscreen(0, 0, 0);
+    Pump();
+    EXPECT_EQ(Texels(TEX_HEIGHT), height);
+    EXPECT_EQ(Texels(TEX_HEIGHT_INV), inverse);
+    EXPECT_EQ(Texels(TEX_BASE), greenTexels);
+    EXPECT_STREQ(WorkbenchPictureStatus(), "Base texture: green.bmp, 4 x 4");
+
+    const std::vector<std::string> opened = OpenedFiles(watch);
+    close(watch);
+    for (const std::string& name : opened)
+        EXPECT_TRUE(name != "white.bmp" && name != "green.bmp")
+            << "a switch read the dropped " << name;
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "bump.bmp"), 2) << "read at each creation";
+    const std::string log = LogText().substr(logBefore);
+    const std::string lines[] = {"Loading Textures...\n",
+                                 "Height map loaded: " + white_ + " (4x4)\n",
+                                 "Base texture loaded: " + green + " (4x4)\n"};
+    for (const std::string& line : lines) {
+        size_t count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++count;
+        EXPECT_EQ(count, 2u) << line << " at each of the two switches:\n" << log;
+    }
+    EXPECT_EQ(log.find("Cannot use"), std::string::npos) << log;
+
+    // Restored, the start-up pictures are what a new context gets.
+    Press("Restore pictures");
+    ASSERT_TRUE(ToggleFullscreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                 GetDeviceCaps(hDC, BITSPIXEL)));
+    Pump();
+    EXPECT_EQ(Texels(TEX_HEIGHT), demoHeight_);
+}
+
+// An entry of a drop that names no file is refused as such, named as it came; a path too long
+// for the log's line is shortened in its middle, and the line and the panel keep the reason.
+TEST_F(Workbench, ADropEntryThatNamesNoFileOrAPathTooLongIsRefusedWithItsReason) {
+    ToggleWorkbench();
+    // 5 MiB of folder names, then a file name of 2000 characters.
+    const std::string tooLong =
+        "/" + std::string(5 << 20, 'a') + "/" + std::string(2000, 'b') + ".bmp";
+    const struct {
+        std::string entry;
+        std::string logLine;  // the refusal's line, its start for the long path
+        std::string status;
+    } cases[] = {
+        {"", "Cannot use dropped entry \"\": empty.\n", "Refused dropped entry \"\": empty"},
+        {"notes.bmp", "Cannot use dropped entry \"notes.bmp\": not an absolute path.\n",
+         "Refused dropped entry \"notes.bmp\": not an absolute path"},
+        {tooLong, "Cannot use /aaaa", ""},
+    };
+    const std::vector<uint8_t> heights = Texels(TEX_HEIGHT);
+    for (const auto& c : cases) {
+        const size_t logBefore = LogText().size();
+        ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {c.entry}));
+        Pump();
+        const std::string log = LogText().substr(logBefore);
+        EXPECT_EQ(log.rfind(c.logLine, 0), 0u) << log.substr(0, 200);
+        if (!c.status.empty()) {
+            EXPECT_STREQ(WorkbenchPictureStatus(), c.status.c_str());
+        }
+        EXPECT_EQ(Texels(TEX_HEIGHT), heights) << "the picture changed";
+    }
+    // The long path's line: within the log's 1023 characters, its start and end, the reason.
+    const std::string log = LogText();
+    const size_t start = log.find("Cannot use /aaaa");
+    ASSERT_NE(start, std::string::npos);
+    const std::string line = log.substr(start, log.find('\n', start) + 1 - start);
+    const std::string reason = ": cannot be read (File name too long).\n";
+    EXPECT_LE(line.size(), 1023u);
+    EXPECT_GE(line.size(), 1000u) << "no more shortened than it must be";
+    ASSERT_GE(line.size(), reason.size());
+    EXPECT_EQ(line.substr(line.size() - reason.size()), reason) << line;
+    EXPECT_NE(line.find("aaa...bbb"), std::string::npos) << line;
+    EXPECT_NE(line.find("bbb.bmp: "), std::string::npos) << line;
+    // The panel names the file without its folders, shortened to its 511 characters.
+    const std::string status = WorkbenchPictureStatus();
+    const std::string panelReason = "b.bmp: cannot be read (File name too long)";
+    EXPECT_EQ(status.rfind("Refused bbbb", 0), 0u) << status;
+    EXPECT_NE(status.find("bbb...bbb"), std::string::npos) << status;
+    EXPECT_EQ(status.size(), 511u) << status;
+    EXPECT_EQ(status.substr(status.size() - panelReason.size()), panelReason) << status;
 }
 
 // The picture F12 saved is named in the panel, and so is one that could not be saved.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -131,6 +132,40 @@ TEST_F(LogFileTest, OverLongMessageIsCutAt1023AndLaterLinesStillArrive) {
     const std::string expected = std::string(1023, 'x') + "next\n";
     EXPECT_EQ(ReadFile("Bump.wri"), kStartFile + expected);
     EXPECT_EQ(err.Take(), expected);
+}
+
+// A text too long for its place keeps its start and its end, "..." between, exactly as long
+// as the room; a shorter one stays whole; a UTF-8 character is never cut in two.
+TEST(ShortenInMiddle, KeepsTheStartAndTheEndWithinTheRoom) {
+    const std::string e = "\xC3\xA9";  // e acute in UTF-8
+    const struct {
+        std::string text;
+        size_t room;
+        std::string expected;
+    } cases[] = {
+        {"/tmp/a.bmp", 10, "/tmp/a.bmp"},
+        {"/tmp/a.bmp", 100, "/tmp/a.bmp"},
+        {"", 0, ""},
+        {"/tmp/ab.bmp", 10, "/tmp...bmp"},
+        {"0123456789abcdef", 9, "012...def"},
+        {"0123456789abcdef", 8, "012...ef"},
+        {"0123456789abcdef", 2, "0...f"},  // never less than a character on each side
+        // e is one character of two bytes: it goes whole or not at all.
+        {"ab" + e + "cdefgh" + e + "ij", 9, "ab...ij"},
+        {"abc" + e + "defgh" + e + "ij", 10, "abc...ij"},
+        {"abcd" + e + "fghijklmnop", 12, "abcd...mnop"},
+    };
+    for (const auto& c : cases) {
+        const std::string shortened = ShortenInMiddle(c.text, c.room);
+        EXPECT_EQ(shortened, c.expected) << c.text << " in " << c.room;
+        EXPECT_LE(shortened.size(), std::max<size_t>(c.room, 5)) << c.text;
+    }
+    const std::string path = "/" + std::string(5 << 20, 'a') + "/end.bmp";
+    const std::string shortened = ShortenInMiddle(path, 1000);
+    EXPECT_EQ(shortened.size(), 1000u);
+    EXPECT_EQ(shortened.substr(0, 4), "/aaa");
+    EXPECT_EQ(shortened.substr(shortened.size() - 8), "/end.bmp");
+    EXPECT_NE(shortened.find("a...a"), std::string::npos);
 }
 
 // Root may write into a read-only directory, so the name is taken by a

@@ -3,6 +3,7 @@
 // SDL's own queue (headless: no display, no on-screen window).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,32 @@ TEST_F(Layer, ADropOnAWindowThatAcceptsFilesIsOneDropFilesMessage) {
     DragAcceptFiles(window, FALSE);
     ASSERT_TRUE(pt::PushDropEvents(window, files));
     EXPECT_TRUE(Messages(Drain()).empty());
+}
+
+// A drop's entries that name no file are in it all the same, each as it came, with the reason:
+// the program can say why it takes none of them.
+TEST_F(Layer, ADropsEntriesThatNameNoFileComeAsTheyAreWithTheirReason) {
+    DragAcceptFiles(window, TRUE);
+    ASSERT_TRUE(pt::PushDropEvents(window, {"", "notes.bmp", "/tmp/a.bmp"}));
+    const std::vector<MSG> taken = Drain();
+    ASSERT_EQ(Messages(taken), (std::vector<UINT>{WM_DROPFILES}));
+    const HDROP drop = (HDROP)taken[0].wParam;
+    ASSERT_EQ(DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0), 3u);
+    const struct {
+        const char* text;
+        const char* problem;
+    } expected[] = {{"", "empty"}, {"notes.bmp", "not an absolute path"}, {"/tmp/a.bmp", nullptr}};
+    for (UINT i = 0; i < 3; ++i) {
+        char text[64] = "unchanged";
+        EXPECT_EQ(DragQueryFileA(drop, i, text, sizeof text), std::strlen(expected[i].text));
+        EXPECT_STREQ(text, expected[i].text);
+        const char* problem = DragQueryEntryProblem(drop, i);
+        EXPECT_STREQ(problem ? problem : "none", expected[i].problem ? expected[i].problem : "none")
+            << i;
+    }
+    EXPECT_EQ(DragQueryEntryProblem(drop, 3), nullptr) << "past the last";
+    DragFinish(drop);
+    EXPECT_EQ(DragQueryEntryProblem(drop, 0), nullptr) << "freed";
 }
 
 }  // namespace

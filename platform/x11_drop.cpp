@@ -1,0 +1,71 @@
+// x11_drop.cpp -- the text/uri-list of a drop, read from SDL's X connection as the drag source
+// hands it over, before SDL makes paths of it.
+//
+//  [x] the list whole and as offered: at the drop SDL asks for the XDND selection as a
+//      text/uri-list and is told (SelectionNotify) the property it was put in; the layer sees
+//      that X event as SDL queues it (SDL_SYSWMEVENT), before SDL reads the list, and reads
+//      the same property. SDL would keep only the entries it can make local paths of
+//  [ ] other video drivers than X11: no list, SDL's paths alone
+#include "platform/platform_local.h"
+
+// X11 last: its macros (None, Success, ...) would clash with the layer's own names.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform {
+
+namespace {
+
+// The layer's window whose SDL window is this X window; 0 when none is.
+unsigned int SdlIdOfXWindow(::Window xWindow) {
+    for (Window* window : AllWindows()) {
+        if (!window->sdl) continue;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window->sdl, &info) && info.subsystem == SDL_SYSWM_X11 &&
+            info.info.x11.window == xWindow)
+            return window->sdlId;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ReadDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XSelectionEvent& notice = event.syswm.msg->msg.x11.event.xselection;
+    if (notice.type != SelectionNotify || notice.property == None) return false;
+    Display* display = notice.display;
+    if (notice.selection != XInternAtom(display, "XdndSelection", True) ||
+        notice.target != XInternAtom(display, "text/uri-list", True))
+        return false;
+    const unsigned int id = SdlIdOfXWindow(notice.requestor);
+    if (!id) return false;
+
+    // In pieces of 4 MiB; offsets count 32-bit units.
+    const long piece = 1L << 20;
+    std::string text;
+    for (long offset = 0;; offset += piece) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, notice.requestor, notice.property, offset, piece, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+            return false;
+        const bool bytes = format == 8;
+        if (bytes && data) text.append(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        if (!bytes) return false;
+        if (after == 0) break;
+    }
+    *sdlWindowId = id;
+    *list = std::move(text);
+    return true;
+}
+
+}  // namespace platform
