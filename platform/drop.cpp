@@ -4,7 +4,7 @@
 //      accepts files; at start no window is one, so a drag over it shows it takes nothing
 //  [x] one WM_DROPFILES a drop, posted when the drop is complete, with every entry in it;
 //      a drop on a window that does not accept files is dropped
-//  [x] the entries as the drag source offered them: on X11 the layer reads the drop's
+//  [x] the entries as the drag source offered them: on X11 the layer takes the drop's
 //      text/uri-list itself (x11_drop.cpp), since SDL keeps only the entries it can make
 //      paths of and makes a relative one into the byte before it; elsewhere SDL's paths
 //  [x] DragQueryFileA: the count, or a path (an entry that names no file: as offered) and its
@@ -127,7 +127,7 @@ void Complete(unsigned int windowId) {
 int WatchDropEvents(void*, SDL_Event* event) {
     unsigned int windowId = 0;
     std::string list;
-    if (ReadDroppedUriList(*event, &windowId, &list)) {
+    if (TakeDroppedUriList(*event, &windowId, &list)) {
         Entries& entries = offered[windowId];
         entries.clear();
         for (const std::string& uri : UriListEntries(list)) entries.push_back(EntryFromUri(uri));

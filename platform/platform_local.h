@@ -251,8 +251,9 @@ DropEntry EntryFromPath(const std::string& path);
 std::vector<std::string> UriListEntries(const std::string& list);
 // x11_drop.cpp -- the text/uri-list of a drop as the drag source handed it over: true when the
 // event is SDL's X event (SDL_SYSWMEVENT) that brings it to one of the layer's windows, with
-// the window's SDL id and the list read from the property the selection was put in.
-bool ReadDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list);
+// the window's SDL id and the list taken from the property the selection was put in, which is
+// left empty: SDL, reading it next, completes the drop with no file of its own.
+bool TakeDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list);
 // Forgets the drops under way and those not finished, and makes no window a drop target.
 void ResetDrops();
 // Makes SDL's windows drop targets while any window accepts files (SDL has one switch for all).

@@ -3,8 +3,12 @@
 //
 //  [x] the list whole and as offered: at the drop SDL asks for the XDND selection as a
 //      text/uri-list and is told (SelectionNotify) the property it was put in; the layer sees
-//      that X event as SDL queues it (SDL_SYSWMEVENT), before SDL reads the list, and reads
-//      the same property. SDL would keep only the entries it can make local paths of
+//      that X event as SDL queues it (SDL_SYSWMEVENT), before SDL reads the list, and takes
+//      the property's text
+//  [x] the property left empty once taken, so SDL makes no paths of it (it would keep only
+//      the entries it can convert, and for a relative one reads the byte before it, past the
+//      start of the buffer when it is the first) but still completes the drop and tells the
+//      drag source it is done
 //  [ ] other video drivers than X11: no list, SDL's paths alone
 #include "platform/platform_local.h"
 
@@ -33,7 +37,7 @@ unsigned int SdlIdOfXWindow(::Window xWindow) {
 
 }  // namespace
 
-bool ReadDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list) {
+bool TakeDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
         event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return false;
@@ -63,6 +67,9 @@ bool ReadDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::
         if (!bytes) return false;
         if (after == 0) break;
     }
+    const unsigned char nothing = 0;
+    XChangeProperty(display, notice.requestor, notice.property,
+                    XInternAtom(display, "text/uri-list", False), 8, PropModeReplace, &nothing, 0);
     *sdlWindowId = id;
     *list = std::move(text);
     return true;
