@@ -44,9 +44,9 @@ const char* const DROP_NOT_FILE_URI = "not a file URI";
 const char* const DROP_OTHER_MACHINE = "a file of another machine";
 const char* const DROP_ZERO_BYTE = "a path with a zero byte";
 
-DropEntry Refused(const std::string& offered, const char* problem) {
+DropEntry Refused(const std::string& text, const char* problem) {
     DropEntry entry;
-    entry.offered = offered;
+    entry.offered = text;
     entry.problem = problem;
     return entry;
 }
@@ -122,8 +122,8 @@ void Complete(unsigned int windowId) {
 }
 
 // Called by SDL as it queues each event, so in step with its reading of the drop: the list
-// arrives before SDL makes its paths and completes the drop, and each completion takes the
-// list read for it.
+// comes with the X event that brings it, before SDL completes that drop, and each completion
+// takes the list read for it.
 int WatchDropEvents(void*, SDL_Event* event) {
     unsigned int windowId = 0;
     std::string list;
