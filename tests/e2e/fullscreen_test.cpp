@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/layout.h"
 #include "tests/e2e/menu_screen.h"
 
 namespace {
@@ -183,23 +184,6 @@ struct Session {
         return window;
     }
 
-    // Switches as fast as the program takes keys: gives the window the keyboard and presses
-    // Escape until the next window maps (SDL takes the keyboard some 200 ms after X gives
-    // it; presses before that reach no window). False when none came.
-    bool QuickSwitch() {
-        relievo.Focus(window);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            relievo.Key("Escape");
-            if (unsigned long id = watch->WaitForMapped(window.id, 60)) {
-                window = relievo.Refresh(Window(id));
-                return true;
-            }
-        }
-        return false;
-    }
-
     // Opens the popup of the bar's title (0 File, 1 Bump) with Alt and its mnemonic and
     // waits until it shows; its picture, or an empty one when it did not open.
     e2e::Image OpenPopup(int title, const char* mnemonic) {
@@ -297,10 +281,10 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     const std::string fullHandle = LastWindowHandle(s.relievo.ReadLog());
     e2e::TopWindow windowed = s.Switch();
     ASSERT_TRUE(windowed) << s.relievo.ReadStandardError();
-    EXPECT_EQ(windowed.x, 50);
-    EXPECT_EQ(windowed.y, 50);
-    EXPECT_EQ(windowed.width, 600);
-    EXPECT_EQ(windowed.height, 500);
+    EXPECT_EQ(windowed.x, e2e::layout::kWindowX);
+    EXPECT_EQ(windowed.y, e2e::layout::kWindowY);
+    EXPECT_EQ(windowed.width, e2e::layout::kWindowWidth);
+    EXPECT_EQ(windowed.height, e2e::layout::kWindowHeight);
     std::vector<std::string> titles = s.watch->Titles(windowed.id);
     ASSERT_FALSE(titles.empty());
     EXPECT_TRUE(e2e::MatchLine("%u fps", titles[0]))
@@ -403,7 +387,7 @@ TEST(Fullscreen, BumpChecksShowTheModeInForceAndMultitextureIsOnAgainAfterEachSw
     ASSERT_TRUE(s.Switch(true));
     ASSERT_EQ(s.window.width, kScreenWidth) << "File > Fullscreen";
     ASSERT_TRUE(s.Switch());
-    ASSERT_EQ(s.window.width, 600);
+    ASSERT_EQ(s.window.width, e2e::layout::kWindowWidth);
     EXPECT_EQ(BumpChecks(s), (std::vector<bool>{false, true, false, true}))
         << "the mode in force, and the two-unit renderer chosen again";
     s.relievo.Close(s.window);
@@ -463,12 +447,14 @@ TEST(Fullscreen, TwoHundredSwitchesLeaveNoXResourcesFilesOrMemoryBehind) {
 #endif
     e2e::Holdings holdings;
     for (int round = 0; round < kRounds; ++round) {
+        // One press a switch, each once the window has the keyboard: a press that switched
+        // twice shows in the count below.
         for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(s.QuickSwitch()) << "round " << round << ", switch " << i;
+            ASSERT_TRUE(s.Switch()) << "round " << round << ", switch " << i;
         ASSERT_TRUE(s.relievo.WaitForSwitchDone()) << "round " << round;
         holdings.Sample(s.relievo);
     }
-    // An Escape that came to a window after it switched would have switched once more.
+    // One switch a press: an Escape that reached the new window too would have switched again.
     EXPECT_EQ(Switches(s.relievo), 2 + 2 * kRounds);
     printf("%d round trips:\n%s\n", kRounds, holdings.Report().c_str());
     EXPECT_TRUE(holdings.Grown().empty())
@@ -520,7 +506,7 @@ TEST_P(OnePressOneSwitch, AKeyWhoseWindowWentSwitchesOnce) {
     const unsigned long back = s.watch->WaitForMapped(full);
     ASSERT_NE(back, 0u) << "the next press did not switch back";
     s.window = s.relievo.Refresh(Window(back));
-    EXPECT_EQ(s.window.width, 600);
+    EXPECT_EQ(s.window.width, e2e::layout::kWindowWidth);
     EXPECT_EQ(Switches(s.relievo), 2);
     s.relievo.Close(s.window);
     EXPECT_EQ(s.relievo.WaitForExit(), 0);

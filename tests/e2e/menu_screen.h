@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/layout.h"
 
 namespace e2e::menus {
 
-constexpr int kBar = 19;  // the menu bar's height in pixels
+constexpr int kBar = layout::kMenuBar;  // the menu bar's height in pixels
 // The bar's titles, left to right: File, Bump, View (the workbench's), Help.
 constexpr size_t kTitleCount = 4;
 enum TitleIndex { kFile = 0, kBump = 1, kView = 2, kHelp = 3 };

@@ -1,6 +1,7 @@
 // startup_test.cpp -- the real program starts with its window, answers a close
 // request by ending with status 0, and logs start-up and shutdown in order.
 #include "tests/e2e/harness.h"
+#include "tests/e2e/layout.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     e2e::TopWindow window = relievo.WaitForWindow("Relievo");
     ASSERT_TRUE(window) << "no window; standard error:\n" << relievo.ReadStandardError();
     EXPECT_EQ(window.title, "Relievo");
-    EXPECT_EQ(window.x, 50);
-    EXPECT_EQ(window.y, 50);
-    EXPECT_EQ(window.width, 600);
-    EXPECT_EQ(window.height, 500);
+    EXPECT_EQ(window.x, e2e::layout::kWindowX);
+    EXPECT_EQ(window.y, e2e::layout::kWindowY);
+    EXPECT_EQ(window.width, e2e::layout::kWindowWidth);
+    EXPECT_EQ(window.height, e2e::layout::kWindowHeight);
 
     int iconWidth = 0, iconHeight = 0;
     ASSERT_TRUE(relievo.IconSize(window, &iconWidth, &iconHeight))
@@ -25,13 +26,13 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     EXPECT_EQ(iconHeight, 32);
 
     e2e::Image shot = relievo.Screenshot(window);
-    EXPECT_EQ(shot.width, 600);
-    EXPECT_EQ(shot.height, 500);
+    EXPECT_EQ(shot.width, e2e::layout::kWindowWidth);
+    EXPECT_EQ(shot.height, e2e::layout::kWindowHeight);
     const std::string png = relievo.FilePath("startup.png");
     ASSERT_TRUE(shot.WritePng(png));
     // Signature, IHDR, one IDAT of stored blocks (5 bytes a block of at most
     // 65535) around the zlib header and checksum, IEND.
-    const size_t raw = 500 * (600 * 3 + 1);
+    const size_t raw = e2e::layout::kWindowHeight * (e2e::layout::kWindowWidth * 3 + 1);
     const size_t blocks = (raw + 65534) / 65535;
     const std::string file = e2e::ReadFile(png);
     EXPECT_EQ(file.size(), 8 + 25 + (12 + 2 + 5 * blocks + raw + 4) + 12);

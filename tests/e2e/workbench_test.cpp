@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/layout.h"
 #include "tests/e2e/menu_screen.h"
 #include "tests/gl/png_reader.h"
 #include "tools/common/bmp_writer.h"
@@ -21,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBar = 19;  // the menu bar's rows at the window's top
+using e2e::layout::kMenuBar;
+using e2e::layout::kPanelWidth;
 
 // The program started, shown and holding the keyboard focus.
 struct Running : e2e::Launched {
@@ -68,15 +70,17 @@ TEST(Picture, F12SavesTheClientAreaAsAPng) {
     const std::string name = pictures[0];
     EXPECT_TRUE(e2e::MatchLine("relievo-%u-%u.png", name)) << name;
     EXPECT_EQ(name.size(), std::string("relievo-YYYYMMDD-HHMMSS.png").size()) << name;
-    EXPECT_TRUE(
-        e2e::LinesInOrder(run.relievo.ReadLog(), {"Picture saved: " + name + " (600x481)"}));
+    EXPECT_TRUE(e2e::LinesInOrder(
+        run.relievo.ReadLog(),
+        {"Picture saved: " + name + " (" + std::to_string(e2e::layout::kClientWidth) + "x" +
+         std::to_string(e2e::layout::kClientHeight) + ")"}));
 
     png_test::Picture png;
     std::string error;
     ASSERT_TRUE(png_test::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
     const e2e::TopWindow now = run.relievo.Refresh(run.window);
     EXPECT_EQ(png.width, now.width);
-    EXPECT_EQ(png.height, now.height - kBar);
+    EXPECT_EQ(png.height, now.height - kMenuBar);
     int yellow = 0, lit = 0;
     for (size_t k = 0; k + 2 < png.rgb.size(); k += 3) {
         yellow += png.rgb[k] >= 230 && png.rgb[k + 1] >= 230 && png.rgb[k + 2] <= 80;
@@ -92,12 +96,11 @@ TEST(Picture, F12SavesTheClientAreaAsAPng) {
 }
 
 // The panel as a user sees it: its light grey face over the right of the client area.
-constexpr uint32_t kPanelFace = 0xF0F0F0;
-constexpr int kPanelWidth = 270;
+using e2e::layout::kPanelFace;
 
 int PanelFace(const e2e::Image& shot) {
     int n = 0;
-    for (int y = kBar; y < shot.height; ++y)
+    for (int y = kMenuBar; y < shot.height; ++y)
         for (int x = shot.width - kPanelWidth; x < shot.width; ++x)
             n += shot.Pixel(x, y) == kPanelFace;
     return n;
@@ -112,7 +115,7 @@ bool ViewItemChecked(Running& run, bool* found) {
     *found = titles.size() == kTitleCount;
     if (!*found) return false;
     const int x = titles[kView].first;
-    run.relievo.Click(run.window, titles[kView].Middle(), kBar / 2);
+    run.relievo.Click(run.window, titles[kView].Middle(), kMenuBar / 2);
     const e2e::Image shot = run.relievo.WaitForScreen(run.window, [&](const e2e::Image& s) {
         Box box = Popup(s, x);
         return box.Valid() && Items(s, box).size() == 1;
@@ -155,7 +158,7 @@ TEST(Workbench, F2AndTheViewMenuOpenAndCloseThePanel) {
         const std::vector<Span> titles = Titles(run.relievo.Screenshot(run.window));
         ASSERT_EQ(titles.size(), kTitleCount);
         const int x = titles[kView].first;
-        run.relievo.Click(run.window, titles[kView].Middle(), kBar / 2);
+        run.relievo.Click(run.window, titles[kView].Middle(), kMenuBar / 2);
         const e2e::Image menu = run.relievo.WaitForScreen(run.window, [&](const e2e::Image& s) {
             return Popup(s, x).Valid() && Items(s, Popup(s, x)).size() == 1;
         });
@@ -181,7 +184,7 @@ struct Relief {
 Relief MeasureRelief(const e2e::Image& shot) {
     Relief r;
     double sum = 0;
-    for (int y = kBar + 10; y < shot.height - 10; ++y)
+    for (int y = kMenuBar + 10; y < shot.height - 10; ++y)
         for (int x = 10; x < shot.width - kPanelWidth - 10; ++x) {
             const uint32_t p = shot.Pixel(x, y);
             const int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;

@@ -14,6 +14,7 @@
 #include "platform/panel.h"
 #include "res/resource.h"
 #include "state/state.h"
+#include "tests/e2e/layout.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/gl_state.h"
 
@@ -209,7 +210,7 @@ bool MenuWindow::Open(int width, int height) {
 // ---------------------------------------------------------------------------
 
 constexpr int kWidth = 400, kHeight = 300;
-constexpr int kBar = 19;  // the layer's menu bar height (the menu font's line and padding)
+constexpr int kBar = e2e::layout::kMenuBar;  // the layer's menu bar
 constexpr int kClientHeight = kHeight - kBar;
 
 const GLfloat kVertices[] = {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.9f, 0.0f};
