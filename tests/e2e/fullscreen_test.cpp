@@ -22,9 +22,9 @@
 
 namespace {
 
+using e2e::kScreenHeight;
+using e2e::kScreenWidth;
 using e2e::menus::kBar;
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
 // How far a pixel is from grey: the relief alone (Only HeightMap) is grey, the lit colour
 // texture is not.
 int Colourfulness(uint32_t rgb) {
@@ -223,13 +223,7 @@ struct Session {
     // A picture that differs from the one now: the light has moved, a frame was drawn.
     bool FramesKeepComing() {
         const e2e::Image first = relievo.Screenshot(window);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            e2e::SleepMs(20);
-            if (relievo.Screenshot(window).rgb != first.rgb) return true;
-        }
-        return false;
+        return e2e::WaitUntil([&] { return relievo.Screenshot(window).rgb != first.rgb; });
     }
 };
 
@@ -301,12 +295,10 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
                                        "HDC Released: %u", "Destroying Window: " + fullHandle},
                                       Creation("1280x1024x24bpp"))));
     // The rate update writes the windowed caption again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!e2e::MatchLine("Relievo [%u fps]", titles.back()) &&
-           std::chrono::steady_clock::now() < deadline) {
-        e2e::SleepMs(30);
+    e2e::WaitUntil([&] {
         titles = s.watch->Titles(windowed.id);
-    }
+        return e2e::MatchLine("Relievo [%u fps]", titles.back());
+    });
     EXPECT_TRUE(e2e::MatchLine("Relievo [%u fps]", titles.back())) << titles.back();
 
     s.relievo.Close(windowed);

@@ -40,6 +40,13 @@ bool Expired(Clock::time_point start, int timeoutMs) {
     return Clock::now() - start > std::chrono::milliseconds(timeoutMs);
 }
 
+// How long a wait of the test may take: its time-out, or nothing once the test has failed.
+// A failure is most often a wait that ran out (the window did not come, the popup did not
+// open), and every later step of the same test would then wait out its own time-out in vain:
+// a test of eight such steps took 160 s to report one fault. So after the first failure each
+// wait looks once and returns what it sees.
+int Budget(int timeoutMs) { return ::testing::Test::HasFailure() ? 0 : timeoutMs; }
+
 // Ends a child: SIGTERM, then SIGKILL if it has not gone after a while.
 void EndChild(pid_t pid) {
     if (pid <= 0) return;
@@ -257,6 +264,16 @@ std::string Holdings::Report() const {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
+    timeoutMs = Budget(timeoutMs);
+    const auto start = Clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (Expired(start, timeoutMs)) return false;
+        SleepMs(pollMs);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // XServer
 // ---------------------------------------------------------------------------
@@ -468,8 +485,9 @@ bool Program::Start() {
 
 TopWindow Program::WaitForWindow(const std::string& titlePrefix, int timeoutMs) {
     Display* display = server_.display();
+    timeoutMs = Budget(timeoutMs);
     auto start = Clock::now();
-    while (!Expired(start, timeoutMs) && Running()) {
+    for (bool first = true; (first || !Expired(start, timeoutMs)) && Running(); first = false) {
         Window root, parent, *children = nullptr;
         unsigned int count = 0;
         XSync(display, False);
@@ -650,6 +668,7 @@ Image Program::Screenshot(const TopWindow& window) const {
 
 Image Program::WaitForScreen(const TopWindow& window, const std::function<bool(const Image&)>& done,
                              int timeoutMs) {
+    timeoutMs = Budget(timeoutMs);
     auto start = Clock::now();
     Image shot = Screenshot(window);
     while (!done(shot) && !Expired(start, timeoutMs) && Running()) {
@@ -660,6 +679,7 @@ Image Program::WaitForScreen(const TopWindow& window, const std::function<bool(c
 }
 
 bool Program::WaitForFrame(const TopWindow& window, int timeoutMs) {
+    timeoutMs = Budget(timeoutMs);
     const Image first = Screenshot(window);
     auto start = Clock::now();
     while (!Expired(start, timeoutMs) && Running()) {
@@ -670,6 +690,7 @@ bool Program::WaitForFrame(const TopWindow& window, int timeoutMs) {
 }
 
 bool Program::WaitForSwitchDone(int timeoutMs) {
+    timeoutMs = Budget(timeoutMs);
     auto start = Clock::now();
     for (;;) {
         const std::string log = ReadLog();
@@ -769,6 +790,7 @@ Program::DropResult Program::DropUriList(const TopWindow& window, const std::str
         display, target, position,
         {(long)source, 0, (long)((window.x + x) << 16 | (window.y + y)), CurrentTime, (long)copy});
 
+    timeoutMs = Budget(timeoutMs);
     const auto start = Clock::now();
     bool dropped = false;
     while (!result.finished && !Expired(start, timeoutMs)) {
@@ -965,6 +987,9 @@ bool Program::Running() {
 }
 
 int Program::WaitForExit(int timeoutMs) {
+    // After a failure the program still gets a moment to end by itself, so that its status
+    // and its log's last lines are what it did, not what killing it did.
+    if (::testing::Test::HasFailure()) timeoutMs = std::min(timeoutMs, 3000);
     auto start = Clock::now();
     while (Running()) {
         if (Expired(start, timeoutMs)) {
@@ -1097,14 +1122,15 @@ void WindowWatch::Poll() {
 }
 
 unsigned long WindowWatch::WaitForMapped(unsigned long except, int timeoutMs) {
+    timeoutMs = Budget(timeoutMs);
     auto start = Clock::now();
-    while (!Expired(start, timeoutMs)) {
+    for (;;) {
         Poll();
         for (const Watched& window : windows_)
             if (window.mapped && !window.destroyed && window.id != except) return window.id;
+        if (Expired(start, timeoutMs)) return 0;
         SleepMs(1);
     }
-    return 0;
 }
 
 bool WindowWatch::CatchUp(int timeoutMs) {

@@ -33,8 +33,16 @@ typedef struct _XDisplay Display;
 
 namespace e2e {
 
-// How long the harness waits for the program to show or to leave, at most.
+// How long the harness waits for the program to show or to leave, at most. Once the test has
+// failed, every wait of the harness (and WaitUntil) looks once and returns at once, and
+// WaitForExit gives the program 3 s at most: a test stops at the first wait that runs out
+// instead of waiting out each of its later steps.
 constexpr int kDefaultTimeoutMs = 20000;
+
+// The screen of the harness's servers, unless a test asks for another: the full-screen
+// window's size.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
 
 // A private Xvfb: 1280 x 1024 at 24 bits, no TCP, its own display number.
 class XServer {
@@ -45,7 +53,7 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     // Starts Xvfb and connects to it; false (with the reason in Error()) when it cannot.
-    bool Start(int width = 1280, int height = 1024, int depth = 24);
+    bool Start(int width = kScreenWidth, int height = kScreenHeight, int depth = 24);
     const std::string& Name() const { return name_; }  // ":N"
     Display* display() const { return display_; }
     const std::string& Error() const { return error_; }
@@ -353,5 +361,11 @@ private:
 
 // Sleeps, for tests that must let the program run a while.
 void SleepMs(int ms);
+
+// Asks done every pollMs until it holds or the time-out passes (at once after a failure, as
+// the harness's own waits); whether it held. For a test's waits on what the harness has no
+// wait of its own for (a log line, a file).
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kDefaultTimeoutMs,
+               int pollMs = 20);
 
 }  // namespace e2e

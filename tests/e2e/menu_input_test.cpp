@@ -265,13 +265,11 @@ TEST(MenuKeys, F10OrAltAloneHighlightsTheFirstTitleArrowsWalkTheBarEscapeLeaves)
     // Escape with nothing of the bar in use is the Fullscreen accelerator's, as ever.
     run.relievo.Key("Escape");
     e2e::TopWindow now = run.window;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-    while (now.width != 1280 && std::chrono::steady_clock::now() < deadline) {
-        e2e::SleepMs(20);
+    e2e::WaitUntil([&] {
         now = run.relievo.WaitForWindow("");
-    }
-    EXPECT_EQ(now.width, 1280) << "Escape off the menus did not switch to full screen";
+        return now.width == e2e::kScreenWidth;
+    });
+    EXPECT_EQ(now.width, e2e::kScreenWidth) << "Escape off the menus did not switch to full screen";
     run.relievo.Close(now);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }

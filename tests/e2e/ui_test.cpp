@@ -277,14 +277,12 @@ TEST(Accelerators, EscapeReachesTheFullscreenCommandAndDoesNoHarm) {
     // some 200 ms later.
     e2e::TopWindow now = run.window;
     ASSERT_TRUE(run.relievo.TakeFocus(now));
-    for (int width : {1280, run.window.width}) {
+    for (int width : {e2e::kScreenWidth, run.window.width}) {
         run.relievo.Key("Escape");
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-        while ((!now || now.width != width) && std::chrono::steady_clock::now() < deadline) {
-            e2e::SleepMs(20);
+        e2e::WaitUntil([&] {
             now = run.relievo.WaitForWindow("");
-        }
+            return now && now.width == width;
+        });
         ASSERT_EQ(now.width, width) << run.relievo.ReadStandardError();
         ASSERT_TRUE(run.relievo.TakeFocus(now));
     }

@@ -2,7 +2,6 @@
 // click on a section's heading folds that section alone (the headings below it move up and
 // stay), and a second click unfolds it; F12 with the panel open saves the frame without the
 // panel, the picture looked at where the panel stands on the screen.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -130,15 +129,13 @@ TEST(PanelPicture, F12WithThePanelOpenSavesTheFrameWithoutThePanel) {
     const size_t before = e2e::SplitLines(run.relievo.ReadLog()).size();
     run.relievo.Key("F12");
     std::string name;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-    while (name.empty() && std::chrono::steady_clock::now() < deadline) {
+    e2e::WaitUntil([&] {
         const std::vector<std::string> lines = e2e::SplitLines(run.relievo.ReadLog());
         for (size_t i = before; i < lines.size() && name.empty(); ++i)
             if (lines[i].rfind("Picture saved: ", 0) == 0)
                 name = lines[i].substr(15, lines[i].find(' ', 15) - 15);
-        if (name.empty()) e2e::SleepMs(20);
-    }
+        return !name.empty();
+    });
     ASSERT_FALSE(name.empty()) << "no picture saved:\n" << run.relievo.ReadLog();
     const e2e::Image screen = run.relievo.Screenshot(run.window);
     screen.WritePng(run.relievo.FilePath("screen.png"));

@@ -4,7 +4,6 @@
 // with the panel closed the window takes no drops; F12 saves a picture of the client area as
 // a PNG in the working directory and names it in the log.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 using e2e::layout::kMenuBar;
 using e2e::layout::kPanelWidth;
@@ -46,15 +44,12 @@ struct Running : e2e::Launched {
 
     // Waits until there are count pictures, whole (the log names each once it is written).
     bool WaitForPictures(size_t count) {
-        const auto start = Clock::now();
-        while (Clock::now() - start < std::chrono::milliseconds(e2e::kDefaultTimeoutMs)) {
+        return e2e::WaitUntil([&] {
             size_t saved = 0;
             for (const std::string& line : e2e::SplitLines(relievo.ReadLog()))
                 saved += line.rfind("Picture saved: ", 0) == 0;
-            if (saved >= count && Pictures().size() >= count) return true;
-            e2e::SleepMs(20);
-        }
-        return false;
+            return saved >= count && Pictures().size() >= count;
+        });
     }
 };
 
@@ -240,10 +235,8 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
 
     dropped = run.relievo.DropFiles(run.window, {notes}, 150, 250);
     EXPECT_TRUE(dropped.finished && dropped.success) << "the drop itself went through";
-    const auto deadline = Clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-    while (run.relievo.ReadLog().find("Cannot use " + notes) == std::string::npos &&
-           Clock::now() < deadline)
-        e2e::SleepMs(20);
+    e2e::WaitUntil(
+        [&] { return run.relievo.ReadLog().find("Cannot use " + notes) != std::string::npos; });
     EXPECT_TRUE(
         e2e::LinesInOrder(run.relievo.ReadLog(), {"Cannot use " + notes + ": not a BMP file."}));
     EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
@@ -351,11 +344,10 @@ TEST(Workbench, DropEntriesThatNameNoFileAreRefusedAsSuchAndALongPathKeepsItsRea
             run.relievo.DropUriList(run.window, c.list, 150, 250);
         EXPECT_TRUE(dropped.finished && dropped.success) << c.line;
         std::vector<std::string> lines;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
-        do {
-            e2e::SleepMs(20);
+        e2e::WaitUntil([&] {
             lines = e2e::SplitLines(run.relievo.ReadLog());
-        } while (lines.size() == before && Clock::now() < deadline);
+            return lines.size() != before;
+        });
         ASSERT_EQ(lines.size(), before + 1) << "one line for the drop: " << c.line;
         const std::string& line = lines.back();
         if (c.end.empty()) {
