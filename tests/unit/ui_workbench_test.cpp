@@ -72,32 +72,38 @@ TEST_F(Workbench, ViewWorkbenchOpensAndClosesItAndItsItemShowsTheMark) {
     }
 }
 
-// The sliders offer exactly the parameters' ranges, and start at the demo's values.
+// The sliders offer the ranges the README gives, and start at the demo's values: the numbers
+// are written here, so a row whose range or a parameter whose value is wrong in the program's
+// own constants fails.
 TEST_F(Workbench, TheSlidersOfferTheParametersRanges) {
     struct Slider {
         const char* label;
+        UINT kind;
         const void* value;
         float minimum, maximum;
     };
     const Slider sliders[] = {
-        {"Shift scale", &embossParameters.shiftScale, SHIFT_SCALE_MIN, SHIFT_SCALE_MAX},
-        {"Light's orbit radius", &embossParameters.lightRadius, LIGHT_RADIUS_MIN, LIGHT_RADIUS_MAX},
-        {"Light's height", &embossParameters.lightHeight, LIGHT_HEIGHT_MIN, LIGHT_HEIGHT_MAX},
-        {"Light's speed", &embossParameters.lightSpeed, LIGHT_SPEED_MIN, LIGHT_SPEED_MAX},
+        {"Shift scale", PR_FLOAT, &embossParameters.shiftScale, 0.0f, 0.02f},
+        {"Light's orbit radius", PR_FLOAT, &embossParameters.lightRadius, 0.0f, 8.0f},
+        {"Light's height", PR_FLOAT, &embossParameters.lightHeight, 0.25f, 8.0f},
+        {"Light's speed", PR_FLOAT, &embossParameters.lightSpeed, -180.0f, 180.0f},
+        {"Grid cells a side", PR_INT, &embossParameters.gridCells, 1.0f, 64.0f},
+        {"Amplified", PR_FLOAT, &differenceGain, 1.0f, 32.0f},
     };
     for (const Slider& s : sliders) {
-        const PANELROW& row = Row(s.label, PR_FLOAT);
+        const PANELROW& row = Row(s.label, s.kind);
         EXPECT_EQ(row.value, s.value) << s.label;
         EXPECT_EQ(row.minimum, s.minimum) << s.label;
         EXPECT_EQ(row.maximum, s.maximum) << s.label;
     }
-    const PANELROW& grid = Row("Grid cells a side", PR_INT);
-    EXPECT_EQ(grid.value, &embossParameters.gridCells);
-    EXPECT_EQ(grid.minimum, 1.0f);
-    EXPECT_EQ(grid.maximum, 64.0f);
     EXPECT_EQ(Row("Pause the light", PR_CHECK).value, &embossParameters.lightPaused);
     EXPECT_EQ(embossParameters.shiftScale, 0.004f);
+    EXPECT_EQ(embossParameters.lightRadius, 4.0f);
+    EXPECT_EQ(embossParameters.lightHeight, 2.0f);
+    EXPECT_EQ(embossParameters.lightSpeed, 60.0f);
+    EXPECT_EQ(embossParameters.lightPaused, 0);
     EXPECT_EQ(embossParameters.gridCells, 10);
+    EXPECT_EQ(differenceGain, 8.0f);
 }
 
 TEST_F(Workbench, DefaultsPutsEveryParameterBack) {
