@@ -1,7 +1,8 @@
 # The end-to-end harness (tests/e2e/harness.h) and relievo_e2e_test(), which
 # every tests/e2e/<area>.cmake uses:
-#   relievo_e2e_test(<name> SOURCES <files...> [TIMEOUT <seconds>])
-# registers a test of the real relievo binary, label e2e. Included before the
+#   relievo_e2e_test(<name> SOURCES <files...> [TIMEOUT <seconds>] [SOAK <tests...>])
+# registers a test of the real relievo binary, label e2e (SOAK as for relievo_test,
+# tests/CMakeLists.txt). Included before the
 # area files, so the order of the file glob does not matter.
 include_guard(GLOBAL)
 
@@ -32,9 +33,13 @@ if(RELIEVO_SANITIZE)
 endif()
 
 function(relievo_e2e_test name)
-  cmake_parse_arguments(E "" "TIMEOUT" "SOURCES" ${ARGN})
+  cmake_parse_arguments(E "" "TIMEOUT" "SOURCES;SOAK" ${ARGN})
+  set(options "")
   if(E_TIMEOUT)
-    set(timeout TIMEOUT ${E_TIMEOUT})
+    list(APPEND options TIMEOUT ${E_TIMEOUT})
   endif()
-  relievo_test(${name} LEVEL e2e SOURCES ${E_SOURCES} LIBS relievo_e2e_harness ${timeout})
+  if(E_SOAK)
+    list(APPEND options SOAK ${E_SOAK})
+  endif()
+  relievo_test(${name} LEVEL e2e SOURCES ${E_SOURCES} LIBS relievo_e2e_harness ${options})
 endfunction()

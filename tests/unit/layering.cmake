@@ -3,10 +3,12 @@
 # build's structure (a missing library, program or folder fails the configure
 # step: copies of the tree configured with this build's cmake).
 # Each configure case runs a whole configure step (some 2 s each here, 11 s for
-# the cases together, far longer on a loaded machine): more than a unit test's time.
+# the cases together, far longer on a loaded machine): more than a unit test's time. They
+# check the build's wiring, not the program (label build).
 relievo_test(layering_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/layering_test.cpp
-  TIMEOUT 240)
+  TIMEOUT 240 BUILD Configure.TheUnchangedTreeConfigures
+  Configure.AMissingTargetOrFolderFailsTheConfigureStep)
 target_compile_definitions(layering_unit_test PRIVATE
   RELIEVO_CMAKE="${CMAKE_COMMAND}"
   RELIEVO_C_COMPILER="${CMAKE_C_COMPILER}"
