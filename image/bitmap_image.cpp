@@ -3,9 +3,15 @@
 //
 // The file is read strictly in sequence: file header, info header, palette
 // (below 16 bits), pixel data. Before anything is allocated, the sizes the
-// headers claim are checked against the file's real size, so a damaged or
-// hostile file is refused without a large allocation, and every index the
-// conversion uses is in range by construction.
+// headers claim are checked against the file's real size and against what the
+// resampling can take, and what the load will hold is decided from them, so a
+// damaged, hostile or merely huge file is refused without a large allocation,
+// and every index the conversion uses is in range by construction.
+//
+// Resampling is GLU's scaler (gluScaleImage) where its working copies are small.
+// A larger picture is resampled by ScaleBox, which makes the scaler's bytes
+// reading the file's rows where they are: it holds only the file's pixel data
+// and the resampled picture.
 #include "image/bitmap_image.h"
 
 #include <GL/gl.h>
@@ -15,12 +21,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "image/image_local.h"
 
@@ -30,6 +40,8 @@ const uint16_t BMP_TYPE = 19778;               // "BM"
 const uint32_t BMP_COMPRESSION_NONE = 0;       // BI_RGB
 const uint32_t BMP_COMPRESSION_BITFIELDS = 3;  // BI_BITFIELDS: masks are not honoured
 const int64_t BMP_HEADERS_SIZE = 14 + 40;
+const uint32_t OS2_HEADER_SIZE = 12;        // OS/2 1.x: 16-bit width and height
+const uint32_t OS2_SHORT_HEADER_SIZE = 16;  // OS/2 2.x, cut after the bit count
 
 class ScopedFile {
 public:
@@ -75,16 +87,18 @@ bool IsSupportedDepth(uint16_t bitCount) {
 // compression (bit-field files of 16 and 32 bits are read as 5-5-5 and
 // B-G-R-x), and below 16 bits, where the palette is read, no more entries than
 // a pixel can index. From 16 bits on no palette is read, so biClrUsed (taken
-// as the palette count at every depth) is not limited there.
+// as the palette count at every depth) is not limited there. A compression is
+// named before the depth: a JPEG or PNG inside a BMP has a bit count of 0.
 BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
     if (info.biHeight < 0) return BitmapFailure::TopDown;
     if (info.biWidth <= 0 || info.biHeight == 0) return BitmapFailure::NoPixels;
+    if (info.biCompression != BMP_COMPRESSION_NONE &&
+        info.biCompression != BMP_COMPRESSION_BITFIELDS)
+        return BitmapFailure::Compressed;
     if (!IsSupportedDepth(info.biBitCount)) return BitmapFailure::UnsupportedDepth;
     const bool bitFieldsDepth = info.biBitCount == 16 || info.biBitCount == 32;
-    if (info.biCompression != BMP_COMPRESSION_NONE &&
-        !(info.biCompression == BMP_COMPRESSION_BITFIELDS && bitFieldsDepth)) {
+    if (info.biCompression == BMP_COMPRESSION_BITFIELDS && !bitFieldsDepth)
         return BitmapFailure::Compressed;
-    }
     if (info.biBitCount < 16 && info.biClrUsed > (1u << info.biBitCount))
         return BitmapFailure::TooManyColours;
     return BitmapFailure::None;
@@ -119,63 +133,455 @@ FILE* OpenRegularFile(const char* fileName, struct stat* status, BitmapFailure* 
 // A 5-bit channel widened to 8 bits: 0 stays 0 and 31 becomes 255.
 inline uint8_t Widen5(unsigned value) { return static_cast<uint8_t>((value << 3) | (value >> 2)); }
 
-// Converts palette-indexed rows of 1, 4 or 8 bits. Indices at or beyond the
-// palette's end give black.
-void ConvertIndexed(const BitmapImage& image, uint8_t* out) {
-    const int bits = image.info.biBitCount;
-    const int entries = 1 << bits;
-    uint8_t colour[256][3] = {};
-    for (int i = 0; i < entries && i < image.paletteCount; ++i) {
-        const uint8_t* quad = image.palette + 4 * i;
-        colour[i][0] = quad[2];
-        colour[i][1] = quad[1];
-        colour[i][2] = quad[0];
-    }
-    const unsigned mask = static_cast<unsigned>(entries - 1);
-    for (int32_t k = 0; k < image.height; ++k) {
-        const uint8_t* row = image.pixels + static_cast<size_t>(k) * image.stride;
-        for (int32_t j = 0; j < image.width; ++j) {
-            unsigned index;
-            if (bits == 8) {
-                index = row[j];
-            } else {
-                // 1 and 4 bits: the first pixel of a byte is in its high bits.
-                const int perByte = 8 / bits;
-                const int shift = 8 - bits * (j % perByte + 1);
-                index = (row[j / perByte] >> shift) & mask;
-            }
-            memcpy(out, colour[index], 3);
-            out += 3;
-        }
-    }
-}
+// ---------------------------------------------------------------------------
+// Stored pixels. Each kind of stored row has a reader: Row(y) is where row y
+// starts, Get(row, x, rgb) gives the red, green and blue of its pixel x. The
+// conversion at the stored size and the resampling straight from the file's
+// data both read pixels through them.
 
-void Convert16(const BitmapImage& image, uint8_t* out) {
-    for (int32_t k = 0; k < image.height; ++k) {
-        const uint8_t* row = image.pixels + static_cast<size_t>(k) * image.stride;
-        for (int32_t j = 0; j < image.width; ++j) {
-            const unsigned w = row[2 * j] | (row[2 * j + 1] << 8);
-            out[0] = Widen5((w >> 10) & 31);
-            out[1] = Widen5((w >> 5) & 31);
-            out[2] = Widen5(w & 31);
-            out += 3;
+// Palette-indexed rows of 1, 4 or 8 bits. Indices at or beyond the palette's
+// end give black.
+template <int BITS>
+struct IndexedPixels {
+    const uint8_t* pixels;
+    size_t stride;
+    uint8_t colour[256][3];
+
+    IndexedPixels(const BitmapImage& image)
+        : pixels(image.pixels), stride(static_cast<size_t>(image.stride)), colour() {
+        for (int i = 0; i < (1 << BITS) && i < image.paletteCount; ++i) {
+            const uint8_t* quad = image.palette + 4 * i;
+            colour[i][0] = quad[2];
+            colour[i][1] = quad[1];
+            colour[i][2] = quad[0];
         }
     }
-}
+    const uint8_t* Row(int32_t y) const { return pixels + static_cast<size_t>(y) * stride; }
+    void Get(const uint8_t* row, int32_t x, uint8_t* rgb) const {
+        unsigned index;
+        if (BITS == 8) {
+            index = row[x];
+        } else {
+            // 1 and 4 bits: the first pixel of a byte is in its high bits.
+            const int perByte = 8 / BITS;
+            const int shift = 8 - BITS * (x % perByte + 1);
+            index = (row[x / perByte] >> shift) & ((1u << BITS) - 1);
+        }
+        memcpy(rgb, colour[index], 3);
+    }
+};
+
+// 16 bits: 5-5-5, bit 15 ignored.
+struct Rgb555Pixels {
+    const uint8_t* pixels;
+    size_t stride;
+    const uint8_t* Row(int32_t y) const { return pixels + static_cast<size_t>(y) * stride; }
+    void Get(const uint8_t* row, int32_t x, uint8_t* rgb) const {
+        const unsigned w = row[2 * x] | (row[2 * x + 1] << 8);
+        rgb[0] = Widen5((w >> 10) & 31);
+        rgb[1] = Widen5((w >> 5) & 31);
+        rgb[2] = Widen5(w & 31);
+    }
+};
 
 // 24 and 32 bits: blue, green, red (and an ignored fourth byte) per pixel.
 template <int BYTES_PER_PIXEL>
-void ConvertDirect(const BitmapImage& image, uint8_t* out) {
-    for (int32_t k = 0; k < image.height; ++k) {
-        const uint8_t* in = image.pixels + static_cast<size_t>(k) * image.stride;
-        for (int32_t j = 0; j < image.width; ++j) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            in += BYTES_PER_PIXEL;
-            out += 3;
+struct BgrPixels {
+    const uint8_t* pixels;
+    size_t stride;
+    const uint8_t* Row(int32_t y) const { return pixels + static_cast<size_t>(y) * stride; }
+    void Get(const uint8_t* row, int32_t x, uint8_t* rgb) const {
+        const uint8_t* p = row + static_cast<size_t>(x) * BYTES_PER_PIXEL;
+        rgb[0] = p[2];
+        rgb[1] = p[1];
+        rgb[2] = p[0];
+    }
+};
+
+// An RGB image already converted: rows of width x 3 bytes, packed.
+struct RgbPixels {
+    const uint8_t* rgb;
+    size_t rowBytes;
+    const uint8_t* Row(int32_t y) const { return rgb + static_cast<size_t>(y) * rowBytes; }
+    void Get(const uint8_t* row, int32_t x, uint8_t* out) const {
+        memcpy(out, row + static_cast<size_t>(x) * 3, 3);
+    }
+};
+
+// Calls use(reader) with the reader of image's stored rows (its depth is one of the six).
+template <typename Use>
+void WithStoredPixels(const BitmapImage& image, Use&& use) {
+    const size_t stride = static_cast<size_t>(image.stride);
+    switch (image.info.biBitCount) {
+    case 1: use(IndexedPixels<1>(image)); break;
+    case 4: use(IndexedPixels<4>(image)); break;
+    case 8: use(IndexedPixels<8>(image)); break;
+    case 16: use(Rgb555Pixels{image.pixels, stride}); break;
+    case 24: use(BgrPixels<3>{image.pixels, stride}); break;
+    default: use(BgrPixels<4>{image.pixels, stride}); break;
+    }
+}
+
+// The stored rows converted at their size into width x height packed RGB pixels.
+template <typename Pixels>
+void ConvertRows(const Pixels& source, int32_t width, int32_t height, uint8_t* out) {
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = source.Row(y);
+        for (int32_t x = 0; x < width; ++x, out += 3) source.Get(row, x, out);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Resampling
+
+// The scaler keeps a 16-bit copy of its whole input, 6 bytes a pixel, sized in a
+// GLint: no picture whose copy would pass that is resampled, by either path.
+const int64_t SCALER_LARGEST_COPY = INT_MAX;
+
+// What the scaler's path may hold besides the file's pixel data and the resampled
+// picture: the picture converted at its stored size (unless it is converted in the
+// file's own buffer) and the scaler's 16-bit copies of its input and output. Beyond
+// this the picture is resampled by ScaleBox straight from its stored rows instead,
+// which gives the same bytes and holds nothing more.
+const int64_t SCALER_WORKING_BUDGET = int64_t{64} << 20;
+
+bool TooLargeToResample(int32_t width, int32_t height) {
+    return int64_t{width} * height * 6 > SCALER_LARGEST_COPY;
+}
+
+int64_t ScalerWorkingBytes(int32_t width, int32_t height, int32_t newWidth, int32_t newHeight,
+                           bool convertedApart) {
+    const int64_t in = int64_t{width} * height, out = int64_t{newWidth} * newHeight;
+    return (convertedApart ? 3 * in : 0) + 6 * in + 6 * out;
+}
+
+// floor(v) for the coordinates below (far inside the range of int), without a call.
+inline int Floor(float v) {
+    const int t = static_cast<int>(v);
+    return t > v ? t - 1 : t;
+}
+
+// (v + n) % n, the scaler's index of column or row v of n reaching round the edge, for
+// v from -n on; the boxes reach at most one pixel past either edge, so mostly without
+// a division.
+inline int Wrap(int v, int n) {
+    if (v < 0) return v + n;
+    if (v < n) return v;
+    return v - n < n ? v - n : (v + n) % n;
+}
+
+// The part of the output a ScaleBox thread makes: rows [rowBegin, rowEnd) of
+// columns [columnBegin, columnEnd).
+struct OutputPart {
+    int32_t rowBegin, rowEnd, columnBegin, columnEnd;
+};
+
+// GLU's gluScaleImage for GL_RGB and GL_UNSIGNED_BYTE, step for step and in the same
+// floating-point operations, so that its bytes are the scaler's (the tests hold them
+// against it): each channel widened to 16 bits (v * 257); a picture of exactly twice
+// the size each way averaged two by two, rounded; any other a box filter, each output
+// pixel the area-weighted mean of the input pixels its box covers (a box of one pixel
+// where a dimension grows, reaching round the opposite edge); narrowed back by the top
+// 8 bits. The input is read pixel by pixel through source, so neither the whole picture
+// converted nor a 16-bit copy of it is ever held. Makes part of out (widthOut x heightOut
+// packed RGB pixels); each output pixel depends on the input alone.
+template <typename Pixels>
+void ScaleBoxPart(const Pixels& source, int32_t widthIn, int32_t heightIn, uint8_t* out,
+                  int32_t widthOut, int32_t heightOut, OutputPart part) {
+    auto at = [&](int32_t i, int32_t j) {
+        return out + (static_cast<size_t>(i) * static_cast<size_t>(widthOut) + j) * 3;
+    };
+    if (widthIn == widthOut * 2 && heightIn == heightOut * 2) {
+        uint8_t a[3], b[3], c[3], d[3];
+        for (int32_t i = part.rowBegin; i < part.rowEnd; ++i) {
+            const uint8_t* top = source.Row(2 * i);
+            const uint8_t* bottom = source.Row(2 * i + 1);
+            uint8_t* o = at(i, part.columnBegin);
+            for (int32_t j = part.columnBegin; j < part.columnEnd; ++j) {
+                source.Get(top, 2 * j, a);
+                source.Get(top, 2 * j + 1, b);
+                source.Get(bottom, 2 * j, c);
+                source.Get(bottom, 2 * j + 1, d);
+                for (int k = 0; k < 3; ++k) {
+                    const unsigned sum = (a[k] + b[k] + c[k] + d[k]) * 257u;
+                    *o++ = static_cast<uint8_t>(((sum + 2) / 4) >> 8);
+                }
+            }
+        }
+        return;
+    }
+    const float convy = static_cast<float>(heightIn) / heightOut;
+    const float convx = static_cast<float>(widthIn) / widthOut;
+    const float halfconvx = convx / 2;
+    const float halfconvy = convy / 2;
+    uint8_t v[3];
+    for (int32_t i = part.rowBegin; i < part.rowEnd; ++i) {
+        float y = convy * (i + 0.5);
+        float lowy, highy;
+        if (heightIn > heightOut) {
+            highy = y + halfconvy;
+            lowy = y - halfconvy;
+        } else {
+            highy = y + 0.5;
+            lowy = y - 0.5;
+        }
+        uint8_t* o = at(i, part.columnBegin);
+        for (int32_t j = part.columnBegin; j < part.columnEnd; ++j) {
+            float x = convx * (j + 0.5);
+            float lowx, highx;
+            if (widthIn > widthOut) {
+                highx = x + halfconvx;
+                lowx = x - halfconvx;
+            } else {
+                highx = x + 0.5;
+                lowx = x - 0.5;
+            }
+            float totals[3] = {0, 0, 0};
+            float area = 0;
+            y = lowy;
+            int yint = Floor(y);
+            while (y < highy) {
+                const int yindex = Wrap(yint, heightIn);
+                const float ypercent = highy < yint + 1 ? highy - y : yint + 1 - y;
+                const uint8_t* row = source.Row(yindex);
+                x = lowx;
+                int xint = Floor(x);
+                while (x < highx) {
+                    const int xindex = Wrap(xint, widthIn);
+                    const float xpercent = highx < xint + 1 ? highx - x : xint + 1 - x;
+                    const float percent = xpercent * ypercent;
+                    area += percent;
+                    source.Get(row, xindex, v);
+                    for (int k = 0; k < 3; ++k) totals[k] += (v[k] * 257u) * percent;
+                    ++xint;
+                    x = static_cast<float>(xint);
+                }
+                ++yint;
+                y = static_cast<float>(yint);
+            }
+            // The scaler stores the mean in 16 bits as the processor's conversion does (by
+            // way of a 32-bit integer), which a mean a rounding above 65535 would wrap.
+            for (int k = 0; k < 3; ++k) {
+                const int mean = static_cast<int>((totals[k] + 0.5) / area);
+                *o++ = static_cast<uint8_t>(static_cast<uint16_t>(mean) >> 8);
+            }
         }
     }
+}
+
+// ScaleBoxPart over the whole output. A large one (the pictures that come here are) is
+// made by several threads, each a band of rows, or of columns where the output has fewer
+// rows than threads; any thread that cannot be started leaves its band to this one.
+template <typename Pixels>
+void ScaleBox(const Pixels& source, int32_t widthIn, int32_t heightIn, uint8_t* out,
+              int32_t widthOut, int32_t heightOut) {
+    const int64_t work = std::max(int64_t{widthIn} * heightIn, int64_t{widthOut} * heightOut);
+    const unsigned cores = std::thread::hardware_concurrency();
+    int threads = static_cast<int>(
+        std::min<int64_t>(std::min(cores ? cores : 1, 8u), work / (int64_t{1} << 20) + 1));
+    const bool byRows = heightOut >= threads;
+    threads = static_cast<int>(std::min<int64_t>(threads, byRows ? heightOut : widthOut));
+    std::vector<OutputPart> parts;
+    for (int t = 0; t < threads; ++t) {
+        const int32_t length = byRows ? heightOut : widthOut;
+        const int32_t begin = static_cast<int32_t>(int64_t{length} * t / threads);
+        const int32_t end = static_cast<int32_t>(int64_t{length} * (t + 1) / threads);
+        parts.push_back(byRows ? OutputPart{begin, end, 0, widthOut}
+                               : OutputPart{0, heightOut, begin, end});
+    }
+    std::vector<std::thread> started;
+    started.reserve(parts.size());
+    std::vector<OutputPart> left{parts[0]};
+    for (size_t t = 1; t < parts.size(); ++t) {
+        try {
+            started.emplace_back([&, part = parts[t]] {
+                ScaleBoxPart(source, widthIn, heightIn, out, widthOut, heightOut, part);
+            });
+        } catch (const std::system_error&) {
+            left.push_back(parts[t]);
+        }
+    }
+    for (const OutputPart& part : left)
+        ScaleBoxPart(source, widthIn, heightIn, out, widthOut, heightOut, part);
+    for (std::thread& thread : started) thread.join();
+}
+
+// The resampling of image's converted rgb (width x height) to powers of two, as
+// ResizeToPowerOfTwo describes it: None, or why it failed (the object then unchanged).
+BitmapFailure ResizeRgb(BitmapImage& image) {
+    // Without a current context the query leaves maxSize at 0.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize < 1 || !image.rgb || image.width < 1 || image.height < 1)
+        return BitmapFailure::NotResampled;
+
+    const int32_t width = image.width, height = image.height;
+    const int32_t newWidth = PowerOfTwoSize(width, maxSize);
+    const int32_t newHeight = PowerOfTwoSize(height, maxSize);
+    if (newWidth == width && newHeight == height) return BitmapFailure::None;
+    if (TooLargeToResample(width, height)) return BitmapFailure::TooLargeToResample;
+
+    uint8_t* scaled = static_cast<uint8_t*>(
+        AllocateBuffer(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
+    if (!scaled) return BitmapFailure::NoMemory;
+    if (ScalerWorkingBytes(width, height, newWidth, newHeight, false) <= SCALER_WORKING_BUDGET) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        const GLint result = gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, image.rgb,
+                                           newWidth, newHeight, GL_UNSIGNED_BYTE, scaled);
+        if (result != 0) {
+            free(scaled);
+            return result == GLU_OUT_OF_MEMORY ? BitmapFailure::NoMemory
+                                               : BitmapFailure::NotResampled;
+        }
+    } else {
+        ResampleRgb(image.rgb, width, height, newWidth, newHeight, scaled);
+    }
+    if (image.rgb != image.pixels) free(image.rgb);  // converted in place: pixels' buffer still
+    image.rgb = scaled;
+    image.width = newWidth;
+    image.height = newHeight;
+    return BitmapFailure::None;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+const char* CompressionName(uint32_t compression) {
+    switch (compression) {
+    case 1: return "RLE8";
+    case 2: return "RLE4";
+    case 3: return "bit fields";
+    case 4: return "JPEG";
+    case 5: return "PNG";
+    case 6: return "alpha bit fields";
+    default: return nullptr;
+    }
+}
+
+// The whole of Decode (resample false) and Load (true). Everything the load will hold
+// at once is decided from the headers, before the first buffer of the picture's size is
+// asked for: whether it can be resampled at all, and how (see SCALER_WORKING_BUDGET).
+int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
+    image.Free();
+    image.failureError = 0;
+    // Every failure empties the object and names its reason.
+    auto fail = [&image](BitmapFailure why) {
+        image.Free();
+        image.failure = why;
+        return 0;
+    };
+    // A read that stops short: the file ended (truncated), or reading it failed.
+    auto readFailed = [&](FILE* stream, BitmapFailure whenShort) {
+        if (!ferror(stream)) return fail(whenShort);
+        image.failureError = errno;
+        return fail(BitmapFailure::Unreadable);
+    };
+    struct stat status;
+    BitmapFailure opened = BitmapFailure::None;
+    ScopedFile file(OpenRegularFile(fileName, &status, &opened, &image.failureError));
+    if (!file.get()) return fail(opened);
+
+    uint8_t fileHeader[14];
+    const size_t headerRead = fread(fileHeader, 1, sizeof fileHeader, file.get());
+    const bool bm = headerRead >= 2 && (fileHeader[0] | (fileHeader[1] << 8)) == BMP_TYPE;
+    if (headerRead != sizeof fileHeader)
+        return readFailed(file.get(), bm ? BitmapFailure::Truncated : BitmapFailure::NotBitmap);
+    if (!bm) return fail(BitmapFailure::NotBitmap);
+    // bfSize, the reserved words and bfOffBits are not used: the pixel data
+    // is read right after the palette.
+
+    // The info header is read as the 40 bytes it has from Windows 3 on; the later, longer
+    // ones begin with the same fields. The OS/2 headers of 12 and 16 bytes lay theirs out
+    // otherwise (16-bit sizes; no compression field), so the bytes after them are no
+    // header: such a file is refused for what it is.
+    image.info = BITMAPINFOHEADER();
+    uint8_t* infoBytes = reinterpret_cast<uint8_t*>(&image.info);
+    if (fread(infoBytes, 1, sizeof image.info.biSize, file.get()) != sizeof image.info.biSize)
+        return readFailed(file.get(), BitmapFailure::Truncated);
+    if (image.info.biSize == OS2_HEADER_SIZE || image.info.biSize == OS2_SHORT_HEADER_SIZE)
+        return fail(BitmapFailure::Os2Header);
+    const size_t rest = sizeof image.info - sizeof image.info.biSize;
+    if (fread(infoBytes + sizeof image.info.biSize, 1, rest, file.get()) != rest)
+        return readFailed(file.get(), BitmapFailure::Truncated);
+    if (BitmapFailure header = HeaderFailure(image.info); header != BitmapFailure::None)
+        return fail(header);
+    image.ComputeStride();
+    image.ComputePaletteCount();
+    const BITMAPINFOHEADER& info = image.info;
+    const bool indexed = info.biBitCount < 16;
+    const int64_t paletteBytes = indexed ? int64_t{image.paletteCount} * 4 : 0;
+    const int64_t available = static_cast<int64_t>(status.st_size) - BMP_HEADERS_SIZE;
+    // stride and imageSize are 0 when they do not fit 32 bits; a non-zero
+    // biSizeImage smaller than the rows would leave rows unread.
+    if (image.stride == 0 || image.imageSize == 0) return fail(BitmapFailure::TooLarge);
+    if (image.imageSize < int64_t{info.biHeight} * image.stride)
+        return fail(BitmapFailure::SizesDisagree);
+    if (paletteBytes + image.imageSize > available) return fail(BitmapFailure::Truncated);
+
+    // The plan: the picture the load leaves, and what it passes through.
+    const int32_t width = info.biWidth, height = info.biHeight;
+    int32_t newWidth = width, newHeight = height;
+    if (resample) {
+        GLint maxSize = 0;  // 0 without a current context
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        if (maxSize < 1) return fail(BitmapFailure::NotResampled);
+        newWidth = PowerOfTwoSize(width, maxSize);
+        newHeight = PowerOfTwoSize(height, maxSize);
+    }
+    const bool resized = newWidth != width || newHeight != height;
+    if (resized && TooLargeToResample(width, height))
+        return fail(BitmapFailure::TooLargeToResample);
+    const size_t storedRgbBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    // 24-bit rows without fill bytes are the RGB image already but for the order of each
+    // pixel's bytes: the conversion is made in the file's own buffer, which rgb then
+    // shares, instead of in a second buffer as large (a 16384 x 16384 map is 768 MiB).
+    const bool inPlace =
+        info.biBitCount == 24 && static_cast<size_t>(image.stride) * height == storedRgbBytes;
+    const bool fromStored = resized && ScalerWorkingBytes(width, height, newWidth, newHeight,
+                                                          !inPlace) > SCALER_WORKING_BUDGET;
+
+    if (indexed) {
+        image.palette = static_cast<uint8_t*>(malloc(static_cast<size_t>(paletteBytes)));
+        if (!image.palette) return fail(BitmapFailure::NoMemory);
+    }
+    image.pixels = static_cast<uint8_t*>(AllocateBuffer(static_cast<size_t>(image.imageSize)));
+    if (!image.pixels) return fail(BitmapFailure::NoMemory);
+    if (fromStored) {
+        image.rgb = static_cast<uint8_t*>(
+            AllocateBuffer(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
+    } else {
+        image.rgb = inPlace ? image.pixels : static_cast<uint8_t*>(AllocateBuffer(storedRgbBytes));
+    }
+    if (!image.rgb) return fail(BitmapFailure::NoMemory);
+
+    if (indexed && fread(image.palette, 4, static_cast<size_t>(image.paletteCount), file.get()) !=
+                       static_cast<size_t>(image.paletteCount))
+        return readFailed(file.get(), BitmapFailure::Truncated);
+    if (fread(image.pixels, 1, static_cast<size_t>(image.imageSize), file.get()) !=
+        static_cast<size_t>(image.imageSize))
+        return readFailed(file.get(), BitmapFailure::Truncated);
+
+    if (fromStored) {
+        ResampleStoredRows(image, newWidth, newHeight, image.rgb);
+        image.width = newWidth;
+        image.height = newHeight;
+    } else {
+        if (inPlace) {
+            for (uint8_t* p = image.pixels; p < image.pixels + storedRgbBytes; p += 3)
+                std::swap(p[0], p[2]);
+        } else {
+            WithStoredPixels(
+                image, [&](const auto& source) { ConvertRows(source, width, height, image.rgb); });
+        }
+        image.width = width;
+        image.height = height;
+        if (resized) {
+            if (BitmapFailure why = ResizeRgb(image); why != BitmapFailure::None) return fail(why);
+        }
+    }
+    image.failure = BitmapFailure::None;
+    return 1;
 }
 
 }  // namespace
@@ -195,91 +601,9 @@ BitmapImage::BitmapImage()
 
 BitmapImage::~BitmapImage() { Free(); }
 
-int BitmapImage::Load(const char* fileName) {
-    if (!Decode(fileName)) return 0;
-    if (ResizeToPowerOfTwo()) return 1;
-    Free();
-    failure = BitmapFailure::NotResampled;
-    return 0;
-}
+int BitmapImage::Load(const char* fileName) { return ReadBitmap(*this, fileName, true); }
 
-int BitmapImage::Decode(const char* fileName) {
-    Free();
-    failureError = 0;
-    // Every failure empties the object and names its reason.
-    auto fail = [this](BitmapFailure why) {
-        Free();
-        failure = why;
-        return 0;
-    };
-    // A read that stops short: the file ended (truncated), or reading it failed.
-    auto readFailed = [&](FILE* stream, BitmapFailure whenShort) {
-        if (!ferror(stream)) return fail(whenShort);
-        failureError = errno;
-        return fail(BitmapFailure::Unreadable);
-    };
-    struct stat status;
-    BitmapFailure opened = BitmapFailure::None;
-    ScopedFile file(OpenRegularFile(fileName, &status, &opened, &failureError));
-    if (!file.get()) return fail(opened);
-
-    uint8_t fileHeader[14];
-    if (fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader)
-        return readFailed(file.get(), BitmapFailure::NotBitmap);
-    if ((fileHeader[0] | (fileHeader[1] << 8)) != BMP_TYPE) return fail(BitmapFailure::NotBitmap);
-    // bfSize, the reserved words and bfOffBits are not used: the pixel data
-    // is read right after the palette.
-
-    if (fread(&info, sizeof info, 1, file.get()) != 1)
-        return readFailed(file.get(), BitmapFailure::Truncated);
-    if (BitmapFailure header = HeaderFailure(info); header != BitmapFailure::None)
-        return fail(header);
-    ComputeStride();
-    ComputePaletteCount();
-    const bool indexed = info.biBitCount < 16;
-    const int64_t paletteBytes = indexed ? int64_t{paletteCount} * 4 : 0;
-    const int64_t available = static_cast<int64_t>(status.st_size) - BMP_HEADERS_SIZE;
-    // stride and imageSize are 0 when they do not fit 32 bits; a non-zero
-    // biSizeImage smaller than the rows would leave rows unread.
-    if (stride == 0 || imageSize == 0) return fail(BitmapFailure::TooLarge);
-    if (imageSize < int64_t{info.biHeight} * stride) return fail(BitmapFailure::SizesDisagree);
-    if (paletteBytes + imageSize > available) return fail(BitmapFailure::Truncated);
-
-    if (indexed) {
-        palette = static_cast<uint8_t*>(malloc(static_cast<size_t>(paletteBytes)));
-        if (!palette) return fail(BitmapFailure::NoMemory);
-        if (fread(palette, 4, static_cast<size_t>(paletteCount), file.get()) !=
-            static_cast<size_t>(paletteCount))
-            return readFailed(file.get(), BitmapFailure::Truncated);
-    }
-    pixels = static_cast<uint8_t*>(AllocateBuffer(static_cast<size_t>(imageSize)));
-    if (!pixels) return fail(BitmapFailure::NoMemory);
-    if (fread(pixels, 1, static_cast<size_t>(imageSize), file.get()) !=
-        static_cast<size_t>(imageSize))
-        return readFailed(file.get(), BitmapFailure::Truncated);
-
-    failure = BitmapFailure::None;
-    width = info.biWidth;
-    height = info.biHeight;
-    const size_t rgbBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    // 24-bit rows without fill bytes are the RGB image already but for the order of each
-    // pixel's bytes: the conversion is made in the file's own buffer, which rgb then
-    // shares, instead of in a second buffer as large (a 16384 x 16384 map is 768 MiB).
-    if (info.biBitCount == 24 && static_cast<size_t>(stride) * height == rgbBytes) {
-        for (uint8_t* p = pixels; p < pixels + rgbBytes; p += 3) std::swap(p[0], p[2]);
-        rgb = pixels;
-        return 1;
-    }
-    rgb = static_cast<uint8_t*>(AllocateBuffer(rgbBytes));
-    if (!rgb) return fail(BitmapFailure::NoMemory);
-    switch (info.biBitCount) {
-    case 16: Convert16(*this, rgb); break;
-    case 24: ConvertDirect<3>(*this, rgb); break;
-    case 32: ConvertDirect<4>(*this, rgb); break;
-    default: ConvertIndexed(*this, rgb); break;
-    }
-    return 1;
-}
+int BitmapImage::Decode(const char* fileName) { return ReadBitmap(*this, fileName, false); }
 
 std::string BitmapImage::DescribeFailure() const {
     switch (failure) {
@@ -294,8 +618,15 @@ std::string BitmapImage::DescribeFailure() const {
     case BitmapFailure::TopDown: return "rows stored top-down (negative height)";
     case BitmapFailure::UnsupportedDepth:
         return "unsupported depth of " + std::to_string(info.biBitCount) + " bits";
-    case BitmapFailure::Compressed:
-        return "unsupported compression " + std::to_string(info.biCompression);
+    case BitmapFailure::Compressed: {
+        std::string words = "unsupported compression " + std::to_string(info.biCompression);
+        if (const char* name = CompressionName(info.biCompression))
+            words += std::string(" (") + name + ")";
+        // Bit fields are read at 16 and 32 bits: at any other depth the pair is the reason.
+        if (info.biCompression == BMP_COMPRESSION_BITFIELDS)
+            words += " at " + std::to_string(info.biBitCount) + " bits";
+        return words;
+    }
     case BitmapFailure::TooManyColours:
         return std::to_string(info.biClrUsed) + " palette entries at " +
                std::to_string(info.biBitCount) + " bits";
@@ -303,6 +634,11 @@ std::string BitmapImage::DescribeFailure() const {
     case BitmapFailure::SizesDisagree: return "pixel data smaller than its rows";
     case BitmapFailure::NoMemory: return "not enough memory";
     case BitmapFailure::NotResampled: return "cannot be resampled to powers of two";
+    case BitmapFailure::Os2Header:
+        return "an OS/2 header of " + std::to_string(info.biSize) + " bytes";
+    case BitmapFailure::TooLargeToResample:
+        return "too large to resample (" + std::to_string(info.biWidth) + " x " +
+               std::to_string(info.biHeight) + " pixels)";
     }
     return "unknown failure";
 }
@@ -351,33 +687,19 @@ int32_t PowerOfTwoSize(int32_t size, int32_t maxSize) {
     return static_cast<int32_t>(takeUpper ? upper : lower);
 }
 
-int BitmapImage::ResizeToPowerOfTwo() {
-    // Without a current context the query leaves maxSize at 0.
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize < 1 || !rgb || width < 1 || height < 1) return 0;
+int BitmapImage::ResizeToPowerOfTwo() { return ResizeRgb(*this) == BitmapFailure::None; }
 
-    const int32_t newWidth = PowerOfTwoSize(width, maxSize);
-    const int32_t newHeight = PowerOfTwoSize(height, maxSize);
-    if (newWidth == width && newHeight == height) return 1;
+void ResampleStoredRows(const BitmapImage& image, int32_t newWidth, int32_t newHeight,
+                        uint8_t* out) {
+    WithStoredPixels(image, [&](const auto& source) {
+        ScaleBox(source, image.info.biWidth, image.info.biHeight, out, newWidth, newHeight);
+    });
+}
 
-    // The scaler sizes its 16-bit working copy of the input in a GLint.
-    if (int64_t{width} * height * 3 * 2 > INT_MAX) return 0;
-    uint8_t* scaled = static_cast<uint8_t*>(
-        AllocateBuffer(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
-    if (!scaled) return 0;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, rgb, newWidth, newHeight,
-                      GL_UNSIGNED_BYTE, scaled) != 0) {
-        free(scaled);
-        return 0;
-    }
-    if (rgb != pixels) free(rgb);  // converted in place: the buffer is pixels' still
-    rgb = scaled;
-    width = newWidth;
-    height = newHeight;
-    return 1;
+void ResampleRgb(const uint8_t* rgb, int32_t width, int32_t height, int32_t newWidth,
+                 int32_t newHeight, uint8_t* out) {
+    ScaleBox(RgbPixels{rgb, static_cast<size_t>(width) * 3}, width, height, out, newWidth,
+             newHeight);
 }
 
 void UploadRgbTexture(unsigned int textureName, int envMode, int32_t width, int32_t height,

@@ -28,7 +28,8 @@ enum class BitmapFailure {
     NotRegularFile,  // a folder, a FIFO, a device...
     Unreadable,      // opening or reading it failed (failureError says why)
     NotBitmap,       // it does not start with a file header and "BM"
-    Truncated,       // shorter than its headers say
+    Truncated,       // shorter than its headers say (the file header's 14 bytes included)
+    Os2Header,       // an info header of 12 or 16 bytes (OS/2), laid out unlike the 40 read
     NoPixels,        // a width or height of zero or less (but a negative height)
     TopDown,         // a negative height: rows stored top-down
     UnsupportedDepth,
@@ -36,8 +37,11 @@ enum class BitmapFailure {
     TooManyColours,  // biClrUsed above what the palette of its depth can index
     TooLarge,        // rows or pixel data beyond 32-bit sizes
     SizesDisagree,   // biSizeImage smaller than its rows
+    // It needs resampling and has more pixels than the scaler takes: its 16-bit copy of
+    // the picture (6 bytes a pixel) would pass 2 GiB.
+    TooLargeToResample,
     NoMemory,
-    NotResampled,  // no current context, or the resampling failed
+    NotResampled,  // no current context, or the scaler failed
 };
 
 class BitmapImage {
@@ -66,7 +70,14 @@ public:
 
     // 1 when loaded (and resampled to powers of two); 0 leaves the object empty.
     // Needs a current GL context (the resampling asks for the maximum texture size);
-    // without one the load fails.
+    // without one the load fails. Whether the picture can be used, and what the load
+    // will hold, is decided from the headers before any buffer of the picture's size
+    // is asked for: a picture that needs resampling and has more pixels than the
+    // scaler takes (6 bytes a pixel within 2 GiB) is refused unread, and one whose
+    // conversion at its stored size and the scaler's copies would take more than
+    // 64 MiB is resampled straight from its stored rows into the result (the same
+    // bytes), so that the load holds little more than the file's pixel data and the
+    // resampled picture.
     int Load(const char* fileName);
     // Load without its last step: reads and converts the file into rgb at the
     // stored size. Needs no GL context. 1 on success; 0 leaves the object empty.
@@ -82,7 +93,8 @@ public:
 
     // 1 when width and height are (now) powers of two within the maximum
     // texture size; 0 (object unchanged) when there is no current context, the
-    // new buffer cannot be allocated or the scaler fails.
+    // picture has more pixels than the scaler takes, the new buffer cannot be
+    // allocated or the scaler fails. Large pictures are resampled as Load does.
     int ResizeToPowerOfTwo();
     // Loads the file and makes it the image of texture textureName; 0 (and no
     // GL call at all) when the load fails.

@@ -166,6 +166,24 @@ std::string HeaderOnly(int32_t width, int32_t height, uint16_t bitCount) {
     return bytes;
 }
 
+// A 4 x 4 24-bit picture under an OS/2 1.x header of 12 bytes (16-bit sizes).
+std::string Os2Picture() {
+    std::string bytes(14 + 12 + 4 * 12, '\x40');
+    auto put = [&](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes[at + i] = (char)(value >> (8 * i));
+    };
+    put(0, 0x4D42, 2);
+    put(2, (uint32_t)bytes.size(), 4);
+    put(6, 0, 4);
+    put(10, 26, 4);
+    put(14, 12, 4);
+    put(18, 4, 2);
+    put(20, 4, 2);
+    put(22, 1, 2);
+    put(24, 24, 2);
+    return bytes;
+}
+
 struct BadPicture {
     const char* name;
     // Puts the bad picture in place of the good one at path.
@@ -203,6 +221,17 @@ const BadPicture kBadPictures[] = {
      "shorter than its headers say"},
     {"TooLarge", [](const std::string& path) { WriteText(path, HeaderOnly(100000, 100000, 24)); },
      "too large"},
+    {"Os2Header", [](const std::string& path) { WriteText(path, Os2Picture()); },
+     "an OS/2 header of 12 bytes"},
+    // 128 MiB of 1-bit pixels in one row (a sparse file: the headers, a 2-entry palette, a
+    // hole), far more than the scaler takes: refused unread, where its conversion alone
+    // once took 3 GiB and seconds.
+    {"TooLargeToResample",
+     [](const std::string& path) {
+         WriteText(path, HeaderOnly(1073741792, 1, 1));
+         fs::resize_file(path, 54 + 8 + 1073741792 / 8);
+     },
+     "too large to resample (1073741792 x 1 pixels)"},
 };
 
 struct PictureCase {

@@ -1,7 +1,7 @@
 // image_malformed_test.cpp -- damaged and hostile BMP files are refused
 // cleanly: 0, the object empty, and no allocation beyond a small multiple of
-// what the file really holds. malloc is wrapped here (or, under
-// AddressSanitizer, hooked) to see the largest request made while a file is read.
+// what the file really holds. The largest request made while a file is read is
+// taken from image_allocations.h.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,60 +13,9 @@
 #include <vector>
 
 #include "image/bitmap_image.h"
+#include "tests/unit/image_allocations.h"
 #include "tests/unit/image_test_util.h"
 #include "tools/common/bmp_writer.h"
-
-namespace {
-size_t largestRequest = 0;
-void Note(size_t size) {
-    if (size > largestRequest) largestRequest = size;
-}
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-#define IMAGE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IMAGE_TEST_ASAN 1
-#endif
-#endif
-
-#ifdef IMAGE_TEST_ASAN
-// Under AddressSanitizer its allocator owns malloc; its hook sees every request.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
-                                                                          size_t),
-                                                         void (*onFree)(const volatile void*));
-namespace {
-void OnMalloc(const volatile void*, size_t size) { Note(size); }
-void OnFree(const volatile void*) {}
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-}  // namespace
-#else
-// glibc's own allocator under the wrappers below.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void* __libc_memalign(size_t alignment, size_t size);
-extern "C" void __libc_free(void* block);
-
-extern "C" void* malloc(size_t size) {
-    Note(size);
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-    Note(count * size);
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-    Note(size);
-    return __libc_realloc(block, size);
-}
-extern "C" void* aligned_alloc(size_t alignment, size_t size) {
-    Note(size);
-    return __libc_memalign(alignment, size);
-}
-extern "C" void free(void* block) { __libc_free(block); }
-#endif
 
 namespace {
 
@@ -91,6 +40,15 @@ std::vector<uint8_t> With(bmp::File file, const std::function<void(bmp::File&)>&
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
     bytes.resize(size);
     return bytes;
+}
+
+// A valid picture's file with an info header of headerSize bytes (12 and 16: the OS/2
+// headers, see bmp::File).
+std::vector<uint8_t> WithHeader(uint32_t headerSize, int32_t width, int32_t height,
+                                uint16_t bitCount) {
+    bmp::File file = Valid(width, height, bitCount);
+    file.headerSize = headerSize;
+    return bmp::Bytes(file);
 }
 
 struct Malformed {
@@ -173,6 +131,20 @@ std::vector<Malformed> Cases() {
          F::Compressed},
         {"Jpeg", With(rgb, [](bmp::File& f) { f.info.biCompression = 4; }), F::Compressed},
         {"Png", With(rgb, [](bmp::File& f) { f.info.biCompression = 5; }), F::Compressed},
+        // A JPEG or PNG inside a BMP has a bit count of 0: the compression is the reason.
+        {"JpegAtZeroBits",
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biBitCount = 0;
+                  f.info.biCompression = 4;
+              }),
+         F::Compressed},
+        {"FileHeaderCutAfterBM", Cut(whole, 6), F::Truncated},
+        {"InfoHeaderCutInItsSize", Cut(whole, 16), F::Truncated},
+        {"Os2CoreHeader", WithHeader(12, 4, 4, 8), F::Os2Header},
+        // 36 bytes in all: shorter than the usual two headers.
+        {"Os2CoreHeaderOfOnePixel", WithHeader(12, 1, 1, 1), F::Os2Header},
+        {"Os2ShortHeader", WithHeader(16, 4, 4, 24), F::Os2Header},
     };
 }
 
@@ -190,9 +162,10 @@ TEST_P(BitmapImageMalformed, IsRefusedCleanly_ErrorPath) {
     ASSERT_TRUE(bmp::Write(valid, Valid(3, 2, 24)));
     ASSERT_EQ(image.Decode(valid.c_str()), 1);
 
-    largestRequest = 0;
+    image_allocations::Reset();
     EXPECT_EQ(image.Decode(path.c_str()), 0);
-    EXPECT_LE(largestRequest, kAllocationPerFileByte * m.bytes.size() + kAllocationOverhead);
+    EXPECT_LE(image_allocations::largest.load(),
+              kAllocationPerFileByte * m.bytes.size() + kAllocationOverhead);
     image_test::ExpectEmpty(image);
     EXPECT_EQ(image.failure, m.reason) << image.DescribeFailure();
 }
@@ -231,15 +204,80 @@ TEST(BitmapImageRefusal, MissingFileFolderFifoAndFailingReadsAreRefused_ErrorPat
     }
 }
 
+// Each refusal in words, as the log names it ("Cannot use bump.bmp: <words>."): the real
+// reason, never one read from bytes that are not what the reader takes them for (an OS/2
+// header's palette read as a bit count, a JPEG's bit count of 0 named as the fault).
+TEST(BitmapImageRefusal, EachRefusalNamesItsRealReason_ErrorPath) {
+    const bmp::File rgb = Valid(4, 4, 24);
+    const bmp::File nibbles = Valid(5, 3, 4);
+    const std::vector<uint8_t> whole = bmp::Bytes(rgb);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* words;
+    } cases[] = {
+        {"text", {'h', 'i', '\n'}, "not a BMP file"},
+        {"cut after BM", Cut(whole, 6), "shorter than its headers say"},
+        {"cut in the pixels", Cut(whole, whole.size() - 1), "shorter than its headers say"},
+        {"OS2 1.x", WithHeader(12, 4, 4, 8), "an OS/2 header of 12 bytes"},
+        {"OS2 1.x, one pixel", WithHeader(12, 1, 1, 1), "an OS/2 header of 12 bytes"},
+        {"OS2 2.x short", WithHeader(16, 4, 4, 24), "an OS/2 header of 16 bytes"},
+        {"zero width", With(rgb, [](bmp::File& f) { f.info.biWidth = 0; }),
+         "a width or height of zero or less"},
+        {"top-down", With(rgb, [](bmp::File& f) { f.info.biHeight = -4; }),
+         "rows stored top-down (negative height)"},
+        {"2 bits", With(nibbles, [](bmp::File& f) { f.info.biBitCount = 2; }),
+         "unsupported depth of 2 bits"},
+        {"RLE8", With(rgb, [](bmp::File& f) { f.info.biCompression = 1; }),
+         "unsupported compression 1 (RLE8)"},
+        {"JPEG",
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biBitCount = 0;
+                  f.info.biCompression = 4;
+              }),
+         "unsupported compression 4 (JPEG)"},
+        {"PNG",
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biBitCount = 0;
+                  f.info.biCompression = 5;
+              }),
+         "unsupported compression 5 (PNG)"},
+        {"bit fields at 24 bits", With(rgb, [](bmp::File& f) { f.info.biCompression = 3; }),
+         "unsupported compression 3 (bit fields) at 24 bits"},
+        {"compression 9", With(rgb, [](bmp::File& f) { f.info.biCompression = 9; }),
+         "unsupported compression 9"},
+        {"17 colours at 4 bits", With(nibbles, [](bmp::File& f) { f.info.biClrUsed = 17; }),
+         "17 palette entries at 4 bits"},
+        {"rows beyond 32 bits",
+         With(rgb,
+              [](bmp::File& f) {
+                  f.info.biWidth = 0x7FFFFFFF;
+                  f.info.biBitCount = 32;
+              }),
+         "too large"},
+        {"size image below the rows", With(rgb, [](bmp::File& f) { f.info.biSizeImage = 47; }),
+         "pixel data smaller than its rows"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string("words ") + c.name + ".bmp";
+        ASSERT_TRUE(bmp::WriteBytes(path, c.bytes));
+        BitmapImage image;
+        EXPECT_EQ(image.Decode(path.c_str()), 0) << c.name;
+        EXPECT_EQ(image.DescribeFailure(), c.words) << c.name;
+    }
+}
+
 // The wrappers see the reader's requests, small and large: a valid file's
 // buffers are counted.
 TEST(BitmapImageRefusal, AllocationWrapperSeesTheReader) {
     for (int32_t width : {2000, 4000}) {
         ASSERT_TRUE(bmp::Write("wide.bmp", Valid(width, 1000, 24)));
         BitmapImage image;
-        largestRequest = 0;
+        image_allocations::Reset();
         ASSERT_EQ(image.Decode("wide.bmp"), 1);
-        EXPECT_GE(largestRequest, size_t(width) * 1000 * 3);
+        EXPECT_GE(image_allocations::largest.load(), size_t(width) * 1000 * 3);
     }
 }
 

@@ -17,14 +17,16 @@
 // 128 MiB to 800 MiB that a user might drop or put in place of bump.bmp, each
 // loaded with BitmapImage::Load, as the program loads its pictures, in a
 // process of its own (this program again, on a headless Mesa context), so that
-// its peak resident memory (getrusage's ru_maxrss) is that load's alone. The
+// its peak resident memory is that load's alone: the process's high-water mark
+// (VmHWM) after the load less the same before it. (getrusage's ru_maxrss would
+// not do: it keeps the size of the process that spawned it, this one, as it was
+// when the new program replaced it.) The
 // table gives the outcome, the time of the load and the peak above the
 // process's size before it, each the median and range of the runs, beside the
 // file's size and that of the picture the load leaves.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -229,10 +231,9 @@ int LoadOne(const char* path) {
     const double start = Seconds();
     const int loaded = image.Load(path);
     const double seconds = Seconds() - start;
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    printf("%d %d %d %.6f %ld %ld %s\n", loaded, image.width, image.height, seconds,
-           long(usage.ru_maxrss), before, loaded ? "loaded" : image.DescribeFailure().c_str());
+    const long after = StatusKiB("VmHWM:");
+    printf("%d %d %d %.6f %ld %ld %s\n", loaded, image.width, image.height, seconds, after, before,
+           loaded ? "loaded" : image.DescribeFailure().c_str());
     return 0;
 }
 
@@ -266,13 +267,13 @@ LargeRun RunLargeOne(const std::string& path) {
         WEXITSTATUS(status) != 0) {
         return run;
     }
-    long maxrss = 0, before = 0;
+    long after = 0, before = 0;
     char outcome[256] = {};
     if (sscanf(text.c_str(), "%d %d %d %lf %ld %ld %255[^\n]", &run.loaded, &run.width, &run.height,
-               &run.seconds, &maxrss, &before, outcome) != 7) {
+               &run.seconds, &after, &before, outcome) != 7) {
         return run;
     }
-    run.peakMiB = (maxrss - before) / 1024.0;
+    run.peakMiB = (after - before) / 1024.0;
     run.outcome = outcome;
     run.ok = true;
     return run;

@@ -33,12 +33,21 @@ inline BITMAPINFOHEADER InfoHeader(int32_t width, int32_t height, uint16_t bitCo
 
 // The parts of a file in the order they are stored. offBits 0 means "right
 // after the palette"; type is normally "BM".
+//
+// headerSize is the info header's length as stored, and its biSize: 40 writes info;
+// more writes info and then headerTail, zeros where it is shorter (the masks, colour
+// space and profile fields of the later headers, 52 to 124 bytes); 12 writes the
+// OS/2 1.x header (16-bit width and height, planes, bit count) and its palette of
+// 3-byte entries (blue, green, red) from the 4-byte ones given; 16 writes the OS/2 2.x
+// short header (the first 16 bytes of info).
 struct File {
     BITMAPINFOHEADER info = {};
     std::vector<uint8_t> palette;  // 4 bytes an entry: blue, green, red, 0
     std::vector<uint8_t> pixels;   // rows as stored, fill bytes included
     uint16_t type = 0x4D42;
     uint32_t offBits = 0;
+    uint32_t headerSize = 40;
+    std::vector<uint8_t> headerTail;
 };
 
 inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
@@ -46,17 +55,34 @@ inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 }
 
 inline std::vector<uint8_t> Bytes(const File& file) {
-    const uint32_t headers = 14 + 40;
-    const uint32_t dataStart = headers + static_cast<uint32_t>(file.palette.size());
+    std::vector<uint8_t> header, palette;
+    BITMAPINFOHEADER info = file.info;
+    info.biSize = file.headerSize;
+    const uint8_t* infoBytes = reinterpret_cast<const uint8_t*>(&info);
+    if (file.headerSize == 12) {
+        PutLE(header, 12, 4);
+        PutLE(header, static_cast<uint32_t>(info.biWidth), 2);
+        PutLE(header, static_cast<uint32_t>(info.biHeight), 2);
+        PutLE(header, info.biPlanes, 2);
+        PutLE(header, info.biBitCount, 2);
+        for (size_t i = 0; i + 3 < file.palette.size(); i += 4)
+            palette.insert(palette.end(), file.palette.begin() + i, file.palette.begin() + i + 3);
+    } else {
+        const size_t kept = file.headerSize < sizeof info ? file.headerSize : sizeof info;
+        header.assign(infoBytes, infoBytes + kept);
+        header.insert(header.end(), file.headerTail.begin(), file.headerTail.end());
+        if (header.size() < file.headerSize) header.resize(file.headerSize, 0);
+        palette = file.palette;
+    }
+    const uint32_t dataStart = static_cast<uint32_t>(14 + header.size() + palette.size());
     std::vector<uint8_t> out;
     out.reserve(dataStart + file.pixels.size());
     PutLE(out, file.type, 2);
     PutLE(out, static_cast<uint32_t>(dataStart + file.pixels.size()), 4);
     PutLE(out, 0, 4);
     PutLE(out, file.offBits ? file.offBits : dataStart, 4);
-    const uint8_t* info = reinterpret_cast<const uint8_t*>(&file.info);
-    out.insert(out.end(), info, info + sizeof file.info);
-    out.insert(out.end(), file.palette.begin(), file.palette.end());
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), palette.begin(), palette.end());
     out.insert(out.end(), file.pixels.begin(), file.pixels.end());
     return out;
 }
