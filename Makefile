@@ -82,6 +82,11 @@ clean:
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 1
+# The limits OSS-Fuzz runs targets under: 2560 MB resident, no single allocation as large
+# (libFuzzer's own default for -malloc_limit_mb, the RSS limit), 25 s an input. Inputs are
+# small (a large picture is described by its headers: see fuzz/bitmap_image_fuzz.cpp);
+# the dictionary holds the header's fields.
+FUZZ_LIMITS  ?= -rss_limit_mb=2560 -malloc_limit_mb=2560 -timeout=25
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -90,8 +95,8 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) --target bitmap_image_fuzz -j $(JOBS)
 	mkdir -p $(FUZZ_BUILD)/corpus fuzz/findings
 	$(FUZZ_BUILD)/bin/bitmap_image_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) \
-	  -malloc_limit_mb=64 -max_len=8192 -artifact_prefix=fuzz/findings/ $(FUZZ_BUILD)/corpus fuzz/corpus/bitmap_image \
-	  fuzz/corpus/bitmap_image_learned
+	  $(FUZZ_LIMITS) -max_len=8192 -dict=fuzz/bitmap_image.dict -artifact_prefix=fuzz/findings/ \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus/bitmap_image fuzz/corpus/bitmap_image_learned
 
 # The real frame in a hidden window, in a scratch folder that holds the pictures it reads.
 screenshots: build

@@ -3,25 +3,62 @@
 // Each input is written to a memory file and loaded by name, as the program
 // loads its pictures, on a headless Mesa context so that the resampling step
 // runs for real. Besides the sanitizers' own checks, every result is held to
-// the reader's contract: a refused file leaves the object empty, a loaded one
-// has power-of-two dimensions and buffers of the sizes its fields give.
+// the reader's contract: a refused file leaves the object empty and names its
+// reason, a loaded one has power-of-two dimensions and buffers of the sizes its
+// fields give, and neither holds more at once than it may (see CheckPeak).
+//
+// Large files from small inputs: where the file header's first reserved word
+// (which the reader never looks at) holds "ZZ", the memory file is made as long
+// as the header's bfSize says (never shorter than the input, at most 16 MiB),
+// the rest zeros that take no memory. A few bytes of headers so describe a
+// picture of many megabytes, and the fuzzer reaches the reader's decisions on
+// large pictures: the refusals before reading, the resampling straight from the
+// stored rows. Inputs without the mark are files as they stand.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "image/bitmap_image.h"
 #include "tools/common/offscreen_gl.h"
+
+// The target is always built with AddressSanitizer, whose allocator reports every
+// request and release to these hooks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          size_t),
+                                                         void (*onFree)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
 
 namespace {
 
 int memoryFile = -1;
 char memoryFilePath[64];
 GLint maxTextureSize = 0;
+
+const uint16_t LARGE_FILE_MARK = 0x5A5A;  // "ZZ"
+// Enough for every way the reader takes, at every depth; a 1-bit picture of this size is
+// 134 million pixels, which the instrumented reader takes about 5 s to load.
+const size_t LARGEST_FILE = size_t(16) << 20;
+
+// What is held at once: the bytes allocated and not yet released, and the most since
+// the last reset.
+std::atomic<long long> held{0}, peak{0};
+
+void OnMalloc(const volatile void*, size_t size) {
+    const long long now = held += static_cast<long long>(size);
+    long long seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+}
+void OnFree(const volatile void* block) {
+    held -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+}
 
 void Require(bool condition, const char* what) {
     if (!condition) {
@@ -45,6 +82,35 @@ void CheckEmpty(const BitmapImage& image) {
     Require(image.imageSize == 0 && image.stride == 0 && image.paletteCount == 0 &&
                 image.width == 0 && image.height == 0,
             "a refused load leaves a count set");
+    const std::string words = image.DescribeFailure();
+    Require(image.failure != BitmapFailure::None && !words.empty() && words != "loaded" &&
+                words != "unknown failure",
+            "a refusal without its reason");
+}
+
+// The most a load held at once above what was held before it. A refusal comes before
+// any buffer of the picture's size: a mebibyte covers the stream and the palette. A
+// load holds the file's pixel data, its palette and the resampled picture, and, where
+// the picture went through GLU's scaler, its working copies, which the reader keeps
+// within 64 MiB; another mebibyte covers the rest.
+void CheckPeak(const BitmapImage& image, int loaded, long long before) {
+    const long long mib = 1 << 20;
+    const long long most = peak.load() - before;
+    if (!loaded) {
+        Require(most <= mib, "a refusal held more than a mebibyte");
+        return;
+    }
+    const long long result = 3LL * image.width * image.height;
+    Require(most <= image.imageSize + 4LL * image.paletteCount + result + 65 * mib,
+            "a load held more than its file, its result and the scaler's copies");
+}
+
+int CountedLoad(BitmapImage& image) {
+    const long long before = held.load();
+    peak = before;
+    const int loaded = image.Load(memoryFilePath);
+    CheckPeak(image, loaded, before);
+    return loaded;
 }
 
 void CheckLoaded(const BitmapImage& image) {
@@ -68,6 +134,7 @@ void CheckLoaded(const BitmapImage& image) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!offscreen_gl::MakeCurrent()) abort();
+    if (!__sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree)) abort();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     memoryFile = memfd_create("bitmap_image_fuzz", 0);
     if (memoryFile < 0) abort();
@@ -80,12 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (size && pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size))) {
         abort();
     }
+    if (size >= 8 && (data[6] | (data[7] << 8)) == LARGE_FILE_MARK) {
+        size_t length = data[2] | (data[3] << 8) | (data[4] << 16) | (size_t(data[5]) << 24);
+        if (length > LARGEST_FILE) length = LARGEST_FILE;
+        if (length > size && ftruncate(memoryFile, static_cast<off_t>(length)) != 0) abort();
+    }
     BitmapImage image;
-    if (image.Load(memoryFilePath)) CheckLoaded(image);
+    if (CountedLoad(image)) CheckLoaded(image);
     else CheckEmpty(image);
     // A second load into the same object: loaded or empty, it must come out the same.
     const int32_t width = image.width, height = image.height;
-    if (image.Load(memoryFilePath)) {
+    if (CountedLoad(image)) {
         CheckLoaded(image);
         Require(image.width == width && image.height == height, "a reload differs");
     } else {

@@ -1,7 +1,10 @@
 // seeds.cpp -- writes the fuzz target's seed corpus: one small well-formed
 // file for each depth and for each reading path (palette sizes, fill bytes,
 // bit fields, a larger biSizeImage, a gap before the pixels, resampled and
-// power-of-two sizes). Usage: bitmap_image_seeds <folder>
+// power-of-two sizes), one for each info header's size and each compression,
+// and a few large pictures given by their headers alone (the target makes the
+// file as long as they say: see bitmap_image_fuzz.cpp). The files the reader
+// refuses are named refused_*. Usage: bitmap_image_seeds <folder>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +31,19 @@ bmp::File Seed(int32_t width, int32_t height, uint16_t bitCount, int paletteEntr
     return file;
 }
 
+// Headers (and a palette) alone, marked for the fuzz target to make the file as long
+// as bfSize says: the headers and rows of zeros.
+std::vector<uint8_t> Large(int32_t width, int32_t height, uint16_t bitCount) {
+    bmp::File file;
+    file.info = bmp::InfoHeader(width, height, bitCount);
+    if (bitCount < 16) file.palette = bmp::GreyPalette(1 << bitCount);
+    std::vector<uint8_t> bytes = bmp::Bytes(file);
+    const uint64_t length = bytes.size() + uint64_t(bmp::RowStride(width, bitCount)) * height;
+    for (int i = 0; i < 4; ++i) bytes[2 + i] = uint8_t(length >> (8 * i));
+    bytes[6] = bytes[7] = 'Z';
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +53,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     struct Named {
-        const char* name;
+        std::string name;
         bmp::File file;
     };
     // clang-format off
@@ -65,9 +81,56 @@ int main(int argc, char** argv) {
     gap.file.offBits = 54 + 16 + 8;
     for (Named* extra : {&bitFields16, &bitFields32, &largerSize, &gap}) seeds.push_back(*extra);
 
+    // Every info header's size: the later ones (52 to 124 bytes) are read as their first
+    // 40, the rest of them taken as the start of the palette or the pixels; the OS/2 ones
+    // (12 bytes, here over an 8-bit palette of 3-byte entries, and 16) are refused.
+    for (uint32_t size : {12u, 16u, 52u, 56u, 64u, 108u, 124u}) {
+        const std::string name = (size <= 16 ? "refused_header" : "header") + std::to_string(size);
+        Named header{name + "_4x3", Seed(4, 3, size == 16 ? 24 : 8, size == 16 ? 0 : 256)};
+        header.file.headerSize = size;
+        seeds.push_back(header);
+    }
+    // Depths and compressions the reader refuses.
+    auto refused = [&](const char* name, int32_t width, int32_t height, uint16_t bitCount,
+                       uint32_t compression, int paletteEntries) {
+        Named seed{name, Seed(width, height, bitCount, paletteEntries)};
+        seed.file.info.biCompression = compression;
+        seeds.push_back(seed);
+    };
+    refused("refused_2bit_6x2", 6, 2, 2, 0, 4);
+    refused("refused_rle8_4x4", 4, 4, 8, 1, 256);
+    refused("refused_rle4_4x4", 4, 4, 4, 2, 16);
+    refused("refused_bitfields_24bit_2x2", 2, 2, 24, 3, 0);
+    refused("refused_jpeg_0bit_2x2", 2, 2, 0, 4, 0);
+    refused("refused_png_0bit_2x2", 2, 2, 0, 5, 0);
+    refused("refused_alpha_bitfields_32bit_2x2", 2, 2, 32, 6, 0);
+
     for (const Named& seed : seeds) {
         const std::string path = dir + "/" + seed.name + ".bmp";
         if (!bmp::Write(path, seed.file)) {
+            fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+
+    // Large pictures: resampled from the stored rows (far wider than the largest texture,
+    // a pixel wider than a power of two, more pixels than the scaler's copies may hold),
+    // converted whole at the largest texture's width, and refused unread (more pixels
+    // than the scaler takes).
+    const struct {
+        const char* name;
+        int32_t width, height;
+        uint16_t bitCount;
+    } large[] = {
+        {"large_1bit_33554432x2", 33554432, 2, 1},
+        {"large_24bit_2049x2560", 2049, 2560, 24},
+        {"large_8bit_3000x3000", 3000, 3000, 8},
+        {"large_4bit_16384x1024", 16384, 1024, 4},
+        {"refused_large_1bit_536870912x1", 536870912, 1, 1},
+    };
+    for (const auto& l : large) {
+        const std::string path = dir + "/" + l.name + ".bmp";
+        if (!bmp::WriteBytes(path, Large(l.width, l.height, l.bitCount))) {
             fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -376,7 +376,13 @@ template <typename Pixels>
 void ScaleBox(const Pixels& source, int32_t widthIn, int32_t heightIn, uint8_t* out,
               int32_t widthOut, int32_t heightOut) {
     const int64_t work = std::max(int64_t{widthIn} * heightIn, int64_t{widthOut} * heightOut);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Under the fuzzer's instrumentation every thread counts its branches in the same
+    // counters, and the fight over them makes several threads twenty times slower than one.
+    const unsigned cores = 1;
+#else
     const unsigned cores = std::thread::hardware_concurrency();
+#endif
     int threads = static_cast<int>(
         std::min<int64_t>(std::min(cores ? cores : 1, 8u), work / (int64_t{1} << 20) + 1));
     const bool byRows = heightOut >= threads;
@@ -517,9 +523,9 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     if (image.stride == 0 || image.imageSize == 0) return fail(BitmapFailure::TooLarge);
     if (image.imageSize < int64_t{info.biHeight} * image.stride)
         return fail(BitmapFailure::SizesDisagree);
-    if (paletteBytes + image.imageSize > available) return fail(BitmapFailure::Truncated);
 
-    // The plan: the picture the load leaves, and what it passes through.
+    // The plan: the picture the load leaves, and what it passes through. A picture with
+    // more pixels than the scaler takes is refused for that whatever the file holds.
     const int32_t width = info.biWidth, height = info.biHeight;
     int32_t newWidth = width, newHeight = height;
     if (resample) {
@@ -532,6 +538,7 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     const bool resized = newWidth != width || newHeight != height;
     if (resized && TooLargeToResample(width, height))
         return fail(BitmapFailure::TooLargeToResample);
+    if (paletteBytes + image.imageSize > available) return fail(BitmapFailure::Truncated);
     const size_t storedRgbBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     // 24-bit rows without fill bytes are the RGB image already but for the order of each
     // pixel's bytes: the conversion is made in the file's own buffer, which rgb then

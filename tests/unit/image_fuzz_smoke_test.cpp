@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,15 +41,45 @@ protected:
     static void SetUpTestSuite() { LLVMFuzzerInitialize(nullptr, nullptr); }
 };
 
-TEST_F(FuzzSmoke, EverySeedLoadsAndPassesTheTarget) {
+// The file the target loads for an input: the input itself, or for one whose file header
+// carries the target's mark ("ZZ" in its first reserved word), the input followed by zeros
+// up to the length its bfSize gives, 16 MiB at most.
+bool WriteAsTheTargetLoadsIt(const std::vector<uint8_t>& bytes, const std::string& path) {
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out) return false;
+    bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    written = fclose(out) == 0 && written;
+    if (bytes.size() >= 8 && bytes[6] == 'Z' && bytes[7] == 'Z') {
+        const size_t length =
+            bytes[2] | (bytes[3] << 8) | (bytes[4] << 16) | (size_t(bytes[5]) << 24);
+        const size_t largest = size_t(16) << 20;
+        const size_t made = length < largest ? length : largest;
+        if (made > bytes.size()) written = written && truncate(path.c_str(), off_t(made)) == 0;
+    }
+    return written;
+}
+
+// Each seed passes the target, and loads, but for those named refused_*, which are refused
+// (an OS/2 header, a depth or compression the reader does not take, too many pixels).
+TEST_F(FuzzSmoke, EverySeedLoadsOrIsRefusedAsNamedAndPassesTheTarget) {
     const std::vector<std::string> seeds = FilesIn(kFuzzDir + "/corpus/bitmap_image");
-    ASSERT_GE(seeds.size(), 10u);
+    ASSERT_GE(seeds.size(), 30u);
+    int refused = 0, large = 0;
     for (const std::string& path : seeds) {
-        BitmapImage image;
-        EXPECT_EQ(image.Load(path.c_str()), 1) << path;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const bool refuse = name.rfind("refused_", 0) == 0;
         const std::vector<uint8_t> bytes = ReadFile(path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        ASSERT_TRUE(WriteAsTheTargetLoadsIt(bytes, "seed.bmp"));
+        BitmapImage image;
+        EXPECT_EQ(image.Load("seed.bmp"), refuse ? 0 : 1)
+            << name << ": " << image.DescribeFailure();
+        refused += refuse;
+        large += name.find("large_") != std::string::npos;
     }
+    unlink("seed.bmp");
+    EXPECT_GE(refused, 10);
+    EXPECT_GE(large, 4);
 }
 
 // What the fuzzer kept beyond the seeds (and every input it once failed on):
