@@ -575,8 +575,9 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
         image.height = newHeight;
     } else {
         if (inPlace) {
-            for (uint8_t* p = image.pixels; p < image.pixels + storedRgbBytes; p += 3)
-                std::swap(p[0], p[2]);
+            // The ends held apart from image, which the byte stores could otherwise change.
+            uint8_t* const end = image.pixels + storedRgbBytes;
+            for (uint8_t* p = image.pixels; p < end; p += 3) std::swap(p[0], p[2]);
         } else {
             WithStoredPixels(
                 image, [&](const auto& source) { ConvertRows(source, width, height, image.rgb); });
