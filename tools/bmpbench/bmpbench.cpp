@@ -284,7 +284,7 @@ bool RunLargeFiles(const std::string& dir, int runs) {
         "\nlarge files, %d load%s of each in a process of its own (BitmapImage::Load), median "
         "(range):\n",
         runs, runs == 1 ? "" : "s");
-    printf("%-18s %6s  %-38s %22s %22s %9s\n", "file", "MiB", "outcome", "seconds",
+    printf("%-18s %6s  %-46s %22s %22s %9s\n", "file", "MiB", "outcome", "seconds",
            "peak MiB above start", "left MiB");
     for (TestFile& f : largeFiles) {
         if (!WriteLargeFile(f, dir)) {
@@ -313,7 +313,7 @@ bool RunLargeFiles(const std::string& dir, int runs) {
         char secondsText[64], peakText[64];
         snprintf(secondsText, sizeof secondsText, "%.3f (%.3f-%.3f)", s.median, s.low, s.high);
         snprintf(peakText, sizeof peakText, "%.0f (%.0f-%.0f)", p.median, p.low, p.high);
-        printf("%-18s %6.0f  %-38.38s %22s %22s %9.0f\n", f.name, f.size / 1048576.0,
+        printf("%-18s %6.0f  %-46.46s %22s %22s %9.0f\n", f.name, f.size / 1048576.0,
                outcome.c_str(), secondsText, peakText, left);
         fflush(stdout);
     }
