@@ -756,13 +756,15 @@ TEST_F(Overlay, SizeGivesTheViewportAndTheSixtyDegreePerspective) {
     glTranslatef(1.0f, 2.0f, 3.0f);  // something for the size change to replace
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(4.0f, 5.0f, 6.0f);
-    MainWindowProc(0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 481));
+    // The main window's client area as it is made.
+    constexpr int width = e2e::layout::kClientWidth, height = e2e::layout::kClientHeight;
+    MainWindowProc(0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 0);
     EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], 600);
-    EXPECT_EQ(viewport[3], 481);
+    EXPECT_EQ(viewport[2], width);
+    EXPECT_EQ(viewport[3], height);
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
@@ -770,7 +772,7 @@ TEST_F(Overlay, SizeGivesTheViewportAndTheSixtyDegreePerspective) {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(m[k], k % 5 == 0 ? 1.0f : 0.0f) << "modelview " << k;
     glGetFloatv(GL_PROJECTION_MATRIX, m);
-    const double f = 1.0 / std::tan(30.0 * M_PI / 180.0), aspect = 600.0 / 481.0;
+    const double f = 1.0 / std::tan(30.0 * M_PI / 180.0), aspect = double(width) / height;
     const double n = 0.1, far = 30.0;
     const double expected[16] = {f / aspect,
                                  0,
