@@ -5,6 +5,8 @@
 #               (under Xvfb when no display is set)
 #   make test-sanitize  the whole suite again, built with AddressSanitizer and
 #               UndefinedBehaviorSanitizer in build-sanitize
+#   make soak   the close requests' soak (2,000 runs, label close-soak), which the two
+#               suites leave out
 #   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
@@ -29,7 +31,7 @@ CTEST      := ctest
 endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
-	screenshots test-sanitize goldens
+	screenshots test-sanitize goldens soak
 
 all: build
 
@@ -63,8 +65,14 @@ run: configure-program
 	else echo "make run: no pictures in assets/ yet; the program starts without them"; fi
 	cd $(BUILD)/run && ../bin/relievo
 
+# The soaks take their own time: `make soak`.
+SOAKS      := -LE '^close-soak$$'
+
 test: build
-	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
+	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) $(SOAKS)
+
+soak: build
+	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -L '^close-soak$$'
 
 # The same suite on a build of its own with both sanitizers (optimised, with debug
 # information for the reports); the tools, benchmarks and fuzz target are left out. Warnings are
@@ -74,7 +82,7 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELIEVO_WERROR=OFF \
 	  -DRELIEVO_SANITIZE=ON -DRELIEVO_TESTS=ON -DRELIEVO_TOOLS=OFF -DRELIEVO_FUZZ=OFF $(CMAKE_ARGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	$(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS)
+	$(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) $(SOAKS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

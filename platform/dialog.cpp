@@ -9,7 +9,9 @@
 //      the owner's last frame when the dialog needs it, and still dispatches paint
 //      requests to the owner (whose frames then refresh the snapshot)
 //  [x] input reaches only the dialog: OK (the default button, the only tab stop),
-//      Enter and Space give IDOK; Escape, Alt+F4 and the caption's close box IDCANCEL
+//      Enter and Space give IDOK; Escape, Alt+F4 and the caption's close box IDCANCEL;
+//      a close request for the owner (its window manager's) reaches the owner, and the
+//      owner destroyed ends the dialog
 //  [x] controls: static texts (left-aligned, word-wrapped, clipped, "&" mnemonics
 //      unless SS_NOPREFIX), WS_EX_STATICEDGE, SS_ICON with SS_SUNKEN at the icon's
 //      real size, push buttons with the default frame; the caption can be dragged
@@ -309,8 +311,9 @@ bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event) {
         dialog.framesWanted = std::max(dialog.framesWanted, 2);
         return true;
     case SDL_WINDOWEVENT:
-        // The owner is disabled while its dialog runs: its close box does nothing.
-        return event.window.event == SDL_WINDOWEVENT_CLOSE;
+        // The owner's window events are its own: a close request reaches it, and its close
+        // handshake destroys it, which ends the dialog (RunModalLoop).
+        return false;
     default: return false;
     }
 }

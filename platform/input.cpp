@@ -12,17 +12,26 @@
 //  [x] the overlay (menu bar, dialogs) sees each event first and keeps what it takes
 //  [x] dropped files: drop.cpp's
 //  [x] window events: WM_SIZE (SIZE_MINIMIZED on minimise), WM_ACTIVATEAPP on focus,
-//      WM_CLOSE on the close request and on SDL_QUIT (to the main window), WM_PAINT
-//      on expose; a termination signal handed on (layer.cpp) before each pump
+//      WM_CLOSE on the close request, WM_PAINT on expose
+//  [x] close requests that no window can take now (SDL_QUIT, a termination signal handed on
+//      (layer.cpp) before each pump, a close of a window that went, including one SDL
+//      dropped with its window) are kept for the main window (RequestClose)
 //  [x] GetAsyncKeyState: bit 15 while down, bit 0 when pressed since the last query
 //      of that key; keys and mouse buttons; focus loss releases every key
-//  [x] a key held when its window goes is released then; its repeated presses, and the
-//      release sent to the window that went, are dropped until it is let go
+//  [x] a key goes to the window its X event went to when SDL names none (SDL gives keys to
+//      its keyboard focus, which it takes 200 ms late after a display change)
+//  [x] a key still down on the server when its window goes stays down, and X's repeats of
+//      it are dropped until it is let go; a key whose release went with the window, or that
+//      a synthetic event pressed, is released then; every new press, synthetic or real, is
+//      one
 //  [x] ShowCursor: the display counter, the cursor shown while it is 0 or more
 //  [ ] scan codes and the extended-key bit of lParam are 0; MSG.pt is 0, 0
 //  [ ] keys whose layout keycode is outside ASCII and not in the table have no
 //      virtual key and send nothing; the mouse wheel sends nothing
 #include <SDL.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/platform_local.h"
 
@@ -181,21 +190,26 @@ const ButtonEntry buttonTable[] = {
 struct KeyState {
     bool down;
     bool pressed;  // since the previous GetAsyncKeyState of the key
+    // The press that put it down, when an X event made it: the server's key code (0: not
+    // known), and whether a client sent the event (XSendEvent) rather than the server.
+    unsigned keycode;
+    bool synthetic;
+    // Down on the server when the window that had it went. While the key stays down X
+    // repeats its press to whatever window comes next (for ever, when a tool pressed it
+    // through XTest and died before letting go), and SDL, which forgot the key with its
+    // window, reports the first repeat as a new press: none of them is one. The key stays
+    // down until the server has it up (its release, seen by the layer, or the server asked
+    // at each pump while a key is held so).
+    bool heldThrough;
 };
 
 KeyState keys[256];
 int cursorCounter = 0;
 
-// Keys held when the window that had them went, by virtual key. Their release, if it comes,
-// is sent to a window that is gone (SDL drops it), and while the key stays down X repeats
-// its press to the next window (a key pressed through XTest by a tool that died before
-// letting go stays down for ever): none of that is a new press, though SDL, which forgot
-// the key with its window, reports the first repeat as one. Such a key is up for the
-// program at once, and its presses are dropped until the keys that were down on the
-// server when the window went are all up (asked at each pump while any is held).
-bool heldInGoneWindow[256];
-bool anyHeldInGoneWindow = false;
-KeyMap serverKeysWhenWindowWent;
+// The X event behind the SDL key event about to be translated: SDL pushes an X event's
+// own events right behind its system event, so the facts are taken for the next one only.
+XEventFacts keyFacts;
+bool haveKeyFacts = false;
 
 const CharacterEntry* FindCharacter(const CharacterEntry* table, size_t count, WPARAM key) {
     for (size_t i = 0; i < count; ++i)
@@ -232,25 +246,42 @@ bool KeyToVirtualKey(SDL_Keycode key, int* virtualKey, int* sideKey) {
     return true;
 }
 
-void SetKey(int virtualKey, bool down) {
+void SetKey(int virtualKey, bool down, const XEventFacts* x = nullptr) {
     if (virtualKey <= 0 || virtualKey > 255) return;
-    if (down) keys[virtualKey].pressed = true;
-    keys[virtualKey].down = down;
+    KeyState& key = keys[virtualKey];
+    if (down && !key.down) {
+        key.keycode = x ? x->keycode : 0;
+        key.synthetic = x && x->synthetic;
+    }
+    if (down) {
+        key.pressed = true;
+    } else {
+        key.keycode = 0;
+        key.synthetic = false;
+        key.heldThrough = false;
+    }
+    key.down = down;
+}
+
+// For a modifier's generic code (VK_SHIFT, VK_CONTROL, VK_MENU), the code of its left-hand
+// key (its right-hand key's code follows); 0 for any other key.
+int LeftSideOf(int virtualKey) {
+    return virtualKey == VK_SHIFT     ? VK_LSHIFT
+           : virtualKey == VK_CONTROL ? VK_LCONTROL
+           : virtualKey == VK_MENU    ? VK_LMENU
+                                      : 0;
 }
 
 // A modifier's generic code is down while either side is.
-void RecordKey(int virtualKey, int sideKey, bool down) {
+void RecordKey(int virtualKey, int sideKey, bool down, const XEventFacts* x = nullptr) {
     if (!sideKey) {
-        SetKey(virtualKey, down);
+        SetKey(virtualKey, down, x);
         return;
     }
-    SetKey(sideKey, down);
-    int left = virtualKey == VK_SHIFT     ? VK_LSHIFT
-               : virtualKey == VK_CONTROL ? VK_LCONTROL
-                                          : VK_LMENU;
-    bool either = keys[left].down || keys[left + 1].down;
+    SetKey(sideKey, down, x);
+    const int left = LeftSideOf(virtualKey);
     if (down) keys[virtualKey].pressed = true;
-    keys[virtualKey].down = either;
+    keys[virtualKey].down = keys[left].down || keys[left + 1].down;
 }
 
 void ReleaseAllKeys() {
@@ -261,31 +292,21 @@ bool IsMouseButton(int virtualKey) {
     return virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON;
 }
 
-void ForgetKeysHeldInGoneWindow() {
-    for (bool& held : heldInGoneWindow) held = false;
-    anyHeldInGoneWindow = false;
+// The entry of the key table that a key's press and release set: its side's for a
+// modifier, else its own.
+int TableKey(int virtualKey, int sideKey) { return sideKey ? sideKey : virtualKey; }
+
+// The generic code whose side the entry is (VK_SHIFT for VK_RSHIFT), else the entry itself.
+int GenericOf(int tableKey) {
+    for (int generic : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        if (tableKey == LeftSideOf(generic) || tableKey == LeftSideOf(generic) + 1) return generic;
+    return tableKey;
 }
 
-// True once the keys down when the window went are all up on the server.
-bool KeysHeldInGoneWindowLetGo() {
-    KeyMap now;
-    return !QueryKeysDown(nullptr, &now) || !now.AnyOf(serverKeysWhenWindowWent);
-}
-
-// True when the event is a key held since its window went, to be dropped: a repeat of its
-// press, or a release (SDL's own, as the window lost the keyboard, or the real one).
-bool DropKeyHeldInGoneWindow(const SDL_Event& event) {
-    int virtualKey, sideKey;
-    if (!KeyToVirtualKey(event.key.keysym.sym, &virtualKey, &sideKey) || virtualKey <= 0 ||
-        virtualKey > 255 || !heldInGoneWindow[virtualKey])
-        return false;
-    if (event.type == SDL_KEYUP) return true;
-    // The layout's character of the repeated press goes with it.
-    SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-        next.type == SDL_TEXTINPUT && next.text.windowID == event.key.windowID)
-        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    return true;
+bool AnyHeldThrough() {
+    for (const KeyState& key : keys)
+        if (key.heldThrough) return true;
+    return false;
 }
 
 unsigned ModifiersOf(Uint16 mod) {
@@ -311,23 +332,88 @@ uint32_t SingleCodePoint(const char* text) {
     return s[extra + 1] == 0 ? c : 0;
 }
 
-void PostKeyMessage(Window* window, const SDL_KeyboardEvent& key, uint32_t character) {
-    int virtualKey, sideKey;
-    if (!KeyToVirtualKey(key.keysym.sym, &virtualKey, &sideKey)) return;
-    bool down = key.state == SDL_PRESSED;
-    bool wasDown = virtualKey < 256 && keys[virtualKey].down;
-    RecordKey(virtualKey, sideKey, down);
-    if (!window) return;
-    unsigned modifiers = ModifiersOf(key.keysym.mod);
+// The key's message to the window: WM_[SYS]KEYDOWN or UP, with lParam's repeat count, Alt,
+// previous-state and transition bits.
+void PostKeyTo(Window& window, int virtualKey, bool down, bool wasDown, unsigned modifiers,
+               uint32_t character) {
     bool alt = (modifiers & MOD_ALT) != 0;
     bool system = (alt && !(modifiers & MOD_CONTROL)) || virtualKey == VK_MENU;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lParam = 1;
     if (alt) lParam |= 1u << 29;
-    if (down ? (key.repeat || wasDown) : true) lParam |= 1u << 30;
+    if (!down || wasDown) lParam |= 1u << 30;
     if (!down) lParam |= 1u << 31;
-    PostInputMessage(window->handle, message, (WPARAM)virtualKey, (LPARAM)lParam, modifiers,
+    PostInputMessage(window.handle, message, (WPARAM)virtualKey, (LPARAM)lParam, modifiers,
                      character);
+}
+
+// x: the X event behind the SDL event, when known.
+void PostKeyMessage(Window* window, const SDL_KeyboardEvent& key, uint32_t character,
+                    const XEventFacts* x) {
+    int virtualKey, sideKey;
+    if (!KeyToVirtualKey(key.keysym.sym, &virtualKey, &sideKey)) return;
+    bool down = key.state == SDL_PRESSED;
+    // SDL's repeat says only that SDL had the key down; a synthetic press is a press of its
+    // own, whatever SDL kept of an earlier one whose release never came.
+    bool wasDown =
+        (virtualKey < 256 && keys[virtualKey].down) || (key.repeat && !(x && x->synthetic));
+    RecordKey(virtualKey, sideKey, down, x);
+    if (window)
+        PostKeyTo(*window, virtualKey, down, wasDown, ModifiersOf(key.keysym.mod), character);
+}
+
+// The held key of the table entry is up on the server: up for the program too, with its
+// WM_KEYUP when its release reached a window (SDL, which had forgotten the key, made no event
+// of it).
+void LetGo(int tableKey, Window* window) {
+    const int virtualKey = GenericOf(tableKey);
+    RecordKey(virtualKey, virtualKey == tableKey ? 0 : tableKey, false);
+    if (window) PostKeyTo(*window, virtualKey, false, true, HeldModifiers(), 0);
+}
+
+// True when the SDL key event belongs to a key held through a window's going and is to be
+// dropped: X's repeat of its press (from the server, the same key code), or a release that is
+// not the server's (SDL's own, made as it forgot the window's keys, or a synthetic one). Its
+// real release goes on as a release; a synthetic press is a new press.
+bool DropHeldThroughKey(const SDL_Event& event, const XEventFacts* x) {
+    int virtualKey, sideKey;
+    if (!KeyToVirtualKey(event.key.keysym.sym, &virtualKey, &sideKey)) return false;
+    const int entry = TableKey(virtualKey, sideKey);
+    if (entry <= 0 || entry > 255 || !keys[entry].heldThrough) return false;
+    const bool fromServer = x && !x->synthetic && x->keycode == keys[entry].keycode;
+    if (event.type == SDL_KEYUP) return !fromServer;
+    if (!fromServer) return false;
+    // The layout's character of the repeated press goes with it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT && next.text.windowID == event.key.windowID)
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return true;
+}
+
+// What SDL's system event of an X event tells: a close request SDL will not pass on (for a
+// window it destroyed), the facts of the key event SDL makes next, or a release SDL makes
+// nothing of (of a key it forgot) that lets go of a key held through a window's going.
+void TranslateXEvent(const SDL_Event& event) {
+    XEventFacts facts;
+    if (!ReadXEvent(event, &facts)) return;
+    if (facts.kind == XEventFacts::CLOSE_REQUEST) {
+        // One for a window of the layer comes as SDL_WINDOWEVENT_CLOSE.
+        if (!FindWindowByXWindow(facts.window)) RequestClose();
+        return;
+    }
+    if (facts.kind != XEventFacts::KEY) return;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == (facts.press ? SDL_KEYDOWN : SDL_KEYUP)) {
+        keyFacts = facts;
+        haveKeyFacts = true;
+        return;
+    }
+    if (facts.press || facts.synthetic) return;
+    for (int entry = 1; entry < 256; ++entry)
+        if (keys[entry].heldThrough && keys[entry].keycode == facts.keycode)
+            LetGo(entry, FindWindowByXWindow(facts.window));
 }
 
 // Text that follows no key (an input method, a compose sequence): one WM_CHAR a
@@ -423,12 +509,26 @@ unsigned int EventWindowId(const SDL_Event& event) {
 }
 
 void TranslateEvent(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT) {
+        TranslateXEvent(event);
+        return;
+    }
+    XEventFacts facts;
+    const XEventFacts* x = nullptr;
+    if (haveKeyFacts && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)) {
+        facts = keyFacts;
+        x = &facts;
+    }
+    haveKeyFacts = false;
     if (event.type == SDL_QUIT) {
-        if (Window* main = MainWindow()) PostCloseMessage(*main);
+        RequestClose();  // for the main window, now or once there is one
         return;
     }
     if (TranslateDropEvent(event)) return;
     Window* window = FindWindowBySdlId(EventWindowId(event));
+    // SDL names no window for a key while it has no keyboard focus: the key goes to the
+    // window its X event went to.
+    if (!window && x) window = FindWindowByXWindow(x->window);
     // The key table follows the physical buttons, whoever takes the event.
     const ButtonEntry* button = nullptr;
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
@@ -436,7 +536,7 @@ void TranslateEvent(const SDL_Event& event) {
             if (entry.button == event.button.button) button = &entry;
         if (button) SetKey(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
     }
-    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && DropKeyHeldInGoneWindow(event))
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && DropHeldThroughKey(event, x))
         return;
     if (window && OverlayHandleEvent(*window, event)) {
         // A key the UI takes is its own: the program's polling does not see it held
@@ -463,10 +563,10 @@ void TranslateEvent(const SDL_Event& event) {
                 character = c;
             }
         }
-        PostKeyMessage(window, event.key, character);
+        PostKeyMessage(window, event.key, character, x);
         break;
     }
-    case SDL_KEYUP: PostKeyMessage(window, event.key, 0); break;
+    case SDL_KEYUP: PostKeyMessage(window, event.key, 0, x); break;
     case SDL_TEXTINPUT: PostTextMessage(window, event.text.text); break;
     case SDL_MOUSEMOTION:
         if (window) PostMouseMessage(*window, WM_MOUSEMOVE, event.motion.x, event.motion.y);
@@ -479,6 +579,9 @@ void TranslateEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         if (window) TranslateWindowEvent(*window, event.window);
+        // A close request for an SDL window whose window went (one kept hidden while its
+        // context was current) is the main window's.
+        else if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
         break;
     default: break;
     }
@@ -490,12 +593,20 @@ void PumpEvents() {
     HandOffTerminationRequest();
     SDL_Event event;
     while (SDL_PollEvent(&event)) TranslateEvent(event);
-    if (anyHeldInGoneWindow && KeysHeldInGoneWindowLetGo()) {
-        // What the server sent before it answered (repeats of the held key) is queued by now
-        // and still belongs to the held key; what follows is pressed anew.
-        while (SDL_PollEvent(&event)) TranslateEvent(event);
-        ForgetKeysHeldInGoneWindow();
-    }
+    if (!AnyHeldThrough()) return;
+    // A key held through a window's going whose release reached no window of the layer: the
+    // server has it up.
+    KeyMap server;
+    const bool known = QueryKeysDown(nullptr, &server);
+    auto letGo = [&](const KeyState& key) {
+        return key.heldThrough && (!known || !server.Down(key.keycode));
+    };
+    if (std::none_of(std::begin(keys), std::end(keys), letGo)) return;
+    // What the server sent before it answered (repeats of the held key, its release) is
+    // queued by now and still belongs to the held key; what follows is pressed anew.
+    while (SDL_PollEvent(&event)) TranslateEvent(event);
+    for (int entry = 1; entry < 256; ++entry)
+        if (letGo(keys[entry])) LetGo(entry, nullptr);
 }
 
 void WaitForEvent() {
@@ -535,22 +646,25 @@ unsigned HeldModifiers() {
 
 void ReleaseKeysOfWindow(SDL_Window* window) {
     KeyMap server;
-    // Keys that the server already has up were let go before the window went; their
-    // release is only still on its way.
-    const bool held = QueryKeysDown(window, &server) && server.Any();
-    for (int key = 1; key < 256; ++key) {
-        if (!keys[key].down || IsMouseButton(key)) continue;
-        keys[key] = {};
-        if (!held) continue;
-        heldInGoneWindow[key] = true;
-        anyHeldInGoneWindow = true;
+    const bool known = QueryKeysDown(window, &server);
+    for (int entry = 1; entry < 256; ++entry) {
+        KeyState& key = keys[entry];
+        if (!key.down || IsMouseButton(entry) || LeftSideOf(entry)) continue;
+        // A key the server has up was let go before the window went, its release still on its
+        // way to it; the release of a synthetic press, if it comes, goes there too.
+        if (known && key.keycode && !key.synthetic && server.Down(key.keycode))
+            key.heldThrough = true;
+        else key = {};
     }
-    if (anyHeldInGoneWindow) serverKeysWhenWindowWent = server;
+    for (int generic : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        const int left = LeftSideOf(generic);
+        if (!keys[left].down && !keys[left + 1].down) keys[generic] = {};
+    }
 }
 
 void ResetInput() {
     ReleaseAllKeys();
-    ForgetKeysHeldInGoneWindow();
+    haveKeyFacts = false;
     ForgetX11State();
     cursorCounter = 0;
 }

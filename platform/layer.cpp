@@ -11,6 +11,7 @@
 //      on (main.cpp), kept, and handed to the main window as its close request once there
 //      is one; a signal the process was started with ignored (nohup) stays ignored; SDL
 //      installs no handlers of its own
+//  [x] SDL's system events on, so that the layer reads the X event behind each SDL event
 #include <SDL.h>
 
 #include <signal.h>
@@ -78,6 +79,8 @@ bool StartLayer(bool headlessLayer) {
     // window and unloads it with the last; each load probes GLX with a window and a
     // colormap of its own, and leaves the colormap behind: one more at every display switch.
     if (!headlessLayer) glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    // The X event behind each of SDL's, for what SDL does not pass on (x11_state.cpp).
+    if (!headlessLayer) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     headless = headlessLayer;
     started = true;
     moduleInstance = NewHandle();
@@ -146,9 +149,8 @@ bool TakeTerminationRequest() {
 }
 
 bool HandOffTerminationRequest() {
-    Window* main = MainWindow();
-    if (!main || !TakeTerminationRequest()) return false;
-    PostInputMessage(main->handle, WM_CLOSE, 0, 0);
+    if (!TakeTerminationRequest()) return false;
+    RequestClose();
     return true;
 }
 

@@ -10,6 +10,11 @@
 //  [x] DispatchMessageA: the window's procedure; messages for dead windows are dropped
 //  [x] WaitMessage: returns at once while a message is waiting, else blocks in SDL
 //  [x] SendMessageA calls the procedure directly (one thread)
+//  [x] a window destroyed takes its queued messages with it (a key pressed twice before a
+//      display switch is one switch, not a second one on the new window through the
+//      accelerators); a WM_CLOSE among them is kept as a close request
+//  [x] close requests with no window to take them now (RequestClose) are kept and posted as
+//      WM_CLOSE to the main window once there is one
 //  [ ] GetMessage, timers, hooks, sent messages from other threads
 #include "platform/platform_local.h"
 
@@ -28,6 +33,7 @@ struct QueuedMessage {
 std::deque<QueuedMessage> posted;
 std::deque<QueuedMessage> input;
 QueuedMessage lastKey = {};  // the key message most recently removed
+bool closeKept = false;      // a close request waits for a main window (RequestClose)
 
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
@@ -82,6 +88,29 @@ bool TakePaint(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     return false;
 }
 
+// A kept close request becomes the main window's WM_CLOSE, behind the input queued so far.
+void PostKeptClose() {
+    if (!closeKept) return;
+    Window* main = MainWindow();
+    if (!main) return;
+    closeKept = false;
+    PostInputMessage(main->handle, WM_CLOSE, 0, 0);
+}
+
+// Removes the queue's messages for the window; true when a WM_CLOSE was among them.
+bool DropFrom(std::deque<QueuedMessage>& queue, HWND window) {
+    bool close = false;
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (it->msg.hwnd != window) {
+            ++it;
+            continue;
+        }
+        close = close || it->msg.message == WM_CLOSE;
+        it = queue.erase(it);
+    }
+    return close;
+}
+
 bool AnyPaintPending() {
     for (Window* w : AllWindows())
         if (w->paintPending) return true;
@@ -103,10 +132,19 @@ uint32_t MessageCharacter(const MSG& msg) {
     return SameMessage(msg, lastKey.msg) ? lastKey.character : 0;
 }
 
+void RequestClose() { closeKept = true; }
+
+void DropMessagesOf(HWND window) {
+    const bool closeInput = DropFrom(input, window);
+    const bool closePosted = DropFrom(posted, window);
+    if (closeInput || closePosted) RequestClose();
+}
+
 void ResetMessages() {
     posted.clear();
     input.clear();
     lastKey = {};
+    closeKept = false;
 }
 
 }  // namespace platform
@@ -117,9 +155,11 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     if (!msg) return FALSE;
     ReapParkedWindows(false);
     bool remove = (removeFlags & PM_REMOVE) != 0;
+    PostKeptClose();
     if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
     if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;
     PumpEvents();
+    PostKeptClose();
     // Translating events can post messages (WM_CHAR of a lone text event).
     if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
     if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;
@@ -142,7 +182,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
 }
 
 BOOL WaitMessage(void) {
-    if (!posted.empty() || !input.empty() || AnyPaintPending()) return TRUE;
+    if (!posted.empty() || !input.empty() || AnyPaintPending() || (closeKept && MainWindow()))
+        return TRUE;
     WaitForEvent();
     return TRUE;
 }

@@ -51,9 +51,9 @@ void CatchTerminationSignals();
 // request of the main window. False while none came.
 bool TakeTerminationRequest();
 // Called by the event pump, and by its wait at least every TERMINATION_WAIT_MS: when a
-// request is waiting and there is a main window, takes it and posts WM_CLOSE to that window
-// (the close request, as a window manager's close or SDL's quit event give); true then. Before
-// the main window exists the request is kept.
+// request is waiting, takes it and hands it on as the main window's close request
+// (RequestClose, which keeps it until there is a main window, as it keeps a window manager's
+// close that comes in a display switch); true then.
 bool HandOffTerminationRequest();
 // The handler cannot wake SDL's wait (it may run on any thread), so the wait looks this often.
 constexpr int TERMINATION_WAIT_MS = 100;
@@ -61,23 +61,18 @@ constexpr int TERMINATION_WAIT_MS = 100;
 void ResetWindows();
 void ResetMessages();
 void ResetInput();
-// input.cpp: the SDL window goes; keys held in it are released, and their presses dropped
-// until they are let go (X repeats a held key's press to whatever window comes next).
+// input.cpp: the SDL window goes. Keys still down on the server stay down (their X repeats
+// are dropped until they are let go); the others, whose release went with the window, or
+// that only a synthetic event pressed, are released.
 void ReleaseKeysOfWindow(SDL_Window* window);
 
 // x11_state.cpp -- SDL's own X connection, asked directly.
 // The server's keys by keycode, one bit each (XQueryKeymap's map).
 struct KeyMap {
     unsigned char bits[32] = {};
-    bool Any() const {
-        for (unsigned char b : bits)
-            if (b) return true;
-        return false;
-    }
-    bool AnyOf(const KeyMap& other) const {
-        for (int i = 0; i < 32; ++i)
-            if (bits[i] & other.bits[i]) return true;
-        return false;
+    // Whether the key code is down in the map.
+    bool Down(unsigned keycode) const {
+        return keycode < 256 && (bits[keycode / 8] >> (keycode % 8) & 1);
     }
 };
 // The keys down on the server now, through the window's connection (null: the connection
@@ -87,6 +82,22 @@ bool QueryKeysDown(SDL_Window* window, KeyMap* keys);
 // visual and leaves it when the window goes); FreeColormap frees it once the window is gone.
 unsigned long WindowColormap(SDL_Window* window);
 void FreeColormap(unsigned long colormap);
+// The X window of an SDL window on X11, 0 elsewhere.
+unsigned long XWindowOf(SDL_Window* window);
+// What the X event behind an SDL event says and SDL's own events do not: to which X window it
+// went (SDL gives a key the window it has as its keyboard focus, none in the 200 ms it waits
+// after a display change), whether a client sent it (XSendEvent) rather than the server making
+// it, and which key it was. Read from SDL's system event, the X event as SDL took it, which SDL
+// passes on (the layer asks for it) before it handles the event.
+struct XEventFacts {
+    enum Kind { OTHER, KEY, CLOSE_REQUEST } kind = OTHER;  // CLOSE_REQUEST: WM_DELETE_WINDOW
+    unsigned long window = 0;                              // the X window it was sent to
+    bool synthetic = false;                                // sent by a client, not the server's
+    bool press = false;                                    // KEY: KeyPress, else KeyRelease
+    unsigned keycode = 0;                                  // KEY: the server's key code
+};
+// False for an event that is not SDL's system event of an X event.
+bool ReadXEvent(const SDL_Event& event, XEventFacts* facts);
 // The layer stops: the connection goes with SDL.
 void ForgetX11State();
 void ResetMenus();
@@ -114,6 +125,7 @@ struct Window {
     HPALETTE palette = 0;       // the palette selected into dc
     SDL_Window* sdl = nullptr;  // made by RealizeWindow
     unsigned int sdlId = 0;     // SDL's window id (a made-up one when headless)
+    unsigned long xWindow = 0;  // its X window, 0 when headless
     bool realized = false;      // RealizeWindow has run
     bool visible = false;
     bool minimized = false;
@@ -132,6 +144,8 @@ inline bool IsFullScreenPopup(DWORD style) { return (style & WS_POPUP) && (style
 Window* FindWindow(HWND handle);
 Window* FindWindowByDC(HDC dc);
 Window* FindWindowBySdlId(unsigned int sdlWindowId);
+// The window whose SDL window is that X window; null when none is (a window that went).
+Window* FindWindowByXWindow(unsigned long xWindow);
 // Makes the on-screen SDL window for the record, if it has none yet, with the
 // GL attributes and X visual already set by the caller (SetPixelFormat) or the
 // defaults. Returns false when SDL cannot make it.
@@ -157,6 +171,17 @@ std::vector<Window*> AllWindows();
 // TranslateAcceleratorA (character: the layout's character from SDL, 0 if none).
 void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       unsigned modifiers = 0, uint32_t character = 0);
+// A request to close the program's main window that is not for a window the layer can post
+// to now: a termination signal (HandOffTerminationRequest) or SDL's quit event, a window
+// manager's close of a window that is gone or on its way out, a WM_CLOSE still queued for a
+// window being destroyed (a display switch rebuilds the main window). It is kept, and
+// PeekMessageA posts it as WM_CLOSE to the main window as soon as there is one. Every such
+// request comes here, whatever its source; several before the next main window make one
+// WM_CLOSE.
+void RequestClose();
+// The window goes, and its queued messages with it (as DestroyWindow flushes them on the
+// host); a WM_CLOSE among them becomes a kept close request.
+void DropMessagesOf(HWND window);
 // Modifiers of the key message most recently removed from the queue: the key
 // state "as of the message", which the translation calls read.
 unsigned MessageModifiers(const MSG& msg);

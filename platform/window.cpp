@@ -19,6 +19,9 @@
 //      context current on it stays current (its SDL window waits, hidden, until
 //      the context is let go)
 //  [x] DefWindowProcA: WM_CLOSE destroys, WM_PAINT validates, Alt+F4 closes
+//  [x] DestroyWindow flushes the window's queued messages; a WM_CLOSE among them is kept
+//      for the next main window (message.cpp), as a close request that reaches a window on
+//      its way out is
 //  [x] InvalidateRect / ValidateRect: one pending WM_PAINT per window, whole window
 //  [x] GetDC / ReleaseDC: the window's own DC (CS_OWNDC for every class)
 //  [ ] CREATESTRUCT: WM_CREATE's lParam is 0
@@ -140,6 +143,7 @@ void DiscardWindow(HWND handle) {
     auto it = windows.find(handle);
     if (it == windows.end()) return;
     Window& window = *it->second;
+    DropMessagesOf(handle);  // a close request among them is the next main window's
     DestroySdlWindow(window.sdl);
     if (window.menu) DestroyMenuTree(window.menu);
     const bool accepted = window.acceptsFiles;
@@ -165,6 +169,13 @@ Window* FindWindowBySdlId(unsigned int sdlWindowId) {
     if (!sdlWindowId) return nullptr;
     for (auto& [handle, window] : windows)
         if (window->sdlId == sdlWindowId) return window.get();
+    return nullptr;
+}
+
+Window* FindWindowByXWindow(unsigned long xWindow) {
+    if (!xWindow) return nullptr;
+    for (auto& [handle, window] : windows)
+        if (window->xWindow == xWindow) return window.get();
     return nullptr;
 }
 
@@ -206,6 +217,7 @@ bool RealizeWindow(Window& window) {
     if (!window.sdl) return false;
     sdlColormaps[window.sdl] = WindowColormap(window.sdl);
     window.sdlId = SDL_GetWindowID(window.sdl);
+    window.xWindow = XWindowOf(window.sdl);
     window.realized = true;
     if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) &&
         !ApplyChosenDisplayMode(window.sdl)) {

@@ -1,10 +1,15 @@
 // x11_state.cpp -- what the layer asks of SDL's own X connection, under SDL: which keys are
-// down on the server, and the colormap SDL makes for each window and leaves behind.
+// down on the server, the colormap SDL makes for each window and leaves behind, and what
+// the X events behind SDL's events say that SDL does not pass on.
 //
 //  [x] the keys down now (XQueryKeymap), on the connection of an SDL window or the last one
 //      seen; nothing away from X11
 //  [x] a window's own colormap (SDL creates one for its visual and does not free it with
 //      the window), freed once the window is gone
+//  [x] a window's X window id
+//  [x] from SDL's system events (the X event, handed on before SDL handles it): the X window
+//      a key event or a close request (WM_PROTOCOLS with WM_DELETE_WINDOW) went to, whether
+//      a client sent it (send_event), the key code
 #include "platform/platform_local.h"
 
 // X11 last: its macros (None, Success, ...) would clash with the layer's own names.
@@ -17,6 +22,9 @@ namespace platform {
 namespace {
 
 Display* sdlDisplay = nullptr;  // SDL's connection, as its windows report it
+// The atoms of a close request, asked of the server of atomsOf once.
+Display* atomsOf = nullptr;
+Atom wmProtocols = 0, wmDeleteWindow = 0;
 
 Display* DisplayOf(SDL_Window* window) {
     if (!window) return sdlDisplay;
@@ -35,6 +43,38 @@ bool QueryKeysDown(SDL_Window* window, KeyMap* keys) {
     char map[32];
     XQueryKeymap(display, map);
     for (int i = 0; i < 32; ++i) keys->bits[i] = static_cast<unsigned char>(map[i]);
+    return true;
+}
+
+unsigned long XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    if (!sdlDisplay) sdlDisplay = info.info.x11.display;
+    return info.info.x11.window;
+}
+
+bool ReadXEvent(const SDL_Event& event, XEventFacts* facts) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    *facts = XEventFacts();
+    facts->window = x.xany.window;
+    facts->synthetic = x.xany.send_event != 0;
+    if (x.type == KeyPress || x.type == KeyRelease) {
+        facts->kind = XEventFacts::KEY;
+        facts->press = x.type == KeyPress;
+        facts->keycode = x.xkey.keycode;
+    } else if (x.type == ClientMessage && x.xclient.format == 32) {
+        if (atomsOf != x.xany.display) {
+            atomsOf = x.xany.display;
+            wmProtocols = XInternAtom(atomsOf, "WM_PROTOCOLS", False);
+            wmDeleteWindow = XInternAtom(atomsOf, "WM_DELETE_WINDOW", False);
+        }
+        if (x.xclient.message_type == wmProtocols && (Atom)x.xclient.data.l[0] == wmDeleteWindow)
+            facts->kind = XEventFacts::CLOSE_REQUEST;
+    }
     return true;
 }
 
@@ -58,6 +98,9 @@ void FreeColormap(unsigned long colormap) {
     XFlush(sdlDisplay);
 }
 
-void ForgetX11State() { sdlDisplay = nullptr; }
+void ForgetX11State() {
+    sdlDisplay = nullptr;
+    atomsOf = nullptr;
+}
 
 }  // namespace platform

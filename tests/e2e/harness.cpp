@@ -535,8 +535,44 @@ bool Program::IconSize(const TopWindow& window, int* width, int* height) const {
     return found;
 }
 
-void Program::Close(const TopWindow& window) {
+namespace {
+
+// The error the request with the serial met, caught while CatchErrors lives.
+struct CatchErrors {
+    explicit CatchErrors(Display* display) : display_(display) {
+        XSync(display_, False);
+        caught_ = this;
+        previous_ = XSetErrorHandler(Note);
+    }
+    ~CatchErrors() {
+        XSetErrorHandler(previous_);
+        caught_ = nullptr;
+    }
+    // The error code the request of that serial met, 0 for none; waits for the server.
+    int ErrorOf(unsigned long serial) {
+        XSync(display_, False);
+        for (const auto& [s, code] : errors_)
+            if (s == serial) return code;
+        return 0;
+    }
+
+private:
+    static int Note(Display*, XErrorEvent* error) {
+        if (caught_) caught_->errors_.emplace_back(error->serial, error->error_code);
+        return 0;
+    }
+    static CatchErrors* caught_;
+    Display* display_;
+    XErrorHandler previous_ = nullptr;
+    std::vector<std::pair<unsigned long, int>> errors_;
+};
+CatchErrors* CatchErrors::caught_ = nullptr;
+
+}  // namespace
+
+bool Program::Close(const TopWindow& window) {
     Display* display = server_.display();
+    CatchErrors errors(display);
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window.id;
@@ -544,8 +580,9 @@ void Program::Close(const TopWindow& window) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
     event.xclient.data.l[1] = CurrentTime;
+    const unsigned long serial = NextRequest(display);
     XSendEvent(display, window.id, False, NoEventMask, &event);
-    XSync(display, False);
+    return errors.ErrorOf(serial) != BadWindow;
 }
 
 void Program::Focus(const TopWindow& window) {

@@ -141,8 +141,9 @@ public:
     // The size of the window's icon (_NET_WM_ICON, its first image); false when it has none.
     bool IconSize(const TopWindow& window, int* width, int* height) const;
 
-    // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
-    void Close(const TopWindow& window);
+    // Asks the window to close (WM_DELETE_WINDOW), as a window manager does. False when the
+    // window was gone by the time the request reached the server, so that no one got it.
+    bool Close(const TopWindow& window);
     // Gives the window the keyboard focus, as a window manager would on a click.
     void Focus(const TopWindow& window);
 

@@ -180,11 +180,10 @@ public:
                << Output();
     }
 
-    // The storm is over: the program still answers and ends when asked. A close request
-    // is not seen while the About box is open, so Escape is pressed between requests
-    // (it closes the box, or a popup, or switches the display). Each request goes to the
-    // window the program shows once it is through a switch the storm or the Escape began:
-    // one sent to a window on its way out is lost with it.
+    // The storm is over: the program still answers and ends when asked. Each request goes
+    // to the window the program shows once it is through a switch the storm began; should
+    // one go unanswered, Escape is pressed before the next (it closes a popup, the About
+    // box, or switches the display).
     ::testing::AssertionResult CloseAndEnd() {
         ReleaseAll();
         for (int attempt = 0; attempt < 10; ++attempt) {

@@ -127,6 +127,7 @@ struct MenuWindow {
     int paints = 0;
     int input = 0;  // key, character and mouse messages that reached the window
     int closes = 0;
+    bool closeDestroys = false;  // WM_CLOSE destroys the window (DefWindowProcA); else it stays
     int initPanels = 0;
     std::function<void()> onUser;  // run on WM_USER
 
@@ -178,7 +179,10 @@ LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: ++self->input; break;
-        case WM_CLOSE: ++self->closes; return 0;  // kept open
+        case WM_CLOSE:
+            ++self->closes;
+            if (!self->closeDestroys) return 0;  // kept open
+            break;
         case WM_DESTROY: menuWindows.erase(window); break;
         default: break;
         }
@@ -703,7 +707,8 @@ class DialogKeys : public Overlay, public ::testing::WithParamInterface<DialogKe
 TEST_P(DialogKeys, KeyEndsTheAboutBoxAndNoInputReachesTheOwner) {
     const DialogKeyCase& c = GetParam();
     w_.onUser = [&] {
-        // The owner's close box and keys go nowhere while its dialog is open.
+        // The owner's keys and mouse go nowhere while its dialog is open; its close request
+        // (kept open here) reaches it.
         pt::PushWindowEvent(w_.window, pt::WindowAction::Close);
         pt::PushMouseEvent(w_.window, pt::MouseAction::Move, 100, 200);
         pt::PushKeyEvent(w_.window, "O", true, 0, "o");
@@ -716,7 +721,7 @@ TEST_P(DialogKeys, KeyEndsTheAboutBoxAndNoInputReachesTheOwner) {
                               AboutDialogProc, 0),
               c.result);
     EXPECT_EQ(w_.input, 0);
-    EXPECT_EQ(w_.closes, 0);
+    EXPECT_EQ(w_.closes, 1);
     EXPECT_GE(w_.paints, 1);  // the owner still painted while its dialog was open
     EXPECT_TRUE(IsWindow(w_.window));
 }
@@ -732,6 +737,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });
+
+// A close request for the owner while its About box is open (the window manager's close
+// button) reaches the owner: its close handshake destroys it, which ends the box, before the
+// Escape that came after the request.
+TEST_F(Overlay, ACloseRequestReachesTheAboutBoxsOwnerWhoseDestructionEndsTheBox) {
+    w_.closeDestroys = true;
+    const HWND owner = w_.window;
+    w_.onUser = [&] {
+        pt::PushWindowEvent(owner, pt::WindowAction::Close);
+        pt::PushKeyEvent(owner, "Escape", true, 0);
+        pt::PushKeyEvent(owner, "Escape", false, 0);
+    };
+    PostMessageA(owner, WM_USER, 0, 0);
+    EXPECT_EQ(DialogBoxParamA(pt::ModuleInstance(), MAKEINTRESOURCEA(IDD_ABOUTBOX), owner,
+                              AboutDialogProc, 0),
+              0);
+    EXPECT_EQ(w_.closes, 1);
+    EXPECT_FALSE(IsWindow(owner));
+    EXPECT_EQ(pt::ActiveDialogOf(owner), 0u);
+}
 
 TEST_F(Overlay, DialogBoxErrorPathsReturnMinusOne) {
     EXPECT_EQ(

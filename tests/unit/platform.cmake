@@ -1,8 +1,10 @@
 # The platform layer without a display: the queue, key state, characters,
 # accelerators, mouse and window messages (SDL events pushed onto SDL's own
-# queue), the menu model, the resource look-ups, the clock and a drop's entries.
+# queue), close requests kept for the next window, the menu model, the resource look-ups,
+# the clock and a drop's entries.
 relievo_test(platform_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_messages_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/platform_close_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/platform_model_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/platform_drop_entries_test.cpp
   LIBS relievo_platform_testing relievo_res)
