@@ -190,14 +190,14 @@ std::vector<std::string> UriListEntries(const std::string& list) {
 }
 
 // SDL makes every window a drop target while file drops are enabled: on while any window
-// accepts them, and with them SDL's X events, through which the lists arrive.
+// accepts them. The lists arrive with SDL's system events, which the layer has on for the
+// whole run (layer.cpp).
 void UpdateDropTargets() {
     bool any = false;
     for (Window* window : AllWindows()) any = any || window->acceptsFiles;
     if (any && !watching) SDL_AddEventWatch(WatchDropEvents, nullptr);
     watching = watching || any;
     SDL_EventState(SDL_DROPFILE, any ? SDL_ENABLE : SDL_DISABLE);
-    SDL_EventState(SDL_SYSWMEVENT, any ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool TranslateDropEvent(const SDL_Event& event) {
@@ -211,7 +211,6 @@ bool TranslateDropEvent(const SDL_Event& event) {
         return true;
     case SDL_DROPTEXT: SDL_free(event.drop.file); return true;
     case SDL_DROPCOMPLETE: Complete(event.drop.windowID); return true;
-    case SDL_SYSWMEVENT: return true;  // read as it came (WatchDropEvents), nothing more
     default: return false;
     }
 }
@@ -225,7 +224,6 @@ void ResetDrops() {
     drops.clear();
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@
 //      on (main.cpp), kept, and handed to the main window as its close request once there
 //      is one; a signal the process was started with ignored (nohup) stays ignored; SDL
 //      installs no handlers of its own
-//  [x] SDL's system events on, so that the layer reads the X event behind each SDL event
+//  [x] SDL's system events on, so that the layer reads the X event behind each SDL event; an
+//      X event sent to a window that went is not fatal (x11_state.cpp)
 #include <SDL.h>
 
 #include <signal.h>
@@ -69,6 +70,7 @@ bool StartLayer(bool headlessLayer) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // The termination signals are the layer's own (CatchTerminationSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!headlessLayer) CatchXErrors();
     Uint32 subsystems =
         headlessLayer ? (SDL_INIT_EVENTS | SDL_INIT_TIMER) : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
     if (SDL_Init(subsystems) != 0) {

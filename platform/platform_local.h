@@ -82,6 +82,10 @@ bool QueryKeysDown(SDL_Window* window, KeyMap* keys);
 // visual and leaves it when the window goes); FreeColormap frees it once the window is gone.
 unsigned long WindowColormap(SDL_Window* window);
 void FreeColormap(unsigned long colormap);
+// Installs the layer's X error handler, before SDL starts (SDL puts back at its end the one it
+// found): an event sent to a window that went (BadWindow from SendEvent, as SDL's own can be)
+// is ignored, any other error goes to Xlib's handler as before.
+void CatchXErrors();
 // The X window of an SDL window on X11, 0 elsewhere.
 unsigned long XWindowOf(SDL_Window* window);
 // What the X event behind an SDL event says and SDL's own events do not: to which X window it

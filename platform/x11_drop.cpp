@@ -20,23 +20,6 @@
 
 namespace platform {
 
-namespace {
-
-// The layer's window whose SDL window is this X window; 0 when none is.
-unsigned int SdlIdOfXWindow(::Window xWindow) {
-    for (Window* window : AllWindows()) {
-        if (!window->sdl) continue;
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window->sdl, &info) && info.subsystem == SDL_SYSWM_X11 &&
-            info.info.x11.window == xWindow)
-            return window->sdlId;
-    }
-    return 0;
-}
-
-}  // namespace
-
 bool TakeDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
         event.syswm.msg->subsystem != SDL_SYSWM_X11)
@@ -47,8 +30,9 @@ bool TakeDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::
     if (notice.selection != XInternAtom(display, "XdndSelection", True) ||
         notice.target != XInternAtom(display, "text/uri-list", True))
         return false;
-    const unsigned int id = SdlIdOfXWindow(notice.requestor);
-    if (!id) return false;
+    const Window* window = FindWindowByXWindow(notice.requestor);
+    if (!window) return false;
+    const unsigned int id = window->sdlId;
 
     // In pieces of 4 MiB; offsets count 32-bit units.
     const long piece = 1L << 20;

@@ -10,6 +10,8 @@
 //  [x] from SDL's system events (the X event, handed on before SDL handles it): the X window
 //      a key event or a close request (WM_PROTOCOLS with WM_DELETE_WINDOW) went to, whether
 //      a client sent it (send_event), the key code
+//  [x] an event sent to a window that went (BadWindow from SendEvent) is not fatal; every
+//      other X error goes to the handler that was in place
 #include "platform/platform_local.h"
 
 // X11 last: its macros (None, Success, ...) would clash with the layer's own names.
@@ -25,6 +27,20 @@ Display* sdlDisplay = nullptr;  // SDL's connection, as its windows report it
 // The atoms of a close request, asked of the server of atomsOf once.
 Display* atomsOf = nullptr;
 Atom wmProtocols = 0, wmDeleteWindow = 0;
+
+XErrorHandler previousErrorHandler = nullptr;  // Xlib's own, which ends the process
+// X_SendEvent, the core request's code (<X11/Xproto.h> declares a BOOL of its own).
+constexpr unsigned char SEND_EVENT_REQUEST = 25;
+
+// SDL sends events to its windows, some on a connection of its own (the wakeup of SDL's wait,
+// sent as an event comes in during it): one sent to a window just before the layer destroys
+// it can reach the server after the window has gone. Its BadWindow is read when SDL closes
+// that connection at the end, and Xlib's handler would end the program there, past its last
+// log line, with status 1.
+int OnXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == SEND_EVENT_REQUEST) return 0;
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
 
 Display* DisplayOf(SDL_Window* window) {
     if (!window) return sdlDisplay;
@@ -44,6 +60,10 @@ bool QueryKeysDown(SDL_Window* window, KeyMap* keys) {
     XQueryKeymap(display, map);
     for (int i = 0; i < 32; ++i) keys->bits[i] = static_cast<unsigned char>(map[i]);
     return true;
+}
+
+void CatchXErrors() {
+    if (!previousErrorHandler) previousErrorHandler = XSetErrorHandler(OnXError);
 }
 
 unsigned long XWindowOf(SDL_Window* window) {
