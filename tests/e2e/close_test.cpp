@@ -27,6 +27,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_screen.h"
@@ -106,6 +107,9 @@ public:
 
     Moment moment() const { return moment_; }
     bool Resent() const { return resent_; }
+    void KeepFiles() {
+        if (relievo_) relievo_->KeepFiles();
+    }
 
 private:
     int Between(int low, int high) {
@@ -237,6 +241,9 @@ private:
 
 class CloseRequests : public ::testing::TestWithParam<int> {};
 
+// A run that fails is told at once, with its seed, and recorded as the test's failure only
+// once the batch is done: the harness's waits look only once after a failure, so every later
+// run would fail too.
 TEST_P(CloseRequests, EveryRequestAtARandomMomentEndsTheProgramThroughTheHandshake) {
     const int batch = GetParam();
     const unsigned long runs = EnvNumber("RELIEVO_CLOSE_RUNS", kDefaultRuns);
@@ -250,24 +257,29 @@ TEST_P(CloseRequests, EveryRequestAtARandomMomentEndsTheProgramThroughTheHandsha
     ASSERT_TRUE(x.Start()) << x.Error();
     int answered = 0, sent = 0, resent = 0;
     std::map<std::string, int> byMoment;
+    std::vector<std::string> failures;
     for (unsigned long i = batch; i < runs; i += kBatches) {
         const unsigned long runSeed = seed + i;
-        SCOPED_TRACE("run " + std::to_string(i) + ", seed " + std::to_string(runSeed) +
-                     " (replay with RELIEVO_CLOSE_SEED=" + std::to_string(runSeed) +
-                     " RELIEVO_CLOSE_RUNS=1)");
         CloseRun run(x, runSeed);
         ++sent;
         const ::testing::AssertionResult result = run.Run();
-        EXPECT_TRUE(result);
+        if (run.Resent()) ++resent;
         if (result) {
             ++answered;
             ++byMoment[Name(run.moment())];
+            continue;
         }
-        if (run.Resent()) ++resent;
+        run.KeepFiles();
+        failures.push_back("run " + std::to_string(i) + ", seed " + std::to_string(runSeed) +
+                           " (replay with RELIEVO_CLOSE_SEED=" + std::to_string(runSeed) +
+                           " RELIEVO_CLOSE_RUNS=1): " + result.message());
+        printf("%s\n", failures.back().c_str());
+        fflush(stdout);
     }
     printf("%d of %d close requests answered (", answered, sent);
     for (const auto& [moment, count] : byMoment) printf(" %s %d", moment.c_str(), count);
     printf(" ); %d sent again to the next window, the first one gone before it arrived\n", resent);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_EQ(answered, sent);
 }
 

@@ -407,7 +407,7 @@ Program::~Program() {
         waitpid(pid_, nullptr, 0);
     }
     if (root_.empty()) return;
-    if (getenv("RELIEVO_E2E_KEEP") || ::testing::Test::HasFailure()) {
+    if (keep_ || getenv("RELIEVO_E2E_KEEP") || ::testing::Test::HasFailure()) {
         fprintf(stderr, "e2e: the run's files stay in %s\n", root_.c_str());
         return;
     }

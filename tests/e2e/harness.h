@@ -132,6 +132,9 @@ public:
     // A path beside the run directory for the test's own files (screenshots);
     // kept with the run when the test fails.
     std::string FilePath(const std::string& name) const { return root_ + "/" + name; }
+    // Keeps the run's files when it goes, as a failed test does: for a test that records a
+    // run's failure only later.
+    void KeepFiles() { keep_ = true; }
 
     // Waits until a mapped top-level window whose title starts with prefix exists.
     TopWindow WaitForWindow(const std::string& titlePrefix, int timeoutMs = kDefaultTimeoutMs);
@@ -254,6 +257,7 @@ private:
     std::function<void(const std::string&)> prepare_;
     bool outputToPipe_ = false;
     int outputPipe_ = -1;
+    bool keep_ = false;
     std::vector<int> closed_;
     long fileSizeLimit_ = -1;  // none
     std::vector<int> ignored_;
