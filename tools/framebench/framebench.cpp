@@ -10,13 +10,24 @@
 //                           hidden window, as the tests do (a full-screen window is shown)
 //   relievo_framebench --profile <frames>   only frames in the program's window,
 //                                           for perf or callgrind
+//   relievo_framebench --unfocused [seconds per run]
+//                           the benchmark's own check: another program's window takes the
+//                           input focus first, so that every case the idle rule draws is
+//                           refused
 //
 // Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the README shows how).
 // Frames run as in the program's loop: every queued message, then IdleStep. Every case runs
 // nine times, interleaved with the others of its table, and the median and range of its runs
 // are printed; the overlay's cases run fifteen times, and its cost is the median of their
 // paired differences, as are the workbench's. The bare program runs as a process of its own,
-// for the same time a run.
+// for the same time a run; the program and the bare program take turns, the one first in one
+// round and the other in the next, and their ratio is the median of the rounds' ratios.
+//
+// A run's frames are the swaps that reached SDL, counted as they pass (SDL_GL_SwapWindow
+// below), not the turns of the loop: the idle rule draws nothing while the window is inactive,
+// and a loop that draws nothing turns hundreds of times as fast. A run that drew fewer than nine
+// frames in ten turns of its loop ends the benchmark with an error instead of a figure.
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -50,6 +62,13 @@ constexpr int overlayRounds = 15;
 
 double seconds = 0.5;  // a run
 bool hidden = false;   // --hidden
+
+// Buffer swaps that reached SDL since the benchmark started (SDL_GL_SwapWindow below).
+long swaps = 0;
+
+// How long the program may take to hear that its window lost the input focus (SDL passes a
+// change of focus on some 200 ms after it sees it).
+constexpr auto focusWait = std::chrono::seconds(10);
 
 // One run: frames per second, and the processor time a frame of the whole process
 // (llvmpipe's threads included), which other processes' load hardly changes.
@@ -137,24 +156,42 @@ void Frame(const Case& c) {
     if (c.extraOverlay) platform_testing::DrawOverlay(hDC);
 }
 
+// Ends the benchmark when a run drew far fewer frames than its loop turned: its figure would
+// time the loop, not frames.
+void CheckFramesDrawn(const char* name, long drawn, long turns) {
+    if (drawn * 10 >= turns * 9) return;
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "relievo_framebench: refused \"%s\": %ld frames drawn in %ld turns of the loop"
+                 "%s\n",
+                 name, drawn, turns,
+                 isActive ? ""
+                          : "; the program is inactive (its window lost the input focus, or was"
+                            " minimised), and the idle rule draws no frame then");
+    std::exit(1);
+}
+
 // One run of the case in the program's current window, after a short warm-up: frames for
-// about `seconds`, 20 at a time, as the bare program does.
+// about `seconds`, 20 turns of the loop at a time, as the bare program does.
 void Measure(Case& c) {
     Configure(c);
     for (int i = 0; i < 50; ++i) Frame(c);
     glFinish();
     const double cpuStart = ProcessorSeconds();
+    const long swapsBefore = swaps;
     const Clock::time_point start = Clock::now();
     const Clock::time_point end =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    long frames = 0;
+    long turns = 0;
     while (Clock::now() < end) {
         for (int i = 0; i < 20; ++i) Frame(c);
-        frames += 20;
+        turns += 20;
     }
     glFinish();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    c.samples.runs.push_back({frames / elapsed, 1000.0 * (ProcessorSeconds() - cpuStart) / frames});
+    const long drawn = swaps - swapsBefore;
+    CheckFramesDrawn(c.name, drawn, turns);
+    c.samples.runs.push_back({drawn / elapsed, 1000.0 * (ProcessorSeconds() - cpuStart) / drawn});
 }
 
 // One run of the bare program, a process of its own in this folder; false when it fails.
@@ -227,9 +264,15 @@ bool SwitchDisplay() {
 }
 
 // The program against the bare program drawing the same frames (All), in the program's
-// window as it starts (the client area below the menu bar) and in full screen. Each round
-// runs the program's cases in its window, switches to full screen for theirs and back, then
-// the bare program's. A renderer is a row here and, for the bare program, its option.
+// window as it starts (the client area below the menu bar) and in full screen. In each round
+// the program's turn switches to full screen for its full-screen cases and back for those in
+// its window; the bare program's turn runs each of its cases as a process of its own. The
+// program's turn comes first in even rounds and second in odd ones, so neither gains from
+// its place in the round; a ratio is taken in each round, and the median of the rounds'
+// ratios is printed. A renderer is a row here and, for the bare program, its option.
+// The program's turn starts with the switch: the bare program's windows take the input focus
+// from the program's window, which would then soon be inactive, while each switch makes a
+// window that SDL gives the focus.
 struct Comparison {
     const char* name;
     const char* bareOption;  // how the bare program is told to draw the same
@@ -238,39 +281,69 @@ struct Comparison {
     Samples bare;
 };
 
+// The program's frames of each round over the bare program's, in ms a frame and in
+// processor time a frame.
+bench::Spread RoundRatios(const Comparison& row, bool processor) {
+    std::vector<double> ratios;
+    const std::vector<Sample>& program = row.program.samples.runs;
+    for (size_t r = 0; r < program.size() && r < row.bare.runs.size(); ++r) {
+        const Sample &p = program[r], &b = row.bare.runs[r];
+        ratios.push_back(processor ? p.cpuMs / b.cpuMs : b.fps / p.fps);
+    }
+    return bench::SpreadOf(ratios);
+}
+
+bool ProgramTurn(std::vector<Comparison>& rows, int* fullWidth, int* fullHeight) {
+    if (!SwitchDisplay()) return false;
+    *fullWidth = screenWidth, *fullHeight = screenHeight;
+    for (Comparison& row : rows)
+        if (row.fullscreen) Measure(row.program);
+    if (!SwitchDisplay()) return false;
+    for (Comparison& row : rows)
+        if (!row.fullscreen) Measure(row.program);
+    return true;
+}
+
+bool BareTurn(std::vector<Comparison>& rows, int clientWidth, int clientHeight) {
+    for (Comparison& row : rows) {
+        std::string options = row.fullscreen ? std::string("--fullscreen")
+                                             : "--size " + std::to_string(clientWidth) + "x" +
+                                                   std::to_string(clientHeight);
+        options = options + " " + row.bareOption;
+        if (!MeasureBare(options, &row.bare)) {
+            std::fprintf(stderr, "the bare program failed: %s %s\n", RELIEVO_BARE, options.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CompareWithTheBareProgram() {
     std::vector<Comparison> rows;
     for (bool full : {false, true}) {
-        rows.push_back({"three passes", "--multipass", full, Case("", THREE_PASSES, All), {}});
-        rows.push_back({"two units", "", full, Case("", TWO_UNITS, All), {}});
+        // The program's cases are named for a refusal.
+        const char* threePasses = full ? "three passes, All, full screen" : "three passes, All";
+        const char* twoUnits = full ? "two units, All, full screen" : "two units, All";
+        rows.push_back(
+            {"three passes", "--multipass", full, Case(threePasses, THREE_PASSES, All), {}});
+        rows.push_back({"two units", "", full, Case(twoUnits, TWO_UNITS, All), {}});
     }
     if (!OpenMainWindow(true)) return false;
     const int clientWidth = screenWidth, clientHeight = screenHeight;  // from WM_SIZE
     int fullWidth = 0, fullHeight = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (bool full : {false, true}) {
-            if (full && !SwitchDisplay()) return false;
-            if (full) fullWidth = screenWidth, fullHeight = screenHeight;
-            for (Comparison& row : rows)
-                if (row.fullscreen == full) Measure(row.program);
-            if (full && !SwitchDisplay()) return false;
-        }
-        for (Comparison& row : rows) {
-            std::string options = row.fullscreen ? std::string("--fullscreen")
-                                                 : "--size " + std::to_string(clientWidth) + "x" +
-                                                       std::to_string(clientHeight);
-            options = options + " " + row.bareOption;
-            if (!MeasureBare(options, &row.bare)) {
-                std::fprintf(stderr, "the bare program failed: %s %s\n", RELIEVO_BARE,
-                             options.c_str());
+        for (bool programTurn : {round % 2 == 0, round % 2 != 0}) {
+            if (programTurn ? !ProgramTurn(rows, &fullWidth, &fullHeight)
+                            : !BareTurn(rows, clientWidth, clientHeight))
                 return false;
-            }
         }
     }
     CloseMainWindow();
 
-    std::printf("Relievo against the bare program drawing the same frames (All), %s:\n",
-                hidden ? "windowed cases hidden" : "the windows shown");
+    std::printf(
+        "Relievo against the bare program drawing the same frames (All), %s;"
+        " ratios: the median (and range) of %d rounds' ratios:\n",
+        hidden ? "windowed cases hidden" : "the windows shown", rounds);
     for (bool full : {false, true}) {
         std::printf(full ? "Full screen, %d x %d:\n"
                          : "The program's window, frame %d x %d below"
@@ -282,26 +355,54 @@ bool CompareWithTheBareProgram() {
             std::string bare = std::string("bare program, ") + row.name;
             PrintRow(program.c_str(), row.program.samples);
             PrintRow(bare.c_str(), row.bare);
+            const bench::Spread ms = RoundRatios(row, false), cpu = RoundRatios(row, true);
             std::printf(
-                "  %-40s %.2f times the bare program's ms a frame, %.2f its processor"
-                " time\n",
-                "", row.program.samples.Ms().median / row.bare.Ms().median,
-                row.program.samples.CpuMs().median / row.bare.CpuMs().median);
+                "  %-40s %.2f (%.2f - %.2f) times the bare program's ms a frame, %.2f"
+                " (%.2f - %.2f) its processor time\n",
+                "", ms.median, ms.low, ms.high, cpu.median, cpu.low, cpu.high);
         }
     }
     return true;
 }
 
+// --unfocused: the bare program's window, shown for a moment, takes the input focus from the
+// program's window, as another program's window does when the user turns to it; when it ends
+// no window has the focus, and the program stays inactive. False when it stays active.
+bool LoseFocus() {
+    const std::string command = std::string("'") + RELIEVO_BARE + "' --frames-for 0.1 >/dev/null";
+    if (std::system(command.c_str()) != 0) return false;
+    const Clock::time_point deadline = Clock::now() + focusWait;
+    while (isActive && Clock::now() < deadline) {
+        PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !isActive;
+}
+
 }  // namespace
+
+// The layer's SwapBuffers ends in SDL_GL_SwapWindow. Defined in the benchmark, this one takes
+// the layer's calls, counts them and passes them on to SDL's own, the next in the search
+// order; a frame the idle rule does not draw never comes here.
+struct SDL_Window;
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
+    static const Swap sdl = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    sdl(window);
+    ++swaps;
+}
 
 int main(int argc, char** argv) {
     long profileFrames = 0, memoryFrames = 10000;
     int positional = 0;
+    bool unfocused = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc) {
             profileFrames = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--hidden") == 0) {
             hidden = true;
+        } else if (std::strcmp(argv[i], "--unfocused") == 0) {
+            unfocused = true;
         } else if (positional == 0) {
             seconds = std::atof(argv[i]);
             ++positional;
@@ -318,13 +419,21 @@ int main(int argc, char** argv) {
         if (!OpenMainWindow(true)) return 1;
         Case c("two units, All", TWO_UNITS, All);
         Configure(c);
+        const long swapsBefore = swaps;
         for (long i = 0; i < profileFrames; ++i) Frame(c);
+        CheckFramesDrawn(c.name, swaps - swapsBefore, profileFrames);
         CloseMainWindow();
         return 0;
     }
 
     // The program's frames in its own window, menu bar included, as it starts.
     if (!OpenMainWindow(true)) return 1;
+    if (unfocused && (hidden || !LoseFocus())) {
+        std::fprintf(stderr, "relievo_framebench: %s\n",
+                     hidden ? "--unfocused needs the window shown"
+                            : "the program's window stayed active when another took the focus");
+        return 2;
+    }
     std::printf("The program's window, %s, %d x %d below the menu bar, %s, %s\n",
                 hidden ? "hidden" : "shown", screenWidth, screenHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -453,10 +562,12 @@ int main(int argc, char** argv) {
     if (!OpenMainWindow(true)) return 1;
     Configure(menu);
     double at1000 = 0;
+    const long swapsBefore = swaps;
     for (long frame = 1; frame <= memoryFrames; ++frame) {
         Frame(menu);
         if (frame == 1000) at1000 = ResidentMiB();
     }
+    CheckFramesDrawn("the resident size's frames", swaps - swapsBefore, memoryFrames);
     const double atEnd = ResidentMiB();
     CloseMainWindow();
     std::printf("Resident size: %.2f MiB at frame 1000, %.2f MiB at frame %ld (%+.2f MiB)\n",
