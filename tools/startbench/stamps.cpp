@@ -4,7 +4,8 @@
 // It takes the time of the steps a start goes through from the calls the
 // program makes into its libraries (SDL, GLX, Xlib and the C library's file
 // calls for the log and the font) and from every write to the log, and ends
-// the process at its first buffer swap, once the X server has the frame. The
+// the process at its first buffer swap, once the X server has the frame (after counting the
+// pixels that frame drew, for the benchmark to see that it drew one). The
 // stamps go to descriptor 3, which the benchmark opens as a pipe before it
 // starts the run; without such a pipe the library stamps nothing and ends
 // nothing, so a program started with it by mistake runs as usual.
@@ -62,6 +63,9 @@ bool active = false;
 long configAttribCalls = 0;
 long visualFromConfigCalls = 0;
 long logWrites = 0;
+// The pixels read from the middle of the first frame on screen, and those of them drawn.
+long readPixelCount = 0;
+long drawnPixels = 0;
 
 long long Now() {
     timespec t;
@@ -98,7 +102,7 @@ void AddLogText(const void* data, size_t size) {
 
 // Writes every stamp to the benchmark's pipe.
 void Flush() {
-    char line[128];
+    char line[256];
     for (int i = 0; i < stampCount; ++i) {
         int n = std::snprintf(line, sizeof line, "%lld %s%s\n", stamps[i].ns, stamps[i].event,
                               stamps[i].text);
@@ -106,8 +110,9 @@ void Flush() {
     }
     int n = std::snprintf(line, sizeof line,
                           "count glXGetFBConfigAttrib %ld\ncount glXGetVisualFromFBConfig %ld\n"
-                          "count log-writes %ld\n",
-                          configAttribCalls, visualFromConfigCalls, logWrites);
+                          "count log-writes %ld\ncount pixels-read %ld\ncount pixels-drawn %ld\n",
+                          configAttribCalls, visualFromConfigCalls, logWrites, readPixelCount,
+                          drawnPixels);
     if (write(STAMP_DESCRIPTOR, line, n) != n) return;
 }
 
@@ -276,6 +281,35 @@ void SDL_ShowWindow(SDL_Window* window) {
     Add("SDL_ShowWindow<");
 }
 
+// After the stamps: how much of the middle of the frame just swapped is not the clear colour
+// (black), so that the benchmark can refuse a run whose first swap showed nothing. Read from
+// the back buffer, where this driver leaves the frame it has copied to the window (its front
+// buffer reads black); the middle third of the viewport each way, which both programs' plane
+// covers. The process ends right after, so the read's state is left as it is.
+void CountDrawnPixels() {
+    using GetIntegers = void (*)(GLenum, GLint*);
+    using ReadBuffer = void (*)(GLenum);
+    using PixelStore = void (*)(GLenum, GLint);
+    using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    auto getIntegers = Next<GetIntegers>("glGetIntegerv");
+    auto readBuffer = Next<ReadBuffer>("glReadBuffer");
+    auto pixelStore = Next<PixelStore>("glPixelStorei");
+    auto readPixels = Next<ReadPixels>("glReadPixels");
+    if (!getIntegers || !readBuffer || !pixelStore || !readPixels) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    getIntegers(GL_VIEWPORT, viewport);
+    const GLsizei width = viewport[2] / 3, height = viewport[3] / 3;
+    static unsigned char rgb[3 * 1024 * 1024];
+    if (width <= 0 || height <= 0 || size_t(width) * size_t(height) > sizeof rgb / 3) return;
+    readBuffer(GL_BACK);
+    pixelStore(GL_PACK_ALIGNMENT, 1);
+    readPixels(viewport[0] + width, viewport[1] + height, width, height, GL_RGB, GL_UNSIGNED_BYTE,
+               rgb);
+    readPixelCount = long(width) * height;
+    for (long i = 0; i < readPixelCount; ++i)
+        if (rgb[3 * i] || rgb[3 * i + 1] || rgb[3 * i + 2]) ++drawnPixels;
+}
+
 // The first swap ends the run: the frame is handed to the X server, and the
 // round trip of XSync returns once the server has put it in the window.
 void SDL_GL_SwapWindow(SDL_Window* window) {
@@ -296,6 +330,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         if (sync) sync(display, False);
     }
     Add("swapped");
+    CountDrawnPixels();
     Flush();
     _exit(0);
 }

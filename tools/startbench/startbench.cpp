@@ -11,13 +11,15 @@
 //
 // Each run starts the program through the dynamic loader with the stamping
 // library preloaded (stamps.cpp); the library stamps the steps and ends the
-// process once its first buffer swap has reached the X server. The two
-// programs take turns, in alternating order, in one scratch folder holding the
-// two pictures; one run of each comes first and is not counted (the disk
-// cache). Printed: the median and range of each program's time and the ratio
-// of the medians, the program's steps from its stamps (median and range of
-// each), the bare program's steps, and the machine's load average before and
-// after.
+// process once its first buffer swap has reached the X server. A run whose
+// first swap showed nothing (the middle of the frame left black) is refused:
+// the benchmark stops with an error and prints no figure. The two programs take
+// turns in one scratch folder holding the two pictures, the one first in one
+// round and the other in the next; one round comes first and is not counted
+// (the disk cache). Printed: the median and range of each program's time, the
+// median and range of the rounds' ratios of the two, the program's steps from
+// its stamps (median and range of each), the bare program's steps, and the
+// machine's load average before and after.
 #include <fcntl.h>
 #include <link.h>
 #include <poll.h>
@@ -57,6 +59,11 @@ struct Run {
     std::vector<Event> events;
     std::map<std::string, long> counts;
     bool swapped = false;
+
+    long Count(const char* name) const {
+        auto it = counts.find(name);
+        return it == counts.end() ? 0 : it->second;
+    }
 };
 
 // The dynamic loader this benchmark itself was started by (its PT_INTERP),
@@ -148,6 +155,16 @@ Run Launch(const std::string& loader, const std::vector<std::string>& command,
 }
 
 double Ms(long long ns) { return ns / 1e6; }
+
+// The share of the pixels read from the middle of the run's first frame swapped that are not
+// the clear colour (stamps.cpp); 0 when none could be read.
+double DrawnShare(const Run& run) {
+    const long read = run.Count("pixels-read");
+    return read > 0 ? double(run.Count("pixels-drawn")) / read : 0;
+}
+
+// A run counts only when its first swap showed the frame: most of the middle of it drawn.
+bool Drawn(const Run& run) { return DrawnShare(run) >= 0.5; }
 
 // A step ends at the first event, after the previous step's end, whose name
 // starts with its marker; it starts where the previous step ended (the first
@@ -314,12 +331,20 @@ int main(int argc, char** argv) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool isProgram = (turn == 0) == programFirst;
             Run run = Launch(loader, isProgram ? program : bare, folder);
+            const char* name = isProgram ? "relievo" : "the bare program";
             if (!run.swapped) {
-                std::fprintf(stderr, "%s did not reach its first swap; its output:\n",
-                             isProgram ? "relievo" : "the bare program");
+                std::fprintf(stderr, "%s did not reach its first swap; its output:\n", name);
                 std::FILE* out = std::fopen((folder / "output.txt").c_str(), "r");
                 for (int c; out && (c = std::fgetc(out)) != EOF;) std::fputc(c, stderr);
                 if (out) std::fclose(out);
+                failed = true;
+                break;
+            }
+            if (!Drawn(run)) {
+                std::fprintf(stderr,
+                             "relievo_startbench: refused: %s's first swap showed %ld drawn"
+                             " pixels of the %ld read in the middle of its frame\n",
+                             name, run.Count("pixels-drawn"), run.Count("pixels-read"));
                 failed = true;
                 break;
             }
@@ -330,23 +355,33 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
     if (failed) return 1;
 
-    std::vector<double> programTimes, bareTimes, ratios;
+    // A round's two runs, one after the other, share the machine's load of the moment.
+    std::vector<double> programTimes, bareTimes, ratios, programDrawn, bareDrawn;
     for (int i = 0; i < runs; ++i) {
         programTimes.push_back(Total(programRuns[i]));
         bareTimes.push_back(Total(bareRuns[i]));
         ratios.push_back(programTimes.back() / bareTimes.back());
+        programDrawn.push_back(100 * DrawnShare(programRuns[i]));
+        bareDrawn.push_back(100 * DrawnShare(bareRuns[i]));
     }
     auto print = [](const char* name, const std::vector<double>& v) {
         const bench::Spread spread = bench::SpreadOf(v);
         std::printf("  %-18s median %7.1f ms, range %7.1f - %7.1f ms\n", name, spread.median,
                     spread.low, spread.high);
     };
-    std::printf("%d runs of each, taking turns:\n", runs);
+    std::printf("%d rounds, a run of each, the one first in one round and the other in the next:\n",
+                runs);
     print("relievo", programTimes);
     print("bare program", bareTimes);
     const bench::Spread ratio = bench::SpreadOf(ratios);
-    std::printf("  ratio of the medians %.2f (turn by turn %.2f - %.2f)\n",
-                bench::Median(programTimes) / bench::Median(bareTimes), ratio.low, ratio.high);
+    std::printf(
+        "  relievo's time over the bare program's, round by round: median %.2f, range"
+        " %.2f - %.2f\n",
+        ratio.median, ratio.low, ratio.high);
+    std::printf(
+        "  the first frame swapped, its middle drawn: %.0f %% (relievo), %.0f %% (the bare"
+        " program), the median of the runs\n",
+        bench::Median(programDrawn), bench::Median(bareDrawn));
     std::printf("\n");
     PrintSteps("relievo's steps", programRuns, STEPS_PROGRAM);
     std::vector<double> attribs, visuals, writes;
