@@ -11,7 +11,8 @@
 #       A short run of every table, the bare program's turns between the program's included,
 #       draws every case: status 0, every table printed, nothing refused.
 #
-# Each runs in the current folder, where the pictures are copied and the log is written.
+# Each runs in the current folder, where the pictures are copied and the log is written, on
+# the display of DISPLAY (CTest gives each a server of its own: tools/common/on_own_display.sh).
 set -u
 mode=$1 bench=$2 pictures=$3
 cp "$pictures/basetex.bmp" "$pictures/bump.bmp" . || exit 2
