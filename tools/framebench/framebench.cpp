@@ -527,10 +527,9 @@ int main(int argc, char** argv) {
     // the program starts, and after each round's open and close), against the same frame
     // with the panel open over it; and the closed frame of each round against the first,
     // taken before the panel ever opened.
-    Case closed = menu;
-    closed.name = "two units, All, the workbench closed";
-    Case open = menu;
-    open.name = "the same, the workbench open";
+    // Cases of their own, not copies of the overlay's, whose runs they would carry along.
+    Case closed("two units, All, the workbench closed", menu.draw, All);
+    Case open("the same, the workbench open", menu.draw, All);
     open.workbench = true;
     if (!OpenMainWindow(true)) return 1;
     Measure(closed);
