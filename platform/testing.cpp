@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 #include "platform/platform_local.h"
 
 namespace platform_testing {

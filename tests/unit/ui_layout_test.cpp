@@ -2,7 +2,7 @@
 // texts beside the menu items, the menu texts without their mnemonic marks.
 #include <gtest/gtest.h>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 namespace platform {
 

@@ -29,7 +29,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 namespace platform {
 

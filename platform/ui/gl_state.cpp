@@ -13,7 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 namespace platform {
 

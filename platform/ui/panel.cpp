@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 namespace platform {
 

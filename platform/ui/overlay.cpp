@@ -29,7 +29,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 bool platform::overlayShown = true;
 

@@ -29,7 +29,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/overlay_local.h"
+#include "platform/ui/ui_local.h"
 
 int platform::barCopiesDrawn = 0;
 
