@@ -3,7 +3,7 @@
 //
 //  [x] the process's first code (.preinit_array, before every constructor): descriptors
 //      0-2 that came closed opened on /dev/null; the termination signals caught
-//      (layer.cpp); SIGPIPE and SIGXFSZ ignored
+//      (sdl/layer.cpp); SIGPIPE and SIGXFSZ ignored
 //  [x] SDL's video and timer started before WinMain, stopped after it; without an X
 //      display WinMain still runs and fails to create its window
 //  [x] the command line: the arguments joined by blanks (the program reads none)
@@ -62,7 +62,9 @@ __attribute__((section(".preinit_array"), used)) static PreinitFunction prepareP
 int main(int argc, char** argv) {
     // Without an X display the program still starts; its window cannot be created, so
     // the log and the exit status say so (the display is named on standard error).
-    if (!platform::StartLayer(false) && !platform::StartLayerWithoutDisplay()) return 1;
+    if (!platform::StartLayer(platform::LayerMode::Display) &&
+        !platform::StartLayer(platform::LayerMode::NoDisplay))
+        return 1;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

@@ -1,8 +1,8 @@
-// panel.h -- a tool panel over a window's frame, and files dropped on a window: the two
-// services of the layer that the workbench uses beside the host-shaped ones of win32.h.
+// panel.h -- what the layer adds to the host's services of win32.h, for the workbench: a tool
+// panel over a window's frame, and why a dropped entry names no file.
 //
-// The panel has no counterpart among the host's services, so it is declared apart from them.
-// The program describes it as data, a table of rows as a dialog template lists its controls,
+// Neither has a counterpart among the host's services, so they are declared apart from them.
+// The program describes the panel as data, a table of rows as a dialog template lists its controls,
 // and the layer draws it with its UI over the frame. The rows point at the program's own
 // variables: the layer shows their values as it draws, writes a value the user changes, and
 // tells the program by a posted WM_COMMAND, as a control tells its dialog. Before each frame
@@ -11,10 +11,6 @@
 #pragma once
 
 #include "platform/win32.h"
-
-// ---------------------------------------------------------------------------
-// The panel
-// ---------------------------------------------------------------------------
 
 // Sent (not posted) to the window before each frame that draws its panel; wParam and lParam
 // are 0. It comes from inside SwapBuffers, with the frame drawn: the handler updates variables
@@ -74,28 +70,7 @@ struct PANEL {
 BOOL SetWindowPanel(HWND window, const PANEL* panel);
 const PANEL* GetWindowPanel(HWND window);
 
-// ---------------------------------------------------------------------------
-// Dropped files
-// ---------------------------------------------------------------------------
-
-// The files of one drop, from WM_DROPFILES's wParam until DragFinish.
-typedef HANDLE HDROP;
-
-// Posted to a window that accepts files once a drop on it is complete; wParam the HDROP.
-#define WM_DROPFILES 0x0233
-
-// Whether the window takes files dropped on it (from a file manager, by drag and drop). A
-// window takes none until it is asked to.
-void DragAcceptFiles(HWND window, BOOL accept);
-// index 0xFFFFFFFF: the number of files. Otherwise the index's path, into buffer (at most
-// size characters with the ending 0); the path's length without the 0, whatever the buffer
-// (so a null buffer asks for the length); 0 for an index past the last. A drop holds every
-// entry the drag source offered: one that names no file here (an empty one, a relative path,
-// a URI of another scheme) comes as it was offered, and DragQueryEntryProblem says why.
-UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
-// Why the index's entry names no file here ("empty", "not an absolute path", "not a file
-// URI", "a file of another machine"), or null when DragQueryFileA gives its path (and for an
-// index past the last).
+// Why the drop's entry at the index names no file here ("empty", "not an absolute path", "not
+// a file URI", "a file of another machine"), or null when DragQueryFileA gives its path (and
+// for an index past the last). Implemented in model/drop.cpp.
 const char* DragQueryEntryProblem(HDROP drop, UINT index);
-// The drop's paths are released.
-void DragFinish(HDROP drop);

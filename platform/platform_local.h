@@ -1,6 +1,32 @@
-// platform_local.h -- internals shared by the platform/*.cpp files: the window
-// record, handle issue, and the few calls one part of the layer makes into
-// another. Nothing outside platform/ includes this file.
+// platform_local.h -- the layer's private header: its map, the window record, the port table
+// that the model calls the backend through, the index of the layer's state, and the calls one
+// part makes into another. Nothing outside platform/ includes it but the layer's own tests.
+//
+// The map. win32.h and panel.h are the contract the program is written against; this layer
+// is its Linux port, in four parts, each a folder:
+//   model/  the Win32 model, with no SDL, X11 or ImGui: window classes and records (window),
+//           the message queue (message), the character a key gives (key_characters), menus
+//           (menu), accelerators (accelerator), resources (resources), palettes (palette),
+//           dropped files' records (drop), the system queries (system_info), and the handle
+//           counter, start mode and port table (port). Its own library, relievo_platform_model.
+//   sdl/    the SDL backend: start and stop (layer), the SDL windows behind the records
+//           (window), SDL's events into messages and the key table (input), display modes
+//           (display), pixel formats on SDL (pixel_format), GL contexts and the swap (wgl), the
+//           clocks (clock), drops' events (drop), the message box (message_box).
+//   x11/    Xlib and GLX on SDL's own connection, with the handles SDL gives (XHandles): the
+//           GLX configurations as pixel formats and colormaps (glx_formats), the server's keys,
+//           X errors and the facts of X events (state), a drop's text/uri-list (drop).
+//   ui/     what ImGui draws over the frame (ui_local.h): the overlay and its fonts (overlay),
+//           the menu bar (menu_bar), the menu texts (menu_text), the panel (panel), the modal
+//           dialog (dialog), the bar's copy (bar_image), the GL state guard (gl_state).
+//   main.cpp is the process entry; testing.cpp the test hooks (testing.h), a library apart.
+//
+// Model to backend: the calls in Port below, which the backend fills in when the layer starts
+// (sdl/layer.cpp); until then, and in unit tests that link the model alone, the null port
+// answers (records only, no on-screen window, no events). Backend to model: the SDL event pump
+// (sdl/input.cpp) posts input through PostInputMessage and RequestClose, finds records with
+// FindWindow and the sdl/ look-ups, and changes their fields (size, visibility, paint pending);
+// SDL windows are made for records through RealizeWindow.
 #pragma once
 
 #include <cstdint>
@@ -17,100 +43,34 @@ union SDL_Event;
 
 namespace platform {
 
+// ---------------------------------------------------------------------------
+// Start modes, handles (model/port.cpp)
+// ---------------------------------------------------------------------------
+
+// How the layer was started; one at a time.
+enum class LayerMode {
+    Stopped,    // before StartLayer and after StopLayer
+    Display,    // SDL's video on an X display: the program's mode, and the gl tests'
+    Headless,   // unit tests: SDL's events and timer alone; windows get records and event
+                // ids but no on-screen window, and nothing can be drawn
+    NoDisplay,  // no X display could be opened: SDL's events and timer, the reason on
+                // standard error; CreateWindowExA fails, as no window can be made
+};
+LayerMode CurrentLayerMode();
+
 // Every handle of every kind comes from one counter, so values never repeat
 // within a run and 0 is never issued.
 HANDLE NewHandle();
+HINSTANCE ModuleInstance();
 
 // The menu bar's height in pixels: the menu font's line (Liberation Sans with a 12 px
 // em, 13.4 px from ascent to descent) with about three rows above and below. The one
 // place this number lives.
 constexpr int MENU_BAR_HEIGHT = 19;
 
-// layer.cpp -- what main() does around WinMain (and tests through testing.h).
-// Starts SDL (video and timer, or only events and timer when headless) and
-// issues the module instance handle; false when SDL cannot start.
-bool StartLayer(bool headless);
-// When StartLayer(false) failed (no X display can be opened): says so on standard error
-// and starts SDL's events and timer alone; CreateWindowExA then fails, as a window cannot
-// be made. False when even that fails.
-bool StartLayerWithoutDisplay();
-bool HasNoDisplay();
-// Destroys what is left (windows, menus, queued messages) and stops SDL, so
-// the layer can be started again.
-void StopLayer();
-// Headless: no display; windows get records and event ids but no SDL window.
-bool IsHeadless();
-HINSTANCE ModuleInstance();
-// Termination signals. CatchTerminationSignals installs the handler of SIGTERM, SIGINT and
-// SIGHUP, each one not ignored already (an ignored one stays so: nohup); the handler only
-// records the request. main.cpp calls it from the process's first code, before the static
-// objects; a test program that never calls it gets no requests.
-void CatchTerminationSignals();
-// The one way a recorded request leaves the intake: true once for the signals received since
-// the last true (several count as one), which the caller then carries out as the close
-// request of the main window. False while none came.
-bool TakeTerminationRequest();
-// Called by the event pump, and by its wait at least every TERMINATION_WAIT_MS: when a
-// request is waiting, takes it and hands it on as the main window's close request
-// (RequestClose, which keeps it until there is a main window, as it keeps a window manager's
-// close that comes in a display switch); true then.
-bool HandOffTerminationRequest();
-// The handler cannot wake SDL's wait (it may run on any thread), so the wait looks this often.
-constexpr int TERMINATION_WAIT_MS = 100;
-// Each part's reset, called by StopLayer.
-void ResetWindows();
-void ResetMessages();
-void ResetInput();
-// input.cpp: the SDL window goes. Keys still down on the server stay down (their X repeats
-// are dropped until they are let go); the others, whose release went with the window, or
-// that only a synthetic event pressed, are released.
-void ReleaseKeysOfWindow(SDL_Window* window);
-
-// x11_state.cpp -- SDL's own X connection, asked directly.
-// The server's keys by keycode, one bit each (XQueryKeymap's map).
-struct KeyMap {
-    unsigned char bits[32] = {};
-    // Whether the key code is down in the map.
-    bool Down(unsigned keycode) const {
-        return keycode < 256 && (bits[keycode / 8] >> (keycode % 8) & 1);
-    }
-};
-// The keys down on the server now, through the window's connection (null: the connection
-// of the last window asked about); false away from X11.
-bool QueryKeysDown(SDL_Window* window, KeyMap* keys);
-// The window's colormap now, 0 when it is the screen's (SDL makes one for the window's
-// visual and leaves it when the window goes); FreeColormap frees it once the window is gone.
-unsigned long WindowColormap(SDL_Window* window);
-void FreeColormap(unsigned long colormap);
-// Installs the layer's X error handler, before SDL starts (SDL puts back at its end the one it
-// found): an event sent to a window that went (BadWindow from SendEvent, as SDL's own can be)
-// is ignored, any other error goes to Xlib's handler as before.
-void CatchXErrors();
-// The X window of an SDL window on X11, 0 elsewhere.
-unsigned long XWindowOf(SDL_Window* window);
-// What the X event behind an SDL event says and SDL's own events do not: to which X window it
-// went (SDL gives a key the window it has as its keyboard focus, none in the 200 ms it waits
-// after a display change), whether a client sent it (XSendEvent) rather than the server making
-// it, and which key it was. Read from SDL's system event, the X event as SDL took it, which SDL
-// passes on (the layer asks for it) before it handles the event.
-struct XEventFacts {
-    enum Kind { OTHER, KEY, CLOSE_REQUEST } kind = OTHER;  // CLOSE_REQUEST: WM_DELETE_WINDOW
-    unsigned long window = 0;                              // the X window it was sent to
-    bool synthetic = false;                                // sent by a client, not the server's
-    bool press = false;                                    // KEY: KeyPress, else KeyRelease
-    unsigned keycode = 0;                                  // KEY: the server's key code
-};
-// False for an event that is not SDL's system event of an X event.
-bool ReadXEvent(const SDL_Event& event, XEventFacts* facts);
-// The layer stops: the connection goes with SDL.
-void ForgetX11State();
-void ResetMenus();
-void ResetResources();
-// Contexts (deleted), palettes, and the format list (read again at the next use).
-void ResetContexts();
-void ResetPalettes();
-void ResetPixelFormats();
-void ResetDisplay();  // forgets the chosen display mode
+// ---------------------------------------------------------------------------
+// The window record (model/window.cpp keeps them; sdl/window.cpp makes their SDL windows)
+// ---------------------------------------------------------------------------
 
 struct Window {
     HWND handle = 0;
@@ -127,16 +87,18 @@ struct Window {
     HACCEL accelerators = 0;    // the table last given to TranslateAcceleratorA for it
     int pixelFormat = 0;        // set once by SetPixelFormat; 0 until then
     HPALETTE palette = 0;       // the palette selected into dc
-    SDL_Window* sdl = nullptr;  // made by RealizeWindow
-    unsigned int sdlId = 0;     // SDL's window id (a made-up one when headless)
-    unsigned long xWindow = 0;  // its X window, 0 when headless
-    bool realized = false;      // RealizeWindow has run
+    bool realized = false;      // its on-screen window is made (Port::realizeWindow)
     bool visible = false;
     bool minimized = false;
     bool paintPending = false;
     bool destroying = false;
     bool acceptsFiles = false;     // DragAcceptFiles
     const PANEL* panel = nullptr;  // SetWindowPanel: shown while set
+    // The backend's part, which the model never reads: the SDL window (made by RealizeWindow),
+    // SDL's window id (a made-up one when headless), its X window (0 when headless).
+    SDL_Window* sdl = nullptr;
+    unsigned int sdlId = 0;
+    unsigned long xWindow = 0;
     // A full-screen popup (IsFullScreenPopup) covers the screen without a menu bar and
     // is realised in the display mode chosen by ChangeDisplaySettingsA.
 };
@@ -144,16 +106,109 @@ struct Window {
 // WS_POPUP with WS_MAXIMIZE: the window that covers the whole screen.
 inline bool IsFullScreenPopup(DWORD style) { return (style & WS_POPUP) && (style & WS_MAXIMIZE); }
 
+// ---------------------------------------------------------------------------
+// The port: what the model asks of the backend
+// ---------------------------------------------------------------------------
+
+// What SetWindowPos and SetWindowTextA changed in a record, for its on-screen window.
+enum class WindowChange {
+    Title,
+    Position,
+    Size,
+    Topmost,  // exStyle's WS_EX_TOPMOST
+    Raise,    // raised above the others (a topmost window, without a window manager to)
+};
+
+// Filled in by the backend when the layer starts (sdl/layer.cpp). The null port, in place
+// before and after, makes no on-screen window and has no events: windows are records.
+struct Port {
+    // The on-screen window for the record, made as CreateWindowExA ends (unless SetPixelFormat
+    // made it); false when it cannot be made. Sets window.realized.
+    bool (*realizeWindow)(Window& window);
+    // The record goes: its on-screen window with it.
+    void (*destroyWindow)(Window& window);
+    // ShowWindow's command, for the on-screen window (the record's visible is set).
+    void (*showWindow)(Window& window, int command);
+    void (*windowChanged)(Window& window, WindowChange change);
+    // The size a full-screen popup covers: the chosen display mode's, else the desktop's.
+    void (*fullScreenSize)(int* width, int* height);
+    // On-screen windows kept for a context still current on them, let go once it is not.
+    void (*reapParkedWindows)();
+    // Turns every pending event into messages; blocks until one is pending (or a close
+    // request was handed on).
+    void (*pumpEvents)();
+    void (*waitForEvent)();
+    // The modifiers held now, from the key table.
+    unsigned (*heldModifiers)();
+    // A message's time: timeGetTime.
+    DWORD (*messageTime)();
+    // A window's DragAcceptFiles changed, or a window that accepted files went.
+    void (*dropTargetsChanged)();
+    // RealizePalette: the entries as the window's colormap on a colour-index visual; the number
+    // installed, 0 on any other.
+    UINT (*installColormap)(const Window& window, const PALETTEENTRY* entries, UINT count);
+};
+// The model's start: the mode, the port (the null port for null), and the module instance.
+void StartModel(LayerMode mode, const Port* port);
+// The model's stop: the null port, no mode, no module instance (its state reset apart).
+void StopModel();
+const Port& CurrentPort();
+
+// ---------------------------------------------------------------------------
+// The layer's state
+// ---------------------------------------------------------------------------
+// Each part keeps its state in its own file, in one record (of types private to the file);
+// this is the index of them. StopLayer resets them all through ResetLayerState
+// (sdl/layer.cpp), in its order; the model's parts reset through ResetModelState
+// (model/port.cpp), which unit tests of the model call alone.
+//   model/port.cpp       core: start mode, port, module instance, handle counter
+//   model/window.cpp     windowTable: window classes, atoms, window records
+//   model/message.cpp    queue: posted and input messages, the last key taken, a close kept
+//   model/menu.cpp       menus: every menu and popup by handle
+//   model/resources.cpp  loaded: icon, cursor and accelerator handles
+//   model/palette.cpp    palettes: palettes by handle, the stock palette
+//   model/drop.cpp       drops: the entries of each HDROP until DragFinish
+//   sdl/layer.cpp        sdlLayer: GL library loaded; termination request (kept across starts)
+//   sdl/window.cpp       sdlWindows: parked SDL windows, their colormaps, headless ids
+//   sdl/input.cpp        keyboard: the key table, an X event's facts, the cursor counter
+//   sdl/display.cpp      display: the mode chosen for full-screen popups
+//   sdl/pixel_format.cpp formats: the display's list, read once a start
+//   sdl/wgl.cpp          contexts: GL contexts, the current one and its dc
+//   sdl/drop.cpp         dropEvents: SDL's paths and X lists of drops under way
+//   x11/glx_formats.cpp  glx: the connection, visuals, installed colormaps
+//   x11/state.cpp        x11: the connection last seen, a close request's atoms
+//   ui/overlay.cpp       overlays: fonts and each context's font texture, each window's UI
+//   ui/dialog.cpp        dialogs: the modal dialogs open; ui/bar_image.cpp each context's copy
+// The overlay's state goes with its windows and contexts (wglDeleteContext), not at the stop.
+void ResetModelState();  // palettes, windows, menus, the queue, resources, drops
+// The model's parts, in ResetModelState's order.
+void ResetPalettes();
+void ResetWindows();  // the records (their on-screen windows through the port) and classes
+void ResetMenus();
+void ResetMessages();
+void ResetResources();
+void ResetDropRecords();
+// The backend's parts, in ResetLayerState's order around the model's.
+void ResetContexts();       // deleted, while their windows are still there
+void ResetPixelFormats();   // the list read again at the next use; colormaps freed
+void ResetDisplay();        // forgets the chosen display mode
+void ResetSdlWindows();     // the parked SDL windows destroyed, headless ids from 1 again
+void ResetInput();          // every key up, the cursor shown, the X connection forgotten
+void ResetDropEvents();     // no drop under way, no window a drop target
+void ResetGlxFormats();     // x11/glx_formats.cpp, for ResetPixelFormats
+void ForgetX11State();      // x11/state.cpp, for ResetInput
+
+// ---------------------------------------------------------------------------
+// model/ -- the calls the rest of the layer makes into the model
+// ---------------------------------------------------------------------------
+
 // window.cpp
 Window* FindWindow(HWND handle);
 Window* FindWindowByDC(HDC dc);
-Window* FindWindowBySdlId(unsigned int sdlWindowId);
-// The window whose SDL window is that X window; null when none is (a window that went).
-Window* FindWindowByXWindow(unsigned long xWindow);
-// Makes the on-screen SDL window for the record, if it has none yet, with the
-// GL attributes and X visual already set by the caller (SetPixelFormat) or the
-// defaults. Returns false when SDL cannot make it.
-bool RealizeWindow(Window& window);
+// The oldest window still alive, which receives WM_CLOSE on SDL_QUIT; null when none.
+Window* MainWindow();
+// Every window alive, oldest first.
+std::vector<Window*> AllWindows();
 // Height of the menu bar drawn at the top of the window (0 without a menu).
 int MenuBarHeight(const Window& window);
 // The client area's size: the outer size less the menu bar.
@@ -161,13 +216,6 @@ int ClientWidth(const Window& window);
 int ClientHeight(const Window& window);
 // WM_SIZE's lParam for the kind of change: the client size, 0 when minimised.
 LPARAM SizeParam(const Window& window, WPARAM kind);
-// Destroys the SDL windows kept for a context that was current on them when
-// their window was destroyed, once it no longer is (all of them when all).
-void ReapParkedWindows(bool all);
-// The oldest window still alive, which receives WM_CLOSE on SDL_QUIT; null when none.
-Window* MainWindow();
-// Every window alive, oldest first.
-std::vector<Window*> AllWindows();
 
 // message.cpp -- the thread's queue. Input messages (from SDL events) wait in
 // their own queue behind posted ones, as Windows takes posted messages first.
@@ -191,17 +239,10 @@ void DropMessagesOf(HWND window);
 unsigned MessageModifiers(const MSG& msg);
 uint32_t MessageCharacter(const MSG& msg);
 
-// input.cpp -- turns every pending SDL event into messages.
-void PumpEvents();
-// Blocks until an SDL event is pending (does not take it), or a termination signal was handed
-// on as the main window's close request.
-void WaitForEvent();
-// The character a key gives with the modifiers: the layout's character when
-// SDL gave one, control characters for Ctrl+letter, else a US-layout table. 0
-// when the key gives none.
+// key_characters.cpp -- the character a key gives with the modifiers: the layout's character
+// when SDL gave one, control characters for Ctrl+letter, else a US-layout table. 0 when the
+// key gives none.
 uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutCharacter);
-// Modifiers currently held, from the key table.
-unsigned HeldModifiers();
 
 // menu.cpp -- the menu model. The overlay reads it to draw the bar.
 struct MenuItem {
@@ -226,45 +267,8 @@ const IconImage* FindIconImage(HICON icon, int size);
 const AcceleratorResource* FindAcceleratorTable(HACCEL table);
 const DialogTemplate* FindDialogTemplate(LPCSTR name);
 
-// pixel_format.cpp
-// A pixel format: its description and, for a window-capable GLX configuration, its X visual
-// (0 for none).
-struct PixelFormat {
-    PIXELFORMATDESCRIPTOR pfd;
-    unsigned long visual = 0;
-    // The display's configuration (a GLXFBConfig) while its description waits: what listing
-    // read is in pfd, the rest is read at first use. Null once described, and in a given list.
-    void* undescribed = nullptr;
-};
-// The format among formats 1..count that ChoosePixelFormat picks for the request; 0 when none fits.
-int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
-                     const PIXELFORMATDESCRIPTOR& request);
-// Sets SDL's GL attributes (colour, depth, stencil, accumulation, double buffering, stereo) to
-// those of pixel format 1..n, for a window about to be realised or a context about to be made.
-void ApplyPixelFormatAttributes(int format);
-// The description of format 1..n; false when the index names none.
-bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor);
-// Installs the entries as the window's colormap when its format is on a colour-index X visual;
-// the number of entries installed, 0 on any other visual.
-UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count);
-
-// display.cpp
-// Fills the record's width, height, bits per pixel and refresh rate, with dmFields naming them,
-// as EnumDisplaySettingsA reports a mode.
-void FillDisplayMode(int width, int height, int bitsPerPixel, int refresh, DEVMODEA* mode);
-// Whether ChangeDisplaySettingsA has chosen a mode for full-screen popups (not before the
-// first change, nor after a restore).
-bool HasChosenDisplayMode();
-// Gives a just-made full-screen SDL window the chosen mode; false when SDL refuses it.
-bool ApplyChosenDisplayMode(SDL_Window* sdl);
-// The size a full-screen popup covers: the chosen mode's, else the desktop's.
-void FullScreenSize(int* width, int* height);
-
-// drop.cpp -- files dropped on a window (SDL's drop events) into WM_DROPFILES.
-// True when the event was one of a drop's, taken here.
-bool TranslateDropEvent(const SDL_Event& event);
-// One entry of a drop: as the drag source offered it, and the path it names here or why it
-// names none.
+// drop.cpp -- one entry of a drop: as the drag source offered it, and the path it names here
+// or why it names none.
 struct DropEntry {
     std::string offered;
     std::string path;               // when problem is null
@@ -278,17 +282,180 @@ DropEntry EntryFromPath(const std::string& path);
 // The entries of a text/uri-list: its lines, each ended by CR LF or LF (the last one may have
 // no ending), but the comments (lines that start with '#'). An empty list is one empty entry.
 std::vector<std::string> UriListEntries(const std::string& list);
-// x11_drop.cpp -- the text/uri-list of a drop as the drag source handed it over: true when the
-// event is SDL's X event (SDL_SYSWMEVENT) that brings it to one of the layer's windows, with
-// the window's SDL id and the list taken from the property the selection was put in, which is
-// left empty: SDL, reading it next, completes the drop with no file of its own.
-bool TakeDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list);
-// Forgets the drops under way and those not finished, and makes no window a drop target.
-void ResetDrops();
+// A complete drop on the window: its WM_DROPFILES, with a new HDROP holding the entries, when
+// the window accepts files and the drop holds any; nothing otherwise.
+void PostDrop(const Window* window, std::vector<DropEntry> entries);
+
+// ---------------------------------------------------------------------------
+// sdl/ -- the SDL backend
+// ---------------------------------------------------------------------------
+
+// layer.cpp -- what main() does around WinMain (and tests through testing.h).
+// Display or Headless: starts SDL (video and timer, or only events and timer when headless)
+// and issues the module instance handle; false when SDL cannot start. NoDisplay, after
+// Display failed (no X display can be opened): says so on standard error and starts SDL's
+// events and timer alone; false when even that fails.
+bool StartLayer(LayerMode mode);
+// Destroys what is left (windows, menus, queued messages) and stops SDL, so
+// the layer can be started again.
+void StopLayer();
+// Every part's state as at the start (the index above), in the order that needs.
+void ResetLayerState();
+// Termination signals. CatchTerminationSignals installs the handler of SIGTERM, SIGINT and
+// SIGHUP, each one not ignored already (an ignored one stays so: nohup); the handler only
+// records the request. main.cpp calls it from the process's first code, before the static
+// objects; a test program that never calls it gets no requests.
+void CatchTerminationSignals();
+// The one way a recorded request leaves the intake: true once for the signals received since
+// the last true (several count as one), which the caller then carries out as the close
+// request of the main window. False while none came.
+bool TakeTerminationRequest();
+// Called by the event pump, and by its wait at least every TERMINATION_WAIT_MS: when a
+// request is waiting, takes it and hands it on as the main window's close request
+// (RequestClose, which keeps it until there is a main window, as it keeps a window manager's
+// close that comes in a display switch); true then.
+bool HandOffTerminationRequest();
+// The handler cannot wake SDL's wait (it may run on any thread), so the wait looks this often.
+constexpr int TERMINATION_WAIT_MS = 100;
+
+// window.cpp -- the SDL windows behind the records.
+Window* FindWindowBySdlId(unsigned int sdlWindowId);
+// The window whose SDL window is that X window; null when none is (a window that went).
+Window* FindWindowByXWindow(unsigned long xWindow);
+// Makes the on-screen SDL window for the record, if it has none yet, with the
+// GL attributes and X visual already set by the caller (SetPixelFormat) or the
+// defaults. Returns false when SDL cannot make it.
+bool RealizeWindow(Window& window);
+// The port's window calls: the record's SDL window destroyed (or parked while a context is
+// current on it), shown by ShowWindow's command, following a change of the record.
+void DestroySdlWindow(Window& window);
+void ShowSdlWindow(Window& window, int command);
+void SdlWindowChanged(Window& window, WindowChange change);
+// Destroys the SDL windows kept for a context that was current on them when
+// their window was destroyed, once it no longer is (all of them when all).
+void ReapParkedWindows(bool all);
+// SDL's X11 connection and a window on it, as SDL hands them out; null and 0 away from X11.
+// The x11/ part takes them as they are, and never asks SDL itself.
+struct XHandles {
+    void* display = nullptr;   // the Display*
+    unsigned long window = 0;  // the X Window
+};
+XHandles XHandlesOf(SDL_Window* window);
+// The X event behind SDL's system event (an XEvent*); null for any other event.
+const void* XEventOf(const SDL_Event& event);
+
+// input.cpp -- turns every pending SDL event into messages.
+void PumpEvents();
+// Blocks until an SDL event is pending (does not take it), or a termination signal was handed
+// on as the main window's close request.
+void WaitForEvent();
+// Modifiers currently held, from the key table.
+unsigned HeldModifiers();
+// The SDL window goes. Keys still down on the server stay down (their X repeats are dropped
+// until they are let go); the others, whose release went with the window, or that only a
+// synthetic event pressed, are released.
+void ReleaseKeysOfWindow(SDL_Window* window);
+
+// display.cpp
+// Fills the record's width, height, bits per pixel and refresh rate, with dmFields naming them,
+// as EnumDisplaySettingsA reports a mode.
+void FillDisplayMode(int width, int height, int bitsPerPixel, int refresh, DEVMODEA* mode);
+// Whether ChangeDisplaySettingsA has chosen a mode for full-screen popups (not before the
+// first change, nor after a restore).
+bool HasChosenDisplayMode();
+// Gives a just-made full-screen SDL window the chosen mode; false when SDL refuses it.
+bool ApplyChosenDisplayMode(SDL_Window* sdl);
+// The size a full-screen popup covers: the chosen mode's, else the desktop's.
+void FullScreenSize(int* width, int* height);
+
+// pixel_format.cpp -- a pixel format: its description and, for a window-capable GLX
+// configuration, its X visual (0 for none).
+struct PixelFormat {
+    PIXELFORMATDESCRIPTOR pfd;
+    unsigned long visual = 0;
+    // The display's configuration (a GLXFBConfig) while its description waits: what listing
+    // read is in pfd, the rest is read at first use. Null once described, and in a given list.
+    void* undescribed = nullptr;
+};
+// A descriptor of the layer's version with nothing in it, on the main plane.
+PIXELFORMATDESCRIPTOR BlankPixelFormat();
+// The format among formats 1..count that ChoosePixelFormat picks for the request; 0 when none fits.
+int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
+                     const PIXELFORMATDESCRIPTOR& request);
+// Sets SDL's GL attributes (colour, depth, stencil, accumulation, double buffering, stereo) to
+// those of pixel format 1..n, for a window about to be realised or a context about to be made.
+void ApplyPixelFormatAttributes(int format);
+// The description of format 1..n; false when the index names none.
+bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor);
+// Installs the entries as the window's colormap when its format is on a colour-index X visual;
+// the number of entries installed, 0 on any other visual.
+UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count);
+
+// drop.cpp -- files dropped on a window (SDL's drop events) into WM_DROPFILES.
+// True when the event was one of a drop's, taken here.
+bool TranslateDropEvent(const SDL_Event& event);
 // Makes SDL's windows drop targets while any window accepts files (SDL has one switch for all).
 void UpdateDropTargets();
 
-// overlay.cpp -- the menu bar, its popups (overlay_menu.cpp) and the modal dialog,
+// ---------------------------------------------------------------------------
+// x11/ -- Xlib and GLX, with the handles SDL gives
+// ---------------------------------------------------------------------------
+
+// glx_formats.cpp -- the display's GLX framebuffer configurations as pixel formats: listed on
+// SDL's connection (null: none, false), window-capable ones first; described at first use.
+bool ReadGlxFormats(void* display, std::vector<PixelFormat>* formats);
+void DescribeGlxFormat(PixelFormat& format);
+// The entries as the X window's colormap when the visual is a colour-index one; the number
+// installed, else 0. The window's previous one (by its handle) is freed.
+UINT InstallGlxColormap(const XHandles& window, HWND handle, unsigned long visual,
+                        const PALETTEENTRY* entries, UINT count);
+
+// state.cpp -- SDL's own X connection, asked directly.
+// The server's keys by keycode, one bit each (XQueryKeymap's map).
+struct KeyMap {
+    unsigned char bits[32] = {};
+    // Whether the key code is down in the map.
+    bool Down(unsigned keycode) const {
+        return keycode < 256 && (bits[keycode / 8] >> (keycode % 8) & 1);
+    }
+};
+// The keys down on the server now, through the window's connection (null, or a window away
+// from X11: the connection last seen); false when none was seen.
+bool QueryKeysDown(const XHandles* window, KeyMap* keys);
+// The window's colormap now, 0 when it is the screen's (SDL makes one for the window's
+// visual and leaves it when the window goes); FreeColormap frees it once the window is gone.
+unsigned long WindowColormap(const XHandles& window);
+void FreeColormap(unsigned long colormap);
+// Installs the layer's X error handler, before SDL starts (SDL puts back at its end the one it
+// found): an event sent to a window that went (BadWindow from SendEvent, as SDL's own can be)
+// is ignored, any other error goes to Xlib's handler as before.
+void CatchXErrors();
+// What the X event behind an SDL event says and SDL's own events do not: to which X window it
+// went (SDL gives a key the window it has as its keyboard focus, none in the 200 ms it waits
+// after a display change), whether a client sent it (XSendEvent) rather than the server making
+// it, and which key it was. Read from SDL's system event, the X event as SDL took it, which SDL
+// passes on (the layer asks for it) before it handles the event.
+struct XEventFacts {
+    enum Kind { OTHER, KEY, CLOSE_REQUEST } kind = OTHER;  // CLOSE_REQUEST: WM_DELETE_WINDOW
+    unsigned long window = 0;                              // the X window it was sent to
+    bool synthetic = false;                                // sent by a client, not the server's
+    bool press = false;                                    // KEY: KeyPress, else KeyRelease
+    unsigned keycode = 0;                                  // KEY: the server's key code
+};
+// xEvent: XEventOf's; false for null.
+bool ReadXEvent(const void* xEvent, XEventFacts* facts);
+
+// drop.cpp -- the text/uri-list of a drop as the drag source handed it over: true when the
+// X event (XEventOf's) brings it to one of the layer's windows, with the window's SDL id and
+// the list taken from the property the selection was put in, which is left empty: SDL,
+// reading it next, completes the drop with no file of its own.
+bool TakeDroppedUriList(const void* xEvent, unsigned int* sdlWindowId, std::string* list);
+
+// ---------------------------------------------------------------------------
+// ui/ -- the overlay's entry points (the rest in ui/ui_local.h)
+// ---------------------------------------------------------------------------
+
+// overlay.cpp -- the menu bar, its popups (menu_bar.cpp), the panel and the modal dialog,
 // drawn with ImGui.
 // Gives the event to the UI first; true when the UI took it.
 bool OverlayHandleEvent(Window& window, const SDL_Event& event);
@@ -306,24 +473,24 @@ void OverlayContextDeleted(HGLRC context);
 // sets them (platform/testing.h tells how).
 // ---------------------------------------------------------------------------
 
-// clock.cpp: the millisecond count that timeGetTime truncates, in place of SDL's.
+// sdl/clock.cpp: the millisecond count that timeGetTime truncates, in place of SDL's.
 extern uint64_t (*clockHook)(void);
-// message_box.cpp: takes the message box's place and gives MessageBoxA's result.
+// sdl/message_box.cpp: takes the message box's place and gives MessageBoxA's result.
 extern int (*messageBoxHook)(HWND owner, const char* text, const char* caption, UINT type);
-// system_info.cpp: fill the record in place of the system's query.
+// model/system_info.cpp: fill the record in place of the system's query.
 extern void (*localTimeHook)(SYSTEMTIME* time);
 extern BOOL (*versionHook)(OSVERSIONINFOA* info);
 extern void (*memoryStatusHook)(MEMORYSTATUS* status);
-// pixel_format.cpp: formats 1..n in place of the display's list; and SetPixelFormat fails
+// sdl/pixel_format.cpp: formats 1..n in place of the display's list; and SetPixelFormat fails
 // while setPixelFormatFails is set (false in the program).
 extern const std::vector<PixelFormat>* pixelFormatList;
 extern bool setPixelFormatFails;
-// wgl.cpp, palette.cpp: wglCreateContext gives no context, wglMakeCurrent refuses one and
-// CreatePalette gives no palette while these are set (false in the program).
+// sdl/wgl.cpp, model/palette.cpp: wglCreateContext gives no context, wglMakeCurrent refuses
+// one and CreatePalette gives no palette while these are set (false in the program).
 extern bool createContextFails;
 extern bool makeCurrentFails;
 extern bool createPaletteFails;
-// display.cpp: EnumDisplaySettingsA(NULL, index, mode) and ChangeDisplaySettingsA answered
+// sdl/display.cpp: EnumDisplaySettingsA(NULL, index, mode) and ChangeDisplaySettingsA answered
 // by these in place of SDL's display (both set, or neither).
 extern BOOL (*enumDisplayHook)(DWORD index, DEVMODEA* mode);
 extern LONG (*changeDisplayHook)(DEVMODEA* mode, DWORD flags);

@@ -112,9 +112,9 @@ bool IsFullScreenWindow(HWND handle) {
 // The layer without the program's main()
 // ---------------------------------------------------------------------------
 
-bool StartLayer() { return platform::StartLayer(false); }
+bool StartLayer() { return platform::StartLayer(platform::LayerMode::Display); }
 
-bool StartHeadlessLayer() { return platform::StartLayer(true); }
+bool StartHeadlessLayer() { return platform::StartLayer(platform::LayerMode::Headless); }
 
 void StopLayer() { platform::StopLayer(); }
 

@@ -9,7 +9,7 @@
 //    of the service it changes;
 //  - where it must change what the layer does, give that file a seam: a plain
 //    pointer or flag in namespace platform, null or off in the program, declared
-//    at the end of platform_local.h (or overlay_local.h), which testing.cpp sets;
+//    at the end of platform_local.h (or ui/ui_local.h), which testing.cpp sets;
 //  - what the hook only reads or builds (events, queries of the layer's records)
 //    stays in testing.cpp, through the layer's internal calls.
 // Link relievo_platform_testing where a test or tool includes this header.

@@ -3,10 +3,11 @@
 // Everything the program needs of its host (windows, messages, key state, the
 // clock, device contexts, pixel formats, palettes, GL contexts, display modes,
 // menus, accelerators, dialogs, message boxes, resources and the system
-// queries) is declared here and implemented in platform/*.cpp over SDL2,
-// Dear ImGui and GLX. These declarations are our own: only the names and the
-// constant values the program's texts and tables rely on follow the host API
-// the program was first written for.
+// queries, dropped files) is declared here and implemented by the layer's Linux port over
+// SDL2, Dear ImGui and GLX (platform/model, sdl, x11 and ui; platform_local.h maps them).
+// These declarations are our own: only the names and the constant values the program's
+// texts and tables rely on follow the host API the program was first written for. What the
+// layer adds beyond the host's services is in panel.h.
 //
 // Rules of the layer:
 //  - Every handle is a 32-bit unsigned value issued by the layer, never a
@@ -103,7 +104,8 @@ struct RECT {
 // ---------------------------------------------------------------------------
 // Window classes, windows and messages
 // ---------------------------------------------------------------------------
-// Implemented in window.cpp (classes, windows) and message.cpp (the queue, sending).
+// Implemented in model/window.cpp (classes, windows; their SDL windows: sdl/window.cpp) and
+// model/message.cpp (the queue, sending).
 
 struct WNDCLASSEXA {
     UINT cbSize;  // sizeof(WNDCLASSEXA)
@@ -288,7 +290,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // ---------------------------------------------------------------------------
 // Keyboard, mouse and cursor
 // ---------------------------------------------------------------------------
-// Implemented in input.cpp, which also turns SDL's events into the messages.
+// Implemented in sdl/input.cpp, which also turns SDL's events into the messages.
 
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
@@ -322,6 +324,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F2 0x71
+#define VK_F4 0x73
 #define VK_F12 0x7B
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
@@ -351,8 +354,8 @@ int ShowCursor(BOOL show);
 // ---------------------------------------------------------------------------
 // Clock and system queries
 // ---------------------------------------------------------------------------
-// Implemented in clock.cpp (the clocks) and system_info.cpp (time, version, memory,
-// debugger output).
+// Implemented in sdl/clock.cpp (the clocks) and model/system_info.cpp (time, version,
+// memory, debugger output).
 
 // Milliseconds since the layer started, as 32 bits: it wraps after about
 // 49.7 days, so callers subtract as unsigned.
@@ -418,7 +421,7 @@ void OutputDebugStringA(LPCSTR text);
 // ---------------------------------------------------------------------------
 // Resources (tables in res/), looked up by number
 // ---------------------------------------------------------------------------
-// Implemented in resources.cpp, menu.cpp (LoadMenuA) and accelerator.cpp
+// Implemented in model/resources.cpp, model/menu.cpp (LoadMenuA) and model/accelerator.cpp
 // (TranslateAcceleratorA).
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
@@ -449,7 +452,7 @@ int TranslateAcceleratorA(HWND window, HACCEL table, MSG* msg);
 // ---------------------------------------------------------------------------
 // Menus
 // ---------------------------------------------------------------------------
-// Implemented in menu.cpp (the model); the overlay (overlay*.cpp) draws it.
+// Implemented in model/menu.cpp; the overlay (ui/menu_bar.cpp) draws it.
 
 #define MF_BYCOMMAND 0x0000
 #define MF_BYPOSITION 0x0400
@@ -475,7 +478,7 @@ HMENU GetMenu(HWND window);
 // ---------------------------------------------------------------------------
 // Dialogs and message boxes
 // ---------------------------------------------------------------------------
-// Implemented in dialog.cpp (drawn by the overlay) and message_box.cpp.
+// Implemented in ui/dialog.cpp (drawn by the overlay) and sdl/message_box.cpp.
 
 #define IDOK 1
 #define IDCANCEL 2
@@ -512,8 +515,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // ---------------------------------------------------------------------------
 // Device contexts, pixel formats, palettes
 // ---------------------------------------------------------------------------
-// Implemented in window.cpp (GetDC, ReleaseDC), display.cpp (GetDeviceCaps),
-// pixel_format.cpp, palette.cpp and wgl.cpp (SwapBuffers).
+// Implemented in model/window.cpp (GetDC, ReleaseDC), sdl/display.cpp (GetDeviceCaps),
+// sdl/pixel_format.cpp with x11/glx_formats.cpp, model/palette.cpp and sdl/wgl.cpp
+// (SwapBuffers).
 
 // Each window has its own device context (the class style CS_OWNDC).
 HDC GetDC(HWND window);
@@ -615,7 +619,7 @@ BOOL DeleteObject(HGDIOBJ object);
 // ---------------------------------------------------------------------------
 // OpenGL rendering contexts
 // ---------------------------------------------------------------------------
-// Implemented in wgl.cpp.
+// Implemented in sdl/wgl.cpp.
 
 // Creates a context for the dc's window without changing the current one.
 HGLRC wglCreateContext(HDC dc);
@@ -629,7 +633,7 @@ PROC wglGetProcAddress(LPCSTR name);
 // ---------------------------------------------------------------------------
 // Display settings
 // ---------------------------------------------------------------------------
-// Implemented in display.cpp.
+// Implemented in sdl/display.cpp.
 
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
@@ -676,6 +680,30 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 #define SM_CYSCREEN 1
 // The desktop mode's size in pixels.
 int GetSystemMetrics(int index);
+
+// ---------------------------------------------------------------------------
+// Dropped files
+// ---------------------------------------------------------------------------
+// Implemented in model/drop.cpp (the records) and sdl/drop.cpp (SDL's drop events).
+
+// The files of one drop, from WM_DROPFILES's wParam until DragFinish.
+typedef HANDLE HDROP;
+
+// Posted to a window that accepts files once a drop on it is complete; wParam the HDROP.
+#define WM_DROPFILES 0x0233
+
+// Whether the window takes files dropped on it (from a file manager, by drag and drop). A
+// window takes none until it is asked to.
+void DragAcceptFiles(HWND window, BOOL accept);
+// index 0xFFFFFFFF: the number of files. Otherwise the index's path, into buffer (at most
+// size characters with the ending 0); the path's length without the 0, whatever the buffer
+// (so a null buffer asks for the length); 0 for an index past the last. A drop holds every
+// entry the drag source offered: one that names no file here (an empty one, a relative path,
+// a URI of another scheme) comes as it was offered, and DragQueryEntryProblem (panel.h) says
+// why.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// The drop's paths are released.
+void DragFinish(HDROP drop);
 
 // ---------------------------------------------------------------------------
 // The program's entry point, called by the layer's main()

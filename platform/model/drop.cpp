@@ -1,23 +1,20 @@
-// drop.cpp -- files dropped on a window: DragAcceptFiles, WM_DROPFILES and its HDROP.
+// drop.cpp -- files dropped on a window: DragAcceptFiles, WM_DROPFILES and its HDROP, and
+// what a drop's entries name here. The backend's drop events are sdl/drop.cpp's.
 //
-//  [x] DragAcceptFiles: a window is a drop target (SDL's XDND target on X11) only while it
-//      accepts files; at start no window is one, so a drag over it shows it takes nothing
+//  [x] DragAcceptFiles: a window is a drop target only while it accepts files (the backend
+//      follows: dropTargetsChanged); at start no window is one
 //  [x] one WM_DROPFILES a drop, posted when the drop is complete, with every entry in it;
 //      a drop on a window that does not accept files is dropped
-//  [x] the entries as the drag source offered them: on X11 the layer takes the drop's
-//      text/uri-list itself (x11_drop.cpp), since SDL keeps only the entries it can make
-//      paths of and makes a relative one into the byte before it; elsewhere SDL's paths
+//  [x] entries: a file URI of this machine names its path (percent escapes decoded), a path
+//      must be absolute; any other entry comes as offered, with its reason
 //  [x] DragQueryFileA: the count, or a path (an entry that names no file: as offered) and its
 //      length; DragQueryEntryProblem: why an entry names no file; DragFinish frees them
-//  [ ] DragQueryPoint: SDL gives no drop position; text dropped (not files) is ignored
-#include <SDL.h>
+//  [ ] DragQueryPoint: no drop position; text dropped (not files) is ignored
 #include <unistd.h>
 
 #include <cctype>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +26,13 @@ namespace {
 
 using Entries = std::vector<DropEntry>;
 
-std::map<unsigned int, std::vector<std::string>> pending;  // SDL's paths, by SDL window id
-// The lists read from the X server, by SDL window id: the one of the drop SDL is reading now,
-// then one for each drop SDL completed (none where it read no list), in the order of their
-// completions.
-std::map<unsigned int, Entries> offered;
-std::map<unsigned int, std::deque<std::optional<Entries>>> completed;
-std::map<HDROP, Entries> drops;  // posted, until DragFinish
-bool watching = false;
+// DragQueryFileA's index that asks for the number of files.
+constexpr UINT DRAG_QUERY_COUNT = 0xFFFFFFFFu;
+
+struct Drops {
+    std::map<HDROP, Entries> byHandle;  // posted, until DragFinish
+};
+Drops drops;
 
 const char* const DROP_EMPTY = "empty";
 const char* const DROP_RELATIVE = "not an absolute path";
@@ -98,51 +94,6 @@ bool ThisMachine(const std::string& host) {
     return gethostname(name, sizeof name - 1) == 0 && host == name;
 }
 
-void Complete(unsigned int windowId) {
-    std::optional<Entries> listed;
-    if (auto it = completed.find(windowId); it != completed.end()) {
-        if (!it->second.empty()) {
-            listed = std::move(it->second.front());
-            it->second.pop_front();
-        }
-        if (it->second.empty()) completed.erase(it);
-    }
-    Entries entries;
-    if (auto it = pending.find(windowId); it != pending.end()) {
-        if (!listed)
-            for (const std::string& path : it->second) entries.push_back(EntryFromPath(path));
-        pending.erase(it);
-    }
-    if (listed) entries = std::move(*listed);
-    Window* window = FindWindowBySdlId(windowId);
-    if (!window || !window->acceptsFiles || entries.empty()) return;
-    const HDROP drop = NewHandle();
-    drops[drop] = std::move(entries);
-    PostInputMessage(window->handle, WM_DROPFILES, (WPARAM)drop, 0);
-}
-
-// Called by SDL as it queues each event, so in step with its reading of the drop: the list
-// comes with the X event that brings it, before SDL completes that drop, and each completion
-// takes the list read for it.
-int WatchDropEvents(void*, SDL_Event* event) {
-    unsigned int windowId = 0;
-    std::string list;
-    if (TakeDroppedUriList(*event, &windowId, &list)) {
-        Entries& entries = offered[windowId];
-        entries.clear();
-        for (const std::string& uri : UriListEntries(list)) entries.push_back(EntryFromUri(uri));
-    } else if (event->type == SDL_DROPCOMPLETE) {
-        auto it = offered.find(event->drop.windowID);
-        std::optional<Entries> listed;
-        if (it != offered.end()) {
-            listed = std::move(it->second);
-            offered.erase(it);
-        }
-        completed[event->drop.windowID].push_back(std::move(listed));
-    }
-    return 1;
-}
-
 }  // namespace
 
 DropEntry EntryFromUri(const std::string& uri) {
@@ -189,42 +140,14 @@ std::vector<std::string> UriListEntries(const std::string& list) {
     }
 }
 
-// SDL makes every window a drop target while file drops are enabled: on while any window
-// accepts them. The lists arrive with SDL's system events, which the layer has on for the
-// whole run (layer.cpp).
-void UpdateDropTargets() {
-    bool any = false;
-    for (Window* window : AllWindows()) any = any || window->acceptsFiles;
-    if (any && !watching) SDL_AddEventWatch(WatchDropEvents, nullptr);
-    watching = watching || any;
-    SDL_EventState(SDL_DROPFILE, any ? SDL_ENABLE : SDL_DISABLE);
+void PostDrop(const Window* window, Entries entries) {
+    if (!window || !window->acceptsFiles || entries.empty()) return;
+    const HDROP drop = NewHandle();
+    drops.byHandle[drop] = std::move(entries);
+    PostInputMessage(window->handle, WM_DROPFILES, (WPARAM)drop, 0);
 }
 
-bool TranslateDropEvent(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_DROPBEGIN: pending[event.drop.windowID].clear(); return true;
-    case SDL_DROPFILE:
-        if (event.drop.file) {
-            pending[event.drop.windowID].push_back(event.drop.file);
-            SDL_free(event.drop.file);
-        }
-        return true;
-    case SDL_DROPTEXT: SDL_free(event.drop.file); return true;
-    case SDL_DROPCOMPLETE: Complete(event.drop.windowID); return true;
-    default: return false;
-    }
-}
-
-void ResetDrops() {
-    if (watching) SDL_DelEventWatch(WatchDropEvents, nullptr);
-    watching = false;
-    pending.clear();
-    offered.clear();
-    completed.clear();
-    drops.clear();
-    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
-    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-}
+void ResetDropRecords() { drops = Drops(); }
 
 }  // namespace platform
 
@@ -234,23 +157,23 @@ void DragAcceptFiles(HWND handle, BOOL accept) {
     Window* window = FindWindow(handle);
     if (!window) return;
     window->acceptsFiles = accept != FALSE;
-    UpdateDropTargets();
+    CurrentPort().dropTargetsChanged();
 }
 
 namespace {
 
 const DropEntry* EntryOf(HDROP drop, UINT index) {
-    auto it = drops.find(drop);
-    if (it == drops.end() || index >= it->second.size()) return nullptr;
+    auto it = drops.byHandle.find(drop);
+    if (it == drops.byHandle.end() || index >= it->second.size()) return nullptr;
     return &it->second[index];
 }
 
 }  // namespace
 
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size) {
-    if (index == 0xFFFFFFFFu) {
-        auto it = drops.find(drop);
-        return it == drops.end() ? 0 : (UINT)it->second.size();
+    if (index == DRAG_QUERY_COUNT) {
+        auto it = drops.byHandle.find(drop);
+        return it == drops.byHandle.end() ? 0 : (UINT)it->second.size();
     }
     const DropEntry* entry = EntryOf(drop, index);
     if (!entry) return 0;
@@ -268,4 +191,4 @@ const char* DragQueryEntryProblem(HDROP drop, UINT index) {
     return entry ? entry->problem : nullptr;
 }
 
-void DragFinish(HDROP drop) { drops.erase(drop); }
+void DragFinish(HDROP drop) { drops.byHandle.erase(drop); }

@@ -16,7 +16,10 @@ namespace platform {
 
 namespace {
 
-std::map<HMENU, Menu> menus;
+struct Menus {
+    std::map<HMENU, Menu> byHandle;  // every menu bar and popup
+};
+Menus menus;
 
 // Reads the items of one level from position pos; returns the position after them.
 int ReadLevel(const MenuItemTemplate* items, int count, int pos, HMENU into) {
@@ -28,18 +31,18 @@ int ReadLevel(const MenuItemTemplate* items, int count, int pos, HMENU into) {
         item.text = t.text ? t.text : "";
         if (t.flags & MF_POPUP) {
             item.submenu = NewHandle();
-            menus[item.submenu].handle = item.submenu;
+            menus.byHandle[item.submenu].handle = item.submenu;
             pos = ReadLevel(items, count, pos, item.submenu);
         }
-        menus[into].items.push_back(item);
+        menus.byHandle[into].items.push_back(item);
         if (t.flags & MF_END) break;
     }
     return pos;
 }
 
 Menu* Find(HMENU handle) {
-    auto it = menus.find(handle);
-    return it == menus.end() ? nullptr : &it->second;
+    auto it = menus.byHandle.find(handle);
+    return it == menus.byHandle.end() ? nullptr : &it->second;
 }
 
 // The item named by command (searching popups) or by position; null when absent.
@@ -66,11 +69,11 @@ void DestroyMenuTree(HMENU handle) {
     std::vector<HMENU> popups;
     for (const MenuItem& item : menu->items)
         if (item.submenu) popups.push_back(item.submenu);
-    menus.erase(handle);
+    menus.byHandle.erase(handle);
     for (HMENU popup : popups) DestroyMenuTree(popup);
 }
 
-void ResetMenus() { menus.clear(); }
+void ResetMenus() { menus = Menus(); }
 
 }  // namespace platform
 
@@ -83,7 +86,7 @@ HMENU LoadMenuA(HINSTANCE, LPCSTR name) {
         const MenuResource& resource = programResources.menus[i];
         if (resource.id != id) continue;
         HMENU bar = NewHandle();
-        menus[bar].handle = bar;
+        menus.byHandle[bar].handle = bar;
         ReadLevel(resource.items, resource.count, 0, bar);
         return bar;
     }

@@ -2,13 +2,13 @@
 //
 //  [x] one queue for the thread: posted messages (PostMessageA, PostQuitMessage,
 //      the characters of TranslateMessage) are taken before input messages
-//  [x] input messages come from SDL events, translated when the queue is empty
+//  [x] input messages come from the backend's events, translated when the queue is empty
 //  [x] WM_PAINT last, while a window has a pending paint (until it is validated)
 //  [x] PeekMessageA with PM_REMOVE / PM_NOREMOVE and the window and range filters
 //  [x] TranslateMessage: WM_CHAR / WM_SYSCHAR after key-downs that give a character,
 //      with the keyboard layout's character; Ctrl+letter gives the control character
 //  [x] DispatchMessageA: the window's procedure; messages for dead windows are dropped
-//  [x] WaitMessage: returns at once while a message is waiting, else blocks in SDL
+//  [x] WaitMessage: returns at once while a message is waiting, else blocks in the backend
 //  [x] SendMessageA calls the procedure directly (one thread)
 //  [x] a window destroyed takes its queued messages with it (a key pressed twice before a
 //      display switch is one switch, not a second one on the new window through the
@@ -30,10 +30,13 @@ struct QueuedMessage {
     uint32_t character;
 };
 
-std::deque<QueuedMessage> posted;
-std::deque<QueuedMessage> input;
-QueuedMessage lastKey = {};  // the key message most recently removed
-bool closeKept = false;      // a close request waits for a main window (RequestClose)
+struct Queue {
+    std::deque<QueuedMessage> posted;
+    std::deque<QueuedMessage> input;
+    QueuedMessage lastKey = {};  // the key message most recently removed
+    bool closeKept = false;      // a close request waits for a main window (RequestClose)
+};
+Queue queue;
 
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
@@ -58,19 +61,19 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = timeGetTime();
+    msg.time = CurrentPort().messageTime();
     return msg;
 }
 
 // Takes (or copies) the first matching message of the queue.
-bool Take(std::deque<QueuedMessage>& queue, MSG* msg, HWND window, UINT filterMin, UINT filterMax,
+bool Take(std::deque<QueuedMessage>& from, MSG* msg, HWND window, UINT filterMin, UINT filterMax,
           bool remove) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
         if (!Matches(it->msg, window, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (remove) {
-            if (IsKeyMessage(it->msg.message)) lastKey = *it;
-            queue.erase(it);
+            if (IsKeyMessage(it->msg.message)) queue.lastKey = *it;
+            from.erase(it);
         }
         return true;
     }
@@ -90,23 +93,23 @@ bool TakePaint(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
 
 // A kept close request becomes the main window's WM_CLOSE, behind the input queued so far.
 void PostKeptClose() {
-    if (!closeKept) return;
+    if (!queue.closeKept) return;
     Window* main = MainWindow();
     if (!main) return;
-    closeKept = false;
+    queue.closeKept = false;
     PostInputMessage(main->handle, WM_CLOSE, 0, 0);
 }
 
 // Removes the queue's messages for the window; true when a WM_CLOSE was among them.
-bool DropFrom(std::deque<QueuedMessage>& queue, HWND window) {
+bool DropFrom(std::deque<QueuedMessage>& from, HWND window) {
     bool close = false;
-    for (auto it = queue.begin(); it != queue.end();) {
+    for (auto it = from.begin(); it != from.end();) {
         if (it->msg.hwnd != window) {
             ++it;
             continue;
         }
         close = close || it->msg.message == WM_CLOSE;
-        it = queue.erase(it);
+        it = from.erase(it);
     }
     return close;
 }
@@ -121,31 +124,27 @@ bool AnyPaintPending() {
 
 void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers,
                       uint32_t character) {
-    input.push_back({MakeMessage(window, message, wParam, lParam), modifiers, character});
+    queue.input.push_back({MakeMessage(window, message, wParam, lParam), modifiers, character});
 }
 
 unsigned MessageModifiers(const MSG& msg) {
-    return SameMessage(msg, lastKey.msg) ? lastKey.modifiers : HeldModifiers();
+    return SameMessage(msg, queue.lastKey.msg) ? queue.lastKey.modifiers
+                                                : CurrentPort().heldModifiers();
 }
 
 uint32_t MessageCharacter(const MSG& msg) {
-    return SameMessage(msg, lastKey.msg) ? lastKey.character : 0;
+    return SameMessage(msg, queue.lastKey.msg) ? queue.lastKey.character : 0;
 }
 
-void RequestClose() { closeKept = true; }
+void RequestClose() { queue.closeKept = true; }
 
 void DropMessagesOf(HWND window) {
-    const bool closeInput = DropFrom(input, window);
-    const bool closePosted = DropFrom(posted, window);
+    const bool closeInput = DropFrom(queue.input, window);
+    const bool closePosted = DropFrom(queue.posted, window);
     if (closeInput || closePosted) RequestClose();
 }
 
-void ResetMessages() {
-    posted.clear();
-    input.clear();
-    lastKey = {};
-    closeKept = false;
-}
+void ResetMessages() { queue = Queue(); }
 
 }  // namespace platform
 
@@ -153,16 +152,16 @@ using namespace platform;
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
-    ReapParkedWindows(false);
+    CurrentPort().reapParkedWindows();
     bool remove = (removeFlags & PM_REMOVE) != 0;
     PostKeptClose();
-    if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
-    if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;
-    PumpEvents();
+    if (Take(queue.posted, msg, window, filterMin, filterMax, remove)) return TRUE;
+    if (Take(queue.input, msg, window, filterMin, filterMax, remove)) return TRUE;
+    CurrentPort().pumpEvents();
     PostKeptClose();
     // Translating events can post messages (WM_CHAR of a lone text event).
-    if (Take(posted, msg, window, filterMin, filterMax, remove)) return TRUE;
-    if (Take(input, msg, window, filterMin, filterMax, remove)) return TRUE;
+    if (Take(queue.posted, msg, window, filterMin, filterMax, remove)) return TRUE;
+    if (Take(queue.input, msg, window, filterMin, filterMax, remove)) return TRUE;
     return TakePaint(msg, window, filterMin, filterMax) ? TRUE : FALSE;
 }
 
@@ -171,7 +170,7 @@ BOOL TranslateMessage(const MSG* msg) {
     uint32_t character = KeyCharacter(msg->wParam, MessageModifiers(*msg), MessageCharacter(*msg));
     if (!character) return FALSE;
     UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    posted.push_back({MakeMessage(msg->hwnd, message, character, msg->lParam),
+    queue.posted.push_back({MakeMessage(msg->hwnd, message, character, msg->lParam),
                       MessageModifiers(*msg), character});
     return TRUE;
 }
@@ -182,19 +181,20 @@ LRESULT DispatchMessageA(const MSG* msg) {
 }
 
 BOOL WaitMessage(void) {
-    if (!posted.empty() || !input.empty() || AnyPaintPending() || (closeKept && MainWindow()))
+    if (!queue.posted.empty() || !queue.input.empty() || AnyPaintPending() ||
+        (queue.closeKept && MainWindow()))
         return TRUE;
-    WaitForEvent();
+    CurrentPort().waitForEvent();
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-    posted.push_back({MakeMessage(0, WM_QUIT, (WPARAM)(intptr_t)exitCode, 0), 0, 0});
+    queue.posted.push_back({MakeMessage(0, WM_QUIT, (WPARAM)(intptr_t)exitCode, 0), 0, 0});
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !FindWindow(window)) return FALSE;
-    posted.push_back({MakeMessage(window, message, wParam, lParam), 0, 0});
+    queue.posted.push_back({MakeMessage(window, message, wParam, lParam), 0, 0});
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 //  [x] RealizePalette: installs the palette as the window's colormap only on a colour-index
 //      visual; on a true-colour visual there is nothing to map and it returns 0.
 //  [~] background palettes, palette animation, WM_PALETTECHANGED: none.
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -19,8 +20,11 @@ struct Palette {
     HDC selectedInto = 0;  // the device context it was last selected into, 0 for none
 };
 
-std::map<HPALETTE, Palette> palettes;
-HPALETTE stockPalette = 0;
+struct Palettes {
+    std::map<HPALETTE, Palette> byHandle;
+    HPALETTE stock = 0;  // made at first use
+};
+Palettes palettes;
 
 // The static colours every device context can show: the sixteen basic colours and four more.
 const PALETTEENTRY PALETTE_STATIC_COLOURS[20] = {
@@ -32,18 +36,19 @@ const PALETTEENTRY PALETTE_STATIC_COLOURS[20] = {
 };
 
 HPALETTE StockPalette() {
-    if (!stockPalette) {
-        stockPalette = platform::NewHandle();
-        palettes[stockPalette].entries.assign(PALETTE_STATIC_COLOURS, PALETTE_STATIC_COLOURS + 20);
+    if (!palettes.stock) {
+        palettes.stock = platform::NewHandle();
+        palettes.byHandle[palettes.stock].entries.assign(std::begin(PALETTE_STATIC_COLOURS),
+                                                         std::end(PALETTE_STATIC_COLOURS));
     }
-    return stockPalette;
+    return palettes.stock;
 }
 
 Palette* FindPalette(HPALETTE handle) {
     if (!handle) return nullptr;
     StockPalette();
-    auto found = palettes.find(handle);
-    return found == palettes.end() ? nullptr : &found->second;
+    auto found = palettes.byHandle.find(handle);
+    return found == palettes.byHandle.end() ? nullptr : &found->second;
 }
 
 HPALETTE SelectedPalette(const platform::Window& window) {
@@ -54,10 +59,7 @@ HPALETTE SelectedPalette(const platform::Window& window) {
 
 namespace platform {
 
-void ResetPalettes() {
-    palettes.clear();
-    stockPalette = 0;
-}
+void ResetPalettes() { palettes = Palettes(); }
 
 }  // namespace platform
 
@@ -66,7 +68,7 @@ bool platform::createPaletteFails = false;
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
     if (!palette || palette->palNumEntries == 0 || platform::createPaletteFails) return 0;
     HPALETTE handle = platform::NewHandle();
-    palettes[handle].entries.assign(palette->palPalEntry,
+    palettes.byHandle[handle].entries.assign(palette->palPalEntry,
                                     palette->palPalEntry + palette->palNumEntries);
     return handle;
 }
@@ -87,7 +89,7 @@ UINT RealizePalette(HDC dc) {
     if (!window) return 0;
     const Palette* palette = FindPalette(SelectedPalette(*window));
     if (!palette) return 0;
-    return platform::InstallColormap(*window, palette->entries.data(),
+    return platform::CurrentPort().installColormap(*window, palette->entries.data(),
                                      static_cast<UINT>(palette->entries.size()));
 }
 
@@ -110,6 +112,6 @@ BOOL DeleteObject(HGDIOBJ object) {
         const platform::Window* window = platform::FindWindowByDC(palette->selectedInto);
         if (window && window->palette == object) return FALSE;  // still in use
     }
-    palettes.erase(object);
+    palettes.byHandle.erase(object);
     return TRUE;
 }

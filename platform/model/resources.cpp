@@ -15,13 +15,17 @@ namespace platform {
 
 namespace {
 
-const HANDLE CURSOR_ARROW_ID = 32512;
+const UINT CURSOR_ARROW_ID = 32512;  // IDC_ARROW's number
 
-std::map<UINT, HICON> iconHandles;  // resource number -> handle
-std::map<HICON, const IconResource*> icons;
-std::map<HACCEL, const AcceleratorResource*> accelerators;
-std::map<UINT, HACCEL> acceleratorHandles;
-HCURSOR arrowCursor = 0;
+// The handles issued so far, one for each resource loaded.
+struct Loaded {
+    std::map<UINT, HICON> iconHandles;  // resource number -> handle
+    std::map<HICON, const IconResource*> icons;
+    std::map<HACCEL, const AcceleratorResource*> accelerators;
+    std::map<UINT, HACCEL> acceleratorHandles;
+    HCURSOR arrowCursor = 0;
+};
+Loaded loaded;
 
 bool ResourceNumber(LPCSTR name, UINT* id) {
     if (!name || !IS_INTRESOURCE(name)) return false;
@@ -32,8 +36,8 @@ bool ResourceNumber(LPCSTR name, UINT* id) {
 }  // namespace
 
 const IconResource* FindIcon(HICON icon) {
-    auto it = icons.find(icon);
-    return it == icons.end() ? nullptr : it->second;
+    auto it = loaded.icons.find(icon);
+    return it == loaded.icons.end() ? nullptr : it->second;
 }
 
 const IconImage* FindIconImage(HICON icon, int size) {
@@ -50,8 +54,8 @@ const IconImage* FindIconImage(HICON icon, int size) {
 }
 
 const AcceleratorResource* FindAcceleratorTable(HACCEL table) {
-    auto it = accelerators.find(table);
-    return it == accelerators.end() ? nullptr : it->second;
+    auto it = loaded.accelerators.find(table);
+    return it == loaded.accelerators.end() ? nullptr : it->second;
 }
 
 const DialogTemplate* FindDialogTemplate(LPCSTR name) {
@@ -62,13 +66,7 @@ const DialogTemplate* FindDialogTemplate(LPCSTR name) {
     return nullptr;
 }
 
-void ResetResources() {
-    iconHandles.clear();
-    icons.clear();
-    accelerators.clear();
-    acceleratorHandles.clear();
-    arrowCursor = 0;
-}
+void ResetResources() { loaded = Loaded(); }
 
 }  // namespace platform
 
@@ -91,14 +89,14 @@ int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int bufferSize) {
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     UINT id;
     if (!instance || !ResourceNumber(name, &id)) return 0;
-    auto known = iconHandles.find(id);
-    if (known != iconHandles.end()) return known->second;
+    auto known = loaded.iconHandles.find(id);
+    if (known != loaded.iconHandles.end()) return known->second;
     for (int i = 0; i < programResources.iconCount; ++i) {
         const IconResource& icon = programResources.icons[i];
         if (icon.id != id) continue;
         HICON handle = NewHandle();
-        iconHandles[id] = handle;
-        icons[handle] = &icon;
+        loaded.iconHandles[id] = handle;
+        loaded.icons[handle] = &icon;
         return handle;
     }
     return 0;
@@ -107,21 +105,21 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     UINT id;
     if (instance || !ResourceNumber(name, &id) || id != CURSOR_ARROW_ID) return 0;
-    if (!arrowCursor) arrowCursor = NewHandle();
-    return arrowCursor;
+    if (!loaded.arrowCursor) loaded.arrowCursor = NewHandle();
+    return loaded.arrowCursor;
 }
 
 HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR name) {
     UINT id;
     if (!ResourceNumber(name, &id)) return 0;
-    auto known = acceleratorHandles.find(id);
-    if (known != acceleratorHandles.end()) return known->second;
+    auto known = loaded.acceleratorHandles.find(id);
+    if (known != loaded.acceleratorHandles.end()) return known->second;
     for (int i = 0; i < programResources.acceleratorCount; ++i) {
         const AcceleratorResource& table = programResources.accelerators[i];
         if (table.id != id) continue;
         HACCEL handle = NewHandle();
-        acceleratorHandles[id] = handle;
-        accelerators[handle] = &table;
+        loaded.acceleratorHandles[id] = handle;
+        loaded.accelerators[handle] = &table;
         return handle;
     }
     return 0;

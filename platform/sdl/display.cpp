@@ -28,10 +28,16 @@ LONG (*platform::changeDisplayHook)(DEVMODEA*, DWORD) = nullptr;
 namespace {
 
 // The mode ChangeDisplaySettingsA chose, until the restore.
-bool modeChosen = false;
-SDL_DisplayMode chosenMode;
+struct ChosenDisplay {
+    bool modeChosen = false;
+    SDL_DisplayMode chosenMode = {};
+};
+ChosenDisplay display;
 
-bool HaveVideo() { return !platform::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO); }
+bool HaveVideo() {
+    return platform::CurrentLayerMode() != platform::LayerMode::Headless &&
+           SDL_WasInit(SDL_INIT_VIDEO);
+}
 
 // The desktop mode of display 0; false without a display.
 bool DesktopMode(SDL_DisplayMode* mode) {
@@ -70,12 +76,12 @@ LONG ChangeToMode(const DEVMODEA& wanted) {
             closest.h != mode.h ||
             SDL_BITSPERPIXEL(closest.format) != SDL_BITSPERPIXEL(mode.format))
             return DISP_CHANGE_FAILED;
-        chosenMode = closest;
-        modeChosen = true;
+        display.chosenMode = closest;
+        display.modeChosen = true;
         // A full-screen popup already up takes the new mode at once.
         for (platform::Window* window : platform::AllWindows())
             if (window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) &&
-                SDL_SetWindowDisplayMode(window->sdl, &chosenMode) != 0)
+                SDL_SetWindowDisplayMode(window->sdl, &display.chosenMode) != 0)
                 return DISP_CHANGE_FAILED;
         return DISP_CHANGE_SUCCESSFUL;
     }
@@ -83,7 +89,7 @@ LONG ChangeToMode(const DEVMODEA& wanted) {
 }
 
 LONG RestoreDesktop() {
-    modeChosen = false;
+    display.modeChosen = false;
     if (!HaveVideo()) return DISP_CHANGE_SUCCESSFUL;
     for (platform::Window* window : platform::AllWindows())
         if (window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN))
@@ -103,23 +109,23 @@ void FillDisplayMode(int width, int height, int bitsPerPixel, int refresh, DEVMO
     mode->dmDisplayFrequency = (DWORD)refresh;
 }
 
-bool HasChosenDisplayMode() { return modeChosen; }
+bool HasChosenDisplayMode() { return display.modeChosen; }
 
 bool ApplyChosenDisplayMode(SDL_Window* sdl) {
-    return modeChosen && SDL_SetWindowDisplayMode(sdl, &chosenMode) == 0;
+    return display.modeChosen && SDL_SetWindowDisplayMode(sdl, &display.chosenMode) == 0;
 }
 
 void FullScreenSize(int* width, int* height) {
-    if (modeChosen) {
-        *width = chosenMode.w;
-        *height = chosenMode.h;
+    if (display.modeChosen) {
+        *width = display.chosenMode.w;
+        *height = display.chosenMode.h;
         return;
     }
     *width = GetSystemMetrics(SM_CXSCREEN);
     *height = GetSystemMetrics(SM_CYSCREEN);
 }
 
-void ResetDisplay() { modeChosen = false; }
+void ResetDisplay() { display = ChosenDisplay(); }
 
 }  // namespace platform
 

@@ -113,66 +113,6 @@ const KeyEntry keyTable[] = {
     {SDLK_QUOTE, VK_OEM_7, 0},
 };
 
-// Characters of the US layout for keys that are not letters, without and with Shift;
-// used when SDL gave no layout character.
-struct CharacterEntry {
-    int virtualKey;
-    char plain;
-    char shifted;
-};
-
-// clang-format off
-const CharacterEntry usCharacters[] = {
-    {'0', '0', ')'},
-    {'1', '1', '!'},
-    {'2', '2', '@'},
-    {'3', '3', '#'},
-    {'4', '4', '$'},
-    {'5', '5', '%'},
-    {'6', '6', '^'},
-    {'7', '7', '&'},
-    {'8', '8', '*'},
-    {'9', '9', '('},
-    {VK_SPACE, ' ', ' '},
-    {VK_OEM_1, ';', ':'},
-    {VK_OEM_PLUS, '=', '+'},
-    {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'},
-    {VK_OEM_PERIOD, '.', '>'},
-    {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'},
-    {VK_OEM_4, '[', '{'},
-    {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},
-    {VK_OEM_7, '\'', '"'},
-    {VK_MULTIPLY, '*', '*'},
-    {VK_ADD, '+', '+'},
-    {VK_SUBTRACT, '-', '-'},
-    {VK_DECIMAL, '.', '.'},
-    {VK_DIVIDE, '/', '/'},
-};
-// clang-format on
-
-// Keys whose character is a control code, whatever the layout.
-const CharacterEntry controlCharacters[] = {
-    {VK_BACK, 0x08, 0x08},
-    {VK_TAB, 0x09, 0x09},
-    {VK_RETURN, 0x0D, 0x0D},
-    {VK_ESCAPE, 0x1B, 0x1B},
-};
-
-// With Ctrl (and no Alt): the control characters of the keys that have one.
-// clang-format off
-const CharacterEntry ctrlCharacters[] = {
-    {VK_OEM_4, 0x1B, 0x1B},  // Ctrl+[
-    {VK_OEM_5, 0x1C, 0x1C},  // Ctrl+backslash
-    {VK_OEM_6, 0x1D, 0x1D},  // Ctrl+]
-    {VK_SPACE, ' ', ' '},
-    {VK_RETURN, 0x0A, 0x0A},
-    {VK_BACK, 0x7F, 0x7F},
-};
-// clang-format on
-
 // SDL mouse button to key and messages.
 struct ButtonEntry {
     Uint8 button;
@@ -203,24 +143,15 @@ struct KeyState {
     bool heldThrough;
 };
 
-KeyState keys[256];
-int cursorCounter = 0;
-
-// The X event behind the SDL key event about to be translated: SDL pushes an X event's
-// own events right behind its system event, so the facts are taken for the next one only.
-XEventFacts keyFacts;
-bool haveKeyFacts = false;
-
-const CharacterEntry* FindCharacter(const CharacterEntry* table, size_t count, WPARAM key) {
-    for (size_t i = 0; i < count; ++i)
-        if ((WPARAM)table[i].virtualKey == key) return &table[i];
-    return nullptr;
-}
-
-template <size_t N>
-const CharacterEntry* FindCharacter(const CharacterEntry (&table)[N], WPARAM key) {
-    return FindCharacter(table, N, key);
-}
+struct Keyboard {
+    KeyState keys[256] = {};
+    int cursorCounter = 0;
+    // The X event behind the SDL key event about to be translated: SDL pushes an X event's
+    // own events right behind its system event, so the facts are taken for the next one only.
+    XEventFacts keyFacts;
+    bool haveKeyFacts = false;
+};
+Keyboard keyboard;
 
 const KeyEntry* FindKey(SDL_Keycode key) {
     for (const KeyEntry& entry : keyTable)
@@ -248,7 +179,7 @@ bool KeyToVirtualKey(SDL_Keycode key, int* virtualKey, int* sideKey) {
 
 void SetKey(int virtualKey, bool down, const XEventFacts* x = nullptr) {
     if (virtualKey <= 0 || virtualKey > 255) return;
-    KeyState& key = keys[virtualKey];
+    KeyState& key = keyboard.keys[virtualKey];
     if (down && !key.down) {
         key.keycode = x ? x->keycode : 0;
         key.synthetic = x && x->synthetic;
@@ -280,12 +211,12 @@ void RecordKey(int virtualKey, int sideKey, bool down, const XEventFacts* x = nu
     }
     SetKey(sideKey, down, x);
     const int left = LeftSideOf(virtualKey);
-    if (down) keys[virtualKey].pressed = true;
-    keys[virtualKey].down = keys[left].down || keys[left + 1].down;
+    if (down) keyboard.keys[virtualKey].pressed = true;
+    keyboard.keys[virtualKey].down = keyboard.keys[left].down || keyboard.keys[left + 1].down;
 }
 
 void ReleaseAllKeys() {
-    for (KeyState& key : keys) key = {};
+    for (KeyState& key : keyboard.keys) key = {};
 }
 
 bool IsMouseButton(int virtualKey) {
@@ -304,7 +235,7 @@ int GenericOf(int tableKey) {
 }
 
 bool AnyHeldThrough() {
-    for (const KeyState& key : keys)
+    for (const KeyState& key : keyboard.keys)
         if (key.heldThrough) return true;
     return false;
 }
@@ -356,7 +287,7 @@ void PostKeyMessage(Window* window, const SDL_KeyboardEvent& key, uint32_t chara
     // SDL's repeat says only that SDL had the key down; a synthetic press is a press of its
     // own, whatever SDL kept of an earlier one whose release never came.
     bool wasDown =
-        (virtualKey < 256 && keys[virtualKey].down) || (key.repeat && !(x && x->synthetic));
+        (virtualKey < 256 && keyboard.keys[virtualKey].down) || (key.repeat && !(x && x->synthetic));
     RecordKey(virtualKey, sideKey, down, x);
     if (window)
         PostKeyTo(*window, virtualKey, down, wasDown, ModifiersOf(key.keysym.mod), character);
@@ -379,8 +310,8 @@ bool DropHeldThroughKey(const SDL_Event& event, const XEventFacts* x) {
     int virtualKey, sideKey;
     if (!KeyToVirtualKey(event.key.keysym.sym, &virtualKey, &sideKey)) return false;
     const int entry = TableKey(virtualKey, sideKey);
-    if (entry <= 0 || entry > 255 || !keys[entry].heldThrough) return false;
-    const bool fromServer = x && !x->synthetic && x->keycode == keys[entry].keycode;
+    if (entry <= 0 || entry > 255 || !keyboard.keys[entry].heldThrough) return false;
+    const bool fromServer = x && !x->synthetic && x->keycode == keyboard.keys[entry].keycode;
     if (event.type == SDL_KEYUP) return !fromServer;
     if (!fromServer) return false;
     // The layout's character of the repeated press goes with it.
@@ -396,7 +327,7 @@ bool DropHeldThroughKey(const SDL_Event& event, const XEventFacts* x) {
 // nothing of (of a key it forgot) that lets go of a key held through a window's going.
 void TranslateXEvent(const SDL_Event& event) {
     XEventFacts facts;
-    if (!ReadXEvent(event, &facts)) return;
+    if (!ReadXEvent(XEventOf(event), &facts)) return;
     if (facts.kind == XEventFacts::CLOSE_REQUEST) {
         // One for a window of the layer comes as SDL_WINDOWEVENT_CLOSE.
         if (!FindWindowByXWindow(facts.window)) RequestClose();
@@ -406,13 +337,13 @@ void TranslateXEvent(const SDL_Event& event) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
         next.type == (facts.press ? SDL_KEYDOWN : SDL_KEYUP)) {
-        keyFacts = facts;
-        haveKeyFacts = true;
+        keyboard.keyFacts = facts;
+        keyboard.haveKeyFacts = true;
         return;
     }
     if (facts.press || facts.synthetic) return;
     for (int entry = 1; entry < 256; ++entry)
-        if (keys[entry].heldThrough && keys[entry].keycode == facts.keycode)
+        if (keyboard.keys[entry].heldThrough && keyboard.keys[entry].keycode == facts.keycode)
             LetGo(entry, FindWindowByXWindow(facts.window));
 }
 
@@ -433,11 +364,11 @@ void PostTextMessage(Window* window, const char* text) {
 
 WPARAM MouseKeyFlags() {
     WPARAM flags = 0;
-    if (keys[VK_LBUTTON].down) flags |= MK_LBUTTON;
-    if (keys[VK_RBUTTON].down) flags |= MK_RBUTTON;
-    if (keys[VK_MBUTTON].down) flags |= MK_MBUTTON;
-    if (keys[VK_SHIFT].down) flags |= MK_SHIFT;
-    if (keys[VK_CONTROL].down) flags |= MK_CONTROL;
+    if (keyboard.keys[VK_LBUTTON].down) flags |= MK_LBUTTON;
+    if (keyboard.keys[VK_RBUTTON].down) flags |= MK_RBUTTON;
+    if (keyboard.keys[VK_MBUTTON].down) flags |= MK_MBUTTON;
+    if (keyboard.keys[VK_SHIFT].down) flags |= MK_SHIFT;
+    if (keyboard.keys[VK_CONTROL].down) flags |= MK_CONTROL;
     return flags;
 }
 
@@ -515,11 +446,11 @@ void TranslateEvent(const SDL_Event& event) {
     }
     XEventFacts facts;
     const XEventFacts* x = nullptr;
-    if (haveKeyFacts && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)) {
-        facts = keyFacts;
+    if (keyboard.haveKeyFacts && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)) {
+        facts = keyboard.keyFacts;
         x = &facts;
     }
-    haveKeyFacts = false;
+    keyboard.haveKeyFacts = false;
     if (event.type == SDL_QUIT) {
         RequestClose();  // for the main window, now or once there is one
         return;
@@ -601,12 +532,12 @@ void PumpEvents() {
     auto letGo = [&](const KeyState& key) {
         return key.heldThrough && (!known || !server.Down(key.keycode));
     };
-    if (std::none_of(std::begin(keys), std::end(keys), letGo)) return;
+    if (std::none_of(std::begin(keyboard.keys), std::end(keyboard.keys), letGo)) return;
     // What the server sent before it answered (repeats of the held key, its release) is
     // queued by now and still belongs to the held key; what follows is pressed anew.
     while (SDL_PollEvent(&event)) TranslateEvent(event);
     for (int entry = 1; entry < 256; ++entry)
-        if (letGo(keys[entry])) LetGo(entry, nullptr);
+        if (letGo(keyboard.keys[entry])) LetGo(entry, nullptr);
 }
 
 void WaitForEvent() {
@@ -614,41 +545,20 @@ void WaitForEvent() {
         if (SDL_WaitEventTimeout(nullptr, TERMINATION_WAIT_MS)) return;
 }
 
-uint32_t KeyCharacter(WPARAM virtualKey, unsigned modifiers, uint32_t layoutCharacter) {
-    bool shift = (modifiers & MOD_SHIFT) != 0;
-    bool control = (modifiers & MOD_CONTROL) != 0;
-    bool alt = (modifiers & MOD_ALT) != 0;
-    if (const CharacterEntry* entry = FindCharacter(controlCharacters, virtualKey))
-        if (!control) return (uint8_t)entry->plain;
-    if (control && !alt) {
-        if (virtualKey >= 'A' && virtualKey <= 'Z') return (uint32_t)(virtualKey - 'A' + 1);
-        const CharacterEntry* entry = FindCharacter(ctrlCharacters, virtualKey);
-        return entry ? (uint8_t)entry->plain : 0;
-    }
-    if (layoutCharacter) return layoutCharacter <= 0xFF ? layoutCharacter : 0;
-    if (control) return 0;  // Ctrl+Alt gives only what the layout gives
-    if (virtualKey >= 'A' && virtualKey <= 'Z') {
-        bool upper = shift != ((modifiers & MOD_CAPSLOCK) != 0);
-        return (uint32_t)(upper ? virtualKey : virtualKey - 'A' + 'a');
-    }
-    if (const CharacterEntry* entry = FindCharacter(usCharacters, virtualKey))
-        return (uint8_t)(shift ? entry->shifted : entry->plain);
-    return 0;
-}
-
 unsigned HeldModifiers() {
     unsigned modifiers = 0;
-    if (keys[VK_SHIFT].down) modifiers |= MOD_SHIFT;
-    if (keys[VK_CONTROL].down) modifiers |= MOD_CONTROL;
-    if (keys[VK_MENU].down) modifiers |= MOD_ALT;
+    if (keyboard.keys[VK_SHIFT].down) modifiers |= MOD_SHIFT;
+    if (keyboard.keys[VK_CONTROL].down) modifiers |= MOD_CONTROL;
+    if (keyboard.keys[VK_MENU].down) modifiers |= MOD_ALT;
     return modifiers;
 }
 
 void ReleaseKeysOfWindow(SDL_Window* window) {
     KeyMap server;
-    const bool known = QueryKeysDown(window, &server);
+    const XHandles x11 = XHandlesOf(window);
+    const bool known = QueryKeysDown(&x11, &server);
     for (int entry = 1; entry < 256; ++entry) {
-        KeyState& key = keys[entry];
+        KeyState& key = keyboard.keys[entry];
         if (!key.down || IsMouseButton(entry) || LeftSideOf(entry)) continue;
         // A key the server has up was let go before the window went, its release still on its
         // way to it; the release of a synthetic press, if it comes, goes there too.
@@ -658,15 +568,13 @@ void ReleaseKeysOfWindow(SDL_Window* window) {
     }
     for (int generic : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
         const int left = LeftSideOf(generic);
-        if (!keys[left].down && !keys[left + 1].down) keys[generic] = {};
+        if (!keyboard.keys[left].down && !keyboard.keys[left + 1].down) keyboard.keys[generic] = {};
     }
 }
 
 void ResetInput() {
-    ReleaseAllKeys();
-    haveKeyFacts = false;
+    keyboard = Keyboard();  // every key up, no X event's facts, the cursor counter at 0
     ForgetX11State();
-    cursorCounter = 0;
 }
 
 }  // namespace platform
@@ -675,14 +583,15 @@ using namespace platform;
 
 SHORT GetAsyncKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 255) return 0;
-    KeyState& key = keys[virtualKey];
+    KeyState& key = keyboard.keys[virtualKey];
     unsigned result = (key.down ? 0x8000u : 0u) | (key.pressed ? 1u : 0u);
     key.pressed = false;
     return (SHORT)result;
 }
 
 int ShowCursor(BOOL show) {
-    cursorCounter += show ? 1 : -1;
-    if (!IsHeadless()) SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    return cursorCounter;
+    keyboard.cursorCounter += show ? 1 : -1;
+    if (CurrentLayerMode() != LayerMode::Headless)
+        SDL_ShowCursor(keyboard.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return keyboard.cursorCounter;
 }

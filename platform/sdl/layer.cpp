@@ -1,18 +1,18 @@
-// layer.cpp -- starting and stopping the layer, and the handle counter.
+// layer.cpp -- starting and stopping the layer on SDL, in one of its modes (LayerMode), and
+// the port that the model calls the backend through.
 //
-//  [x] handles: one 32-bit counter for every kind, never 0, never reused in a run
-//  [x] the module instance: a handle issued at start, the same for the whole run
 //  [x] start: SDL video (its X11 driver alone), timer and the GL library, kept loaded to
 //      the end; headless (tests): SDL events and timer only; without an X display, events
 //      and timer, the reason on standard error, and no window can be created; no window is
-//      a drop target at start
-//  [x] stop: windows destroyed without messages, queues and tables emptied
+//      a drop target at start; the model's module instance issued (model/port.cpp)
+//  [x] stop: windows destroyed without messages, queues and tables emptied: every part's
+//      state as at the start (ResetLayerState)
 //  [x] termination signals (SIGTERM, SIGINT, SIGHUP): caught from the process's first code
 //      on (main.cpp), kept, and handed to the main window as its close request once there
 //      is one; a signal the process was started with ignored (nohup) stays ignored; SDL
 //      installs no handlers of its own
 //  [x] SDL's system events on, so that the layer reads the X event behind each SDL event; an
-//      X event sent to a window that went is not fatal (x11_state.cpp)
+//      X event sent to a window that went is not fatal (x11/state.cpp)
 #include <SDL.h>
 
 #include <signal.h>
@@ -26,18 +26,30 @@
 namespace platform {
 
 namespace {
-HANDLE lastHandle = 0;
-HINSTANCE moduleInstance = 0;
-bool headless = false;
-bool started = false;
-bool noDisplay = false;
-bool glLibraryLoaded = false;
 
-// Set by the handler of a termination signal, cleared when the request is handed on.
+struct SdlLayer {
+    bool glLibraryLoaded = false;
+};
+SdlLayer sdlLayer;
+
+// Set by the handler of a termination signal, cleared when the request is handed on. Kept
+// across a stop and a start: the process's, not the layer's.
 volatile sig_atomic_t terminationRequested = 0;
 
 // All the handler does: the request waits for the event pump (HandOffTerminationRequest).
 void OnTerminationSignal(int) { terminationRequested = 1; }
+
+// The port the model calls: the SDL windows (window.cpp), the event pump and key table
+// (input.cpp), the display (display.cpp), the drops (drop.cpp) and the colormaps
+// (pixel_format.cpp).
+void ReapUnusedParkedWindows() { ReapParkedWindows(false); }
+
+const Port SDL_PORT = {
+    RealizeWindow,     DestroySdlWindow, ShowSdlWindow,
+    SdlWindowChanged,  FullScreenSize,   ReapUnusedParkedWindows,
+    PumpEvents,        WaitForEvent,     HeldModifiers,
+    timeGetTime,       UpdateDropTargets, InstallColormap,
+};
 
 // Says which X display could not be opened, and SDL's words for it.
 void ReportNoDisplay() {
@@ -49,16 +61,25 @@ void ReportNoDisplay() {
         fprintf(stderr, "%s: cannot open the X display \"%s\" (%s)\n",
                 program_invocation_short_name, display, SDL_GetError());
 }
-}  // namespace
 
-HANDLE NewHandle() {
-    ++lastHandle;
-    if (lastHandle == 0) ++lastHandle;  // after 4 billion handles: skip 0
-    return lastHandle;
+// After the start on the display failed: says why, and starts SDL's events and timer alone.
+bool StartWithoutDisplay() {
+    ReportNoDisplay();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return false;
+    }
+    StartModel(LayerMode::NoDisplay, &SDL_PORT);
+    return true;
 }
 
-bool StartLayer(bool headlessLayer) {
-    if (started) return true;
+}  // namespace
+
+bool StartLayer(LayerMode mode) {
+    if (CurrentLayerMode() != LayerMode::Stopped) return true;
+    if (mode == LayerMode::NoDisplay) return StartWithoutDisplay();
+    const bool headless = mode == LayerMode::Headless;
     // A closed window is a WM_CLOSE for the program to answer; SDL must not
     // also turn the last one into SDL_QUIT.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -70,9 +91,9 @@ bool StartLayer(bool headlessLayer) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // The termination signals are the layer's own (CatchTerminationSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!headlessLayer) CatchXErrors();
+    if (!headless) CatchXErrors();
     Uint32 subsystems =
-        headlessLayer ? (SDL_INIT_EVENTS | SDL_INIT_TIMER) : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
+        headless ? (SDL_INIT_EVENTS | SDL_INIT_TIMER) : (SDL_INIT_VIDEO | SDL_INIT_TIMER);
     if (SDL_Init(subsystems) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
@@ -80,56 +101,32 @@ bool StartLayer(bool headlessLayer) {
     // The GL library stays loaded from here to the end. SDL loads it with the first GL
     // window and unloads it with the last; each load probes GLX with a window and a
     // colormap of its own, and leaves the colormap behind: one more at every display switch.
-    if (!headlessLayer) glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
-    // The X event behind each of SDL's, for what SDL does not pass on (x11_state.cpp).
-    if (!headlessLayer) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    headless = headlessLayer;
-    started = true;
-    moduleInstance = NewHandle();
-    ResetDrops();  // no window takes dropped files until it asks (DragAcceptFiles)
+    if (!headless) sdlLayer.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    // The X event behind each of SDL's, for what SDL does not pass on (x11/state.cpp).
+    if (!headless) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    StartModel(mode, &SDL_PORT);
+    ResetDropEvents();  // no window takes dropped files until it asks (DragAcceptFiles)
     return true;
 }
 
-bool StartLayerWithoutDisplay() {
-    if (started) return true;
-    ReportNoDisplay();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        return false;
-    }
-    noDisplay = true;
-    started = true;
-    moduleInstance = NewHandle();
-    return true;
-}
-
-bool HasNoDisplay() { return noDisplay; }
-
-void StopLayer() {
-    if (!started) return;
-    ResetContexts();  // while their windows are still there
-    ResetPalettes();
+void ResetLayerState() {
+    ResetContexts();  // first: each is deleted on its window, which must still be there
     ResetPixelFormats();
     ResetDisplay();
-    ResetWindows();
-    ResetMenus();
-    ResetMessages();
+    ResetModelState();  // the windows' SDL windows go through the port, which is still SDL's
+    ResetSdlWindows();
     ResetInput();
-    ResetResources();
-    ResetDrops();
-    if (glLibraryLoaded) SDL_GL_UnloadLibrary();
-    glLibraryLoaded = false;
-    SDL_Quit();
-    started = false;
-    headless = false;
-    noDisplay = false;
-    moduleInstance = 0;
+    ResetDropEvents();
 }
 
-bool IsHeadless() { return headless; }
-
-HINSTANCE ModuleInstance() { return moduleInstance; }
+void StopLayer() {
+    if (CurrentLayerMode() == LayerMode::Stopped) return;
+    ResetLayerState();
+    if (sdlLayer.glLibraryLoaded) SDL_GL_UnloadLibrary();
+    sdlLayer = SdlLayer();
+    SDL_Quit();
+    StopModel();
+}
 
 void CatchTerminationSignals() {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {

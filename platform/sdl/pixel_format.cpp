@@ -18,18 +18,11 @@
 //  [x] colormaps: a palette realised on a colour-index visual becomes the window's colormap.
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "platform/platform_local.h"
 
-// X11 last: its macros (Expose, None, Success, ...) would clash with the layer's own names.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <GL/glx.h>
 
 const std::vector<platform::PixelFormat>* platform::pixelFormatList = nullptr;
 bool platform::setPixelFormatFails = false;
@@ -37,18 +30,17 @@ bool platform::setPixelFormatFails = false;
 namespace {
 
 using Format = platform::PixelFormat;
-static_assert(sizeof(Format::visual) == sizeof(VisualID), "a PixelFormat holds an X visual id");
 
 // The display's own list, read on first use; a list installed by a test replaces it while set.
-std::vector<Format> displayFormats;
-bool displayListed = false;
+struct DisplayFormats {
+    std::vector<Format> list;
+    bool listed = false;
+};
+DisplayFormats displayFormats;
 
-Display* xDisplay = nullptr;              // SDL's connection, once the formats are listed on it
-bool swapMethodKnown = false;             // the server reports GLX_OML_swap_method
-std::map<VisualID, XVisualInfo> visuals;  // the screen's visuals, by id
-std::map<HWND, Colormap> colormaps;       // installed by RealizePalette, freed on replacement
+}  // namespace
 
-PIXELFORMATDESCRIPTOR EmptyDescriptor() {
+PIXELFORMATDESCRIPTOR platform::BlankPixelFormat() {
     PIXELFORMATDESCRIPTOR pfd;
     std::memset(&pfd, 0, sizeof pfd);
     pfd.nSize = sizeof pfd;
@@ -57,160 +49,9 @@ PIXELFORMATDESCRIPTOR EmptyDescriptor() {
     return pfd;
 }
 
+namespace {
+
 BYTE ToByte(int value) { return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value); }
-
-int LowestBit(unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; }
-int BitsBelowTop(unsigned long mask) { return mask ? 64 - __builtin_clzl(mask) : 0; }
-
-// Colour-index visuals whose colormap the program writes: the ones a palette is realised into.
-bool IsColourIndexVisual(int visualClass) {
-    return visualClass == PseudoColor || visualClass == GrayScale;
-}
-
-int ConfigAttrib(GLXFBConfig config, int attribute) {
-    int value = 0;
-    return glXGetFBConfigAttrib(xDisplay, config, attribute, &value) == Success ? value : 0;
-}
-
-// Each attribute read is a call through the GL dispatcher that also walks the driver's list of
-// configurations, some 2.5 microseconds here: a display with 840 configurations makes listing
-// them all, and describing every one, a matter of tens of milliseconds. So a configuration is
-// listed with the few attributes that decide whether and where it is listed, the cheapest
-// test first, and described only when a caller needs its description.
-bool ListConfig(GLXFBConfig config, Format* out) {
-    if (ConfigAttrib(config, GLX_SAMPLES) > 0) return false;
-    int renderType = ConfigAttrib(config, GLX_RENDER_TYPE);
-    bool rgba = (renderType & GLX_RGBA_BIT) != 0;
-    if (!rgba && !(renderType & GLX_COLOR_INDEX_BIT)) return false;  // floating point only
-    int drawableType = ConfigAttrib(config, GLX_DRAWABLE_TYPE);
-    if (!(drawableType & (GLX_WINDOW_BIT | GLX_PIXMAP_BIT))) return false;
-    VisualID visual = 0;
-    if (drawableType & GLX_WINDOW_BIT) {
-        visual = static_cast<VisualID>(ConfigAttrib(config, GLX_VISUAL_ID));
-        if (!visuals.count(visual)) visual = 0;  // not one of the screen's visuals
-    }
-    if (!visual && !(drawableType & GLX_PIXMAP_BIT)) return false;  // a window bit but no visual
-
-    PIXELFORMATDESCRIPTOR& pfd = out->pfd;
-    pfd = EmptyDescriptor();
-    pfd.dwFlags = PFD_SUPPORT_OPENGL;
-    if (visual) pfd.dwFlags |= PFD_DRAW_TO_WINDOW;
-    if (drawableType & GLX_PIXMAP_BIT) pfd.dwFlags |= PFD_DRAW_TO_BITMAP;
-    if (ConfigAttrib(config, GLX_DOUBLEBUFFER)) pfd.dwFlags |= PFD_DOUBLEBUFFER;
-    pfd.iPixelType = rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
-    out->visual = visual;
-    out->undescribed = config;
-    return true;
-}
-
-// Fills the rest of a listed configuration's descriptor from its attributes.
-void DescribeConfig(Format& format) {
-    GLXFBConfig config = static_cast<GLXFBConfig>(format.undescribed);
-    PIXELFORMATDESCRIPTOR& pfd = format.pfd;
-    const XVisualInfo* visual = format.visual ? &visuals.at(format.visual) : nullptr;
-    bool colourIndexVisual = visual && IsColourIndexVisual(visual->c_class);
-    if (ConfigAttrib(config, GLX_STEREO)) pfd.dwFlags |= PFD_STEREO;
-    if (colourIndexVisual) pfd.dwFlags |= PFD_NEED_PALETTE;
-    if (swapMethodKnown) {
-        int method = ConfigAttrib(config, GLX_SWAP_METHOD_OML);
-        if (method == GLX_SWAP_EXCHANGE_OML) pfd.dwFlags |= PFD_SWAP_EXCHANGE;
-        if (method == GLX_SWAP_COPY_OML) pfd.dwFlags |= PFD_SWAP_COPY;
-    }
-
-    if (pfd.iPixelType == PFD_TYPE_RGBA) {
-        int red = ConfigAttrib(config, GLX_RED_SIZE);
-        int green = ConfigAttrib(config, GLX_GREEN_SIZE);
-        int blue = ConfigAttrib(config, GLX_BLUE_SIZE);
-        int alpha = ConfigAttrib(config, GLX_ALPHA_SIZE);
-        pfd.cColorBits = ToByte(red + green + blue);  // alpha is counted apart
-        pfd.cRedBits = ToByte(red);
-        pfd.cGreenBits = ToByte(green);
-        pfd.cBlueBits = ToByte(blue);
-        pfd.cAlphaBits = ToByte(alpha);
-        if (visual && !colourIndexVisual) {
-            pfd.cRedShift = ToByte(LowestBit(visual->red_mask));
-            pfd.cGreenShift = ToByte(LowestBit(visual->green_mask));
-            pfd.cBlueShift = ToByte(LowestBit(visual->blue_mask));
-            unsigned long colour = visual->red_mask | visual->green_mask | visual->blue_mask;
-            if (alpha) pfd.cAlphaShift = ToByte(BitsBelowTop(colour));
-        } else if (colourIndexVisual) {
-            // RGBA on a colormap: the pixel packs red lowest, as the palette built for it does.
-            pfd.cGreenShift = ToByte(red);
-            pfd.cBlueShift = ToByte(red + green);
-        } else {
-            // No visual (pixmap only): X's usual packing, blue lowest.
-            pfd.cGreenShift = ToByte(blue);
-            pfd.cRedShift = ToByte(blue + green);
-            if (alpha) pfd.cAlphaShift = ToByte(blue + green + red);
-        }
-    } else {
-        pfd.cColorBits = ToByte(ConfigAttrib(config, GLX_BUFFER_SIZE));
-        pfd.dwFlags |= PFD_NEED_PALETTE;
-    }
-
-    int accumRed = ConfigAttrib(config, GLX_ACCUM_RED_SIZE);
-    int accumGreen = ConfigAttrib(config, GLX_ACCUM_GREEN_SIZE);
-    int accumBlue = ConfigAttrib(config, GLX_ACCUM_BLUE_SIZE);
-    int accumAlpha = ConfigAttrib(config, GLX_ACCUM_ALPHA_SIZE);
-    pfd.cAccumBits = ToByte(accumRed + accumGreen + accumBlue + accumAlpha);
-    pfd.cAccumRedBits = ToByte(accumRed);
-    pfd.cAccumGreenBits = ToByte(accumGreen);
-    pfd.cAccumBlueBits = ToByte(accumBlue);
-    pfd.cAccumAlphaBits = ToByte(accumAlpha);
-    pfd.cDepthBits = ToByte(ConfigAttrib(config, GLX_DEPTH_SIZE));
-    pfd.cStencilBits = ToByte(ConfigAttrib(config, GLX_STENCIL_SIZE));
-    pfd.cAuxBuffers = ToByte(ConfigAttrib(config, GLX_AUX_BUFFERS));
-    format.undescribed = nullptr;
-}
-
-// SDL's X connection, which SDL hands out only through a window's system information: a
-// hidden window of one pixel, made and destroyed here, gives it. Listing the configurations on
-// it makes the driver's GLX set-up for that connection, which SDL's windows and contexts then
-// use as it is; on a connection of the layer's own the driver would set GLX up twice.
-Display* SdlDisplay() {
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (!probe) return nullptr;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    Display* display = SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11
-                           ? info.info.x11.display
-                           : nullptr;
-    SDL_DestroyWindow(probe);
-    return display;
-}
-
-bool ReadGlxFormats(std::vector<Format>* formats) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return false;
-    if (!xDisplay) xDisplay = SdlDisplay();
-    if (!xDisplay) return false;
-    int errorBase = 0, eventBase = 0;
-    if (!glXQueryExtension(xDisplay, &errorBase, &eventBase)) return false;
-
-    int screen = DefaultScreen(xDisplay);
-    const char* glxExtensions = glXQueryExtensionsString(xDisplay, screen);
-    swapMethodKnown = glxExtensions && std::strstr(glxExtensions, "GLX_OML_swap_method");
-    XVisualInfo wanted;
-    wanted.screen = screen;
-    int visualCount = 0;
-    if (XVisualInfo* all = XGetVisualInfo(xDisplay, VisualScreenMask, &wanted, &visualCount)) {
-        for (int i = 0; i < visualCount; ++i) visuals[all[i].visualid] = all[i];
-        XFree(all);
-    }
-    int count = 0;
-    GLXFBConfig* configs = glXGetFBConfigs(xDisplay, screen, &count);
-    if (!configs) return false;
-    std::vector<Format> bitmapOnly;
-    for (int i = 0; i < count; ++i) {
-        Format format;
-        if (!ListConfig(configs[i], &format)) continue;
-        (format.visual ? *formats : bitmapOnly).push_back(format);
-    }
-    // Only the array goes: the configurations belong to the connection, which stays open.
-    XFree(configs);
-    formats->insert(formats->end(), bitmapOnly.begin(), bitmapOnly.end());
-    return !formats->empty();
-}
 
 // What SDL can be asked for where there is no GLX to list: the common surfaces.
 std::vector<Format> SyntheticFormats() {
@@ -231,7 +72,7 @@ std::vector<Format> SyntheticFormats() {
     for (const Row& row : rows) {
         Format format;
         PIXELFORMATDESCRIPTOR& pfd = format.pfd;
-        pfd = EmptyDescriptor();
+        pfd = platform::BlankPixelFormat();
         pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
         if (row.doubleBuffer) pfd.dwFlags |= PFD_DOUBLEBUFFER;
         pfd.iPixelType = PFD_TYPE_RGBA;
@@ -251,13 +92,29 @@ std::vector<Format> SyntheticFormats() {
     return formats;
 }
 
+// SDL's X connection, which SDL hands out only through a window's system information: a
+// hidden window of one pixel, made and destroyed here, gives it. Listing the configurations on
+// it makes the driver's GLX set-up for that connection, which SDL's windows and contexts then
+// use as it is; on a connection of the layer's own the driver would set GLX up twice.
+// Null away from X11.
+void* SdlXDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!probe) return nullptr;
+    void* display = platform::XHandlesOf(probe).display;
+    SDL_DestroyWindow(probe);
+    return display;
+}
+
 const std::vector<Format>& Formats() {
     if (platform::pixelFormatList) return *platform::pixelFormatList;
-    if (!displayListed) {
-        displayListed = true;
-        if (!ReadGlxFormats(&displayFormats)) displayFormats = SyntheticFormats();
+    if (!displayFormats.listed) {
+        displayFormats.listed = true;
+        if (!platform::ReadGlxFormats(SdlXDisplay(), &displayFormats.list))
+            displayFormats.list = SyntheticFormats();
     }
-    return displayFormats;
+    return displayFormats.list;
 }
 
 // Format 1..n, described; null when the index names none. Only the display's own list
@@ -265,7 +122,7 @@ const std::vector<Format>& Formats() {
 const Format* FindFormat(int format) {
     const std::vector<Format>& formats = Formats();
     if (format < 1 || format > static_cast<int>(formats.size())) return nullptr;
-    if (formats[format - 1].undescribed) DescribeConfig(displayFormats[format - 1]);
+    if (formats[format - 1].undescribed) platform::DescribeGlxFormat(displayFormats.list[format - 1]);
     return &formats[format - 1];
 }
 
@@ -377,16 +234,14 @@ int ChooseFormatFrom(const PIXELFORMATDESCRIPTOR* formats, int count,
 }
 
 void ResetPixelFormats() {
-    displayFormats.clear();
-    displayListed = false;
-    visuals.clear();
-    // The connection is SDL's, which closes it; the next start may be on another display.
-    if (xDisplay) {
-        for (const auto& installed : colormaps) XFreeColormap(xDisplay, installed.second);
-        XFlush(xDisplay);
-    }
-    colormaps.clear();
-    xDisplay = nullptr;
+    displayFormats = DisplayFormats();
+    ResetGlxFormats();
+}
+
+UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count) {
+    const Format* f = FindFormat(window.pixelFormat);
+    if (!f || !f->visual || !window.sdl || !entries) return 0;
+    return InstallGlxColormap(XHandlesOf(window.sdl), window.handle, f->visual, entries, count);
 }
 
 void ApplyPixelFormatAttributes(int format) {
@@ -398,44 +253,6 @@ bool GetPixelFormatDescription(int format, PIXELFORMATDESCRIPTOR* descriptor) {
     if (!f) return false;
     *descriptor = f->pfd;
     return true;
-}
-
-UINT InstallColormap(const Window& window, const PALETTEENTRY* entries, UINT count) {
-    const Format* f = FindFormat(window.pixelFormat);
-    if (!f || !f->visual || !xDisplay || !window.sdl || !entries) return 0;
-    XVisualInfo wanted;
-    wanted.visualid = f->visual;
-    int found = 0;
-    XVisualInfo* visual = XGetVisualInfo(xDisplay, VisualIDMask, &wanted, &found);
-    if (!visual) return 0;
-    UINT installed = 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (found > 0 && IsColourIndexVisual(visual->c_class) &&
-        SDL_GetWindowWMInfo(window.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-        ::Window xWindow = info.info.x11.window;
-        Colormap colormap = XCreateColormap(xDisplay, xWindow, visual->visual, AllocAll);
-        UINT size = static_cast<UINT>(visual->colormap_size);
-        std::vector<XColor> colours;
-        for (UINT i = 0; i < count && i < size; ++i) {
-            XColor colour;
-            colour.pixel = i;
-            colour.red = static_cast<unsigned short>(entries[i].peRed * 257);
-            colour.green = static_cast<unsigned short>(entries[i].peGreen * 257);
-            colour.blue = static_cast<unsigned short>(entries[i].peBlue * 257);
-            colour.flags = DoRed | DoGreen | DoBlue;
-            colours.push_back(colour);
-        }
-        XStoreColors(xDisplay, colormap, colours.data(), static_cast<int>(colours.size()));
-        XSetWindowColormap(xDisplay, xWindow, colormap);
-        auto old = colormaps.find(window.handle);
-        if (old != colormaps.end()) XFreeColormap(xDisplay, old->second);
-        colormaps[window.handle] = colormap;
-        XFlush(xDisplay);
-        installed = static_cast<UINT>(colours.size());
-    }
-    XFree(visual);
-    return installed;
 }
 
 }  // namespace platform

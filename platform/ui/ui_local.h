@@ -1,6 +1,6 @@
-// overlay_local.h -- what the overlay's files share: the fonts, the menu bar, the
-// tool panel, the GL state guard, the dialog units, the shortcut texts, and the
-// modal dialog as the overlay sees it. Nothing outside platform/ (and its tests) includes it.
+// ui_local.h -- what the UI's files (ui/, drawn with ImGui) share: the fonts, the menu bar,
+// the tool panel, the GL state guard, the dialog units, the menu texts, and the modal
+// dialog as the overlay sees it. Nothing outside platform/ (and its tests) includes it.
 #pragma once
 
 #include <set>
@@ -30,7 +30,7 @@ ImFont* MenuFont();
 ImFont* DialogFont();
 
 // ---------------------------------------------------------------------------
-// The menu bar and its popups (overlay_menu.cpp), one a window
+// The menu bar and its popups (menu_bar.cpp), one a window
 // ---------------------------------------------------------------------------
 
 struct MenuRect {
@@ -106,7 +106,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// The tool panel (overlay_panel.cpp), one a window
+// The tool panel (panel.cpp), one a window
 // ---------------------------------------------------------------------------
 
 // The panel's share of the input and its place in the last frame. Clicks and the wheel over
@@ -126,7 +126,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// GL state (overlay_gl_state.cpp)
+// GL state (gl_state.cpp)
 // ---------------------------------------------------------------------------
 
 // Saves every piece of GL state the overlay may touch (all server attribute
@@ -165,7 +165,7 @@ void DrawTexturedRows(unsigned texture, int width, int height, float bottom, flo
                       float tMax);
 
 // ---------------------------------------------------------------------------
-// The bar's image (overlay_bar_image.cpp)
+// The bar's image (bar_image.cpp)
 // ---------------------------------------------------------------------------
 
 // With the state guarded and unit 0 active, after ImGui::Render: draws the frame's
@@ -178,7 +178,7 @@ void RenderOverlayLists(HGLRC context, ImDrawData& data, bool bar, int width, in
 void BarImageContextDeleted(HGLRC context);
 
 // ---------------------------------------------------------------------------
-// Dialog units and shortcut texts: pure functions, tested on their own
+// Dialog units (dialog.cpp) and menu texts (menu_text.cpp): pure functions, tested on their own
 // ---------------------------------------------------------------------------
 
 // The dialog font's base units: the average width of the 52 letters as GDI

@@ -1,4 +1,4 @@
-// x11_drop.cpp -- the text/uri-list of a drop, read from SDL's X connection as the drag source
+// drop.cpp -- the text/uri-list of a drop, read from SDL's X connection as the drag source
 // hands it over, before SDL makes paths of it.
 //
 //  [x] the list whole and as offered: at the drop SDL asks for the XDND selection as a
@@ -13,24 +13,20 @@
 #include "platform/platform_local.h"
 
 // X11 last: its macros (None, Success, ...) would clash with the layer's own names.
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace platform {
 
-bool TakeDroppedUriList(const SDL_Event& event, unsigned int* sdlWindowId, std::string* list) {
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-        event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return false;
-    const XSelectionEvent& notice = event.syswm.msg->msg.x11.event.xselection;
+bool TakeDroppedUriList(const void* xEvent, unsigned int* sdlWindowId, std::string* list) {
+    if (!xEvent) return false;
+    const XSelectionEvent& notice = static_cast<const XEvent*>(xEvent)->xselection;
     if (notice.type != SelectionNotify || notice.property == None) return false;
     Display* display = notice.display;
     if (notice.selection != XInternAtom(display, "XdndSelection", True) ||
         notice.target != XInternAtom(display, "text/uri-list", True))
         return false;
-    const Window* window = FindWindowByXWindow(notice.requestor);
+    const platform::Window* window = FindWindowByXWindow(notice.requestor);
     if (!window) return false;
     const unsigned int id = window->sdlId;
 

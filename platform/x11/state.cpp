@@ -1,4 +1,4 @@
-// x11_state.cpp -- what the layer asks of SDL's own X connection, under SDL: which keys are
+// state.cpp -- what the layer asks of SDL's own X connection, under SDL: which keys are
 // down on the server, the colormap SDL makes for each window and leaves behind, and what
 // the X events behind SDL's events say that SDL does not pass on.
 //
@@ -12,21 +12,25 @@
 //      a client sent it (send_event), the key code
 //  [x] an event sent to a window that went (BadWindow from SendEvent) is not fatal; every
 //      other X error goes to the handler that was in place
+//
+// SDL hands over its connection and windows (XHandles) and the X events it took (XEventOf):
+// nothing here asks SDL itself.
 #include "platform/platform_local.h"
 
 // X11 last: its macros (None, Success, ...) would clash with the layer's own names.
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace platform {
 
 namespace {
 
-Display* sdlDisplay = nullptr;  // SDL's connection, as its windows report it
-// The atoms of a close request, asked of the server of atomsOf once.
-Display* atomsOf = nullptr;
-Atom wmProtocols = 0, wmDeleteWindow = 0;
+struct X11 {
+    Display* sdlDisplay = nullptr;  // SDL's connection, as its windows report it
+    // The atoms of a close request, asked of the server of atomsOf once.
+    Display* atomsOf = nullptr;
+    Atom wmProtocols = 0, wmDeleteWindow = 0;
+};
+X11 x11;
 
 XErrorHandler previousErrorHandler = nullptr;  // Xlib's own, which ends the process
 // X_SendEvent, the core request's code (<X11/Xproto.h> declares a BOOL of its own).
@@ -42,18 +46,16 @@ int OnXError(Display* display, XErrorEvent* error) {
     return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
-Display* DisplayOf(SDL_Window* window) {
-    if (!window) return sdlDisplay;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        sdlDisplay = info.info.x11.display;
-    return sdlDisplay;
+// The window's connection, which becomes the one last seen; null, or a window away from X11:
+// the connection last seen.
+Display* DisplayOf(const XHandles* window) {
+    if (window && window->display) x11.sdlDisplay = static_cast<Display*>(window->display);
+    return x11.sdlDisplay;
 }
 
 }  // namespace
 
-bool QueryKeysDown(SDL_Window* window, KeyMap* keys) {
+bool QueryKeysDown(const XHandles* window, KeyMap* keys) {
     Display* display = DisplayOf(window);
     if (!display) return false;
     char map[32];
@@ -66,19 +68,9 @@ void CatchXErrors() {
     if (!previousErrorHandler) previousErrorHandler = XSetErrorHandler(OnXError);
 }
 
-unsigned long XWindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    if (!sdlDisplay) sdlDisplay = info.info.x11.display;
-    return info.info.x11.window;
-}
-
-bool ReadXEvent(const SDL_Event& event, XEventFacts* facts) {
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-        event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return false;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
+bool ReadXEvent(const void* xEvent, XEventFacts* facts) {
+    if (!xEvent) return false;
+    const XEvent& x = *static_cast<const XEvent*>(xEvent);
     *facts = XEventFacts();
     facts->window = x.xany.window;
     facts->synthetic = x.xany.send_event != 0;
@@ -87,25 +79,23 @@ bool ReadXEvent(const SDL_Event& event, XEventFacts* facts) {
         facts->press = x.type == KeyPress;
         facts->keycode = x.xkey.keycode;
     } else if (x.type == ClientMessage && x.xclient.format == 32) {
-        if (atomsOf != x.xany.display) {
-            atomsOf = x.xany.display;
-            wmProtocols = XInternAtom(atomsOf, "WM_PROTOCOLS", False);
-            wmDeleteWindow = XInternAtom(atomsOf, "WM_DELETE_WINDOW", False);
+        if (x11.atomsOf != x.xany.display) {
+            x11.atomsOf = x.xany.display;
+            x11.wmProtocols = XInternAtom(x11.atomsOf, "WM_PROTOCOLS", False);
+            x11.wmDeleteWindow = XInternAtom(x11.atomsOf, "WM_DELETE_WINDOW", False);
         }
-        if (x.xclient.message_type == wmProtocols && (Atom)x.xclient.data.l[0] == wmDeleteWindow)
+        if (x.xclient.message_type == x11.wmProtocols &&
+            (Atom)x.xclient.data.l[0] == x11.wmDeleteWindow)
             facts->kind = XEventFacts::CLOSE_REQUEST;
     }
     return true;
 }
 
-unsigned long WindowColormap(SDL_Window* window) {
-    Display* display = DisplayOf(window);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!display || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return 0;
+unsigned long WindowColormap(const XHandles& window) {
+    Display* display = DisplayOf(&window);
+    if (!display || !window.window) return 0;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return 0;
+    if (!XGetWindowAttributes(display, window.window, &attributes)) return 0;
     Screen* screen = attributes.screen;
     if (!attributes.colormap || (screen && attributes.colormap == DefaultColormapOfScreen(screen)))
         return 0;
@@ -113,14 +103,11 @@ unsigned long WindowColormap(SDL_Window* window) {
 }
 
 void FreeColormap(unsigned long colormap) {
-    if (!colormap || !sdlDisplay) return;
-    XFreeColormap(sdlDisplay, colormap);
-    XFlush(sdlDisplay);
+    if (!colormap || !x11.sdlDisplay) return;
+    XFreeColormap(x11.sdlDisplay, colormap);
+    XFlush(x11.sdlDisplay);
 }
 
-void ForgetX11State() {
-    sdlDisplay = nullptr;
-    atomsOf = nullptr;
-}
+void ForgetX11State() { x11 = X11(); }
 
 }  // namespace platform

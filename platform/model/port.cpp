@@ -1,0 +1,76 @@
+// port.cpp -- the model's own state: the handle counter, the start mode, the module instance,
+// and the port the model calls the backend through (the null port until a backend starts).
+//
+//  [x] handles: one 32-bit counter for every kind, never 0, never reused in a run (a stop
+//      and a new start go on counting)
+//  [x] the module instance: a handle issued at the start, the same for the whole run
+//  [x] the null port: windows are records, realised at once with no on-screen window; no
+//      events, no keys held, message time 0, no colormap, a full-screen popup as asked
+#include "platform/platform_local.h"
+
+namespace platform {
+
+namespace {
+
+bool RealizeRecord(Window& window) {
+    window.realized = true;
+    return true;
+}
+void NoWindowCall(Window&) {}
+void NoShowCall(Window&, int) {}
+void NoChangeCall(Window&, WindowChange) {}
+void NoScreen(int* width, int* height) { *width = *height = 0; }
+void NoCall() {}
+unsigned NoModifiers() { return 0; }
+DWORD NoTime() { return 0; }
+UINT NoColormap(const Window&, const PALETTEENTRY*, UINT) { return 0; }
+
+const Port NULL_PORT = {
+    RealizeRecord, NoWindowCall, NoShowCall, NoChangeCall, NoScreen, NoCall,
+    NoCall,        NoCall,       NoModifiers, NoTime,      NoCall,   NoColormap,
+};
+
+struct Core {
+    HANDLE lastHandle = 0;  // never reset: handles do not repeat within a run
+    HINSTANCE moduleInstance = 0;
+    LayerMode mode = LayerMode::Stopped;
+    const Port* port = &NULL_PORT;
+};
+Core core;
+
+}  // namespace
+
+HANDLE NewHandle() {
+    ++core.lastHandle;
+    if (core.lastHandle == 0) ++core.lastHandle;  // after 4 billion handles: skip 0
+    return core.lastHandle;
+}
+
+HINSTANCE ModuleInstance() { return core.moduleInstance; }
+
+LayerMode CurrentLayerMode() { return core.mode; }
+
+const Port& CurrentPort() { return *core.port; }
+
+void StartModel(LayerMode mode, const Port* port) {
+    core.mode = mode;
+    core.port = port ? port : &NULL_PORT;
+    core.moduleInstance = NewHandle();
+}
+
+void StopModel() {
+    core.mode = LayerMode::Stopped;
+    core.port = &NULL_PORT;
+    core.moduleInstance = 0;
+}
+
+void ResetModelState() {
+    ResetPalettes();
+    ResetWindows();  // before the menus: each window's menu goes with it
+    ResetMenus();
+    ResetMessages();
+    ResetResources();
+    ResetDropRecords();
+}
+
+}  // namespace platform
