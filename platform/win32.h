@@ -491,8 +491,10 @@ HMENU GetMenu(HWND window);
 #define SS_NOPREFIX 0x0080
 #define SS_REALSIZEIMAGE 0x0800
 #define SS_SUNKEN 0x1000
+#define SS_TYPEMASK 0x001F  // the static control's kind (SS_LEFT, SS_ICON, ...)
 #define BS_PUSHBUTTON 0x0000
 #define BS_DEFPUSHBUTTON 0x0001
+#define BS_TYPEMASK 0x000F  // the button's kind (BS_PUSHBUTTON, BS_DEFPUSHBUTTON, ...)
 
 // Runs the dialog template modally over its owner and returns the value given
 // to EndDialog.
@@ -508,6 +510,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 #define MB_ICONWARNING 0x00000030u
 #define MB_ICONASTERISK 0x00000040u
 #define MB_ICONINFORMATION 0x00000040u
+#define MB_ICONMASK 0x000000F0u  // the icon's bits of the type
 
 // Modal; returns IDOK when dismissed.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

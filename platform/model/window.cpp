@@ -49,9 +49,12 @@ struct WindowClass {
     UINT menuId = 0;  // 0: no menu
 };
 
+// Class atoms live above the predefined ones.
+constexpr ATOM CLASS_ATOM_BASE = 0xC000;
+
 struct WindowTable {
     std::vector<WindowClass> classes;
-    ATOM lastAtom = 0xC000;                           // class atoms live above the predefined ones
+    ATOM lastAtom = CLASS_ATOM_BASE;
     std::map<HWND, std::unique_ptr<Window>> windows;  // handles grow, so oldest first
 };
 WindowTable windowTable;

@@ -4,13 +4,13 @@
 //      WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held (without Ctrl) and for Alt itself;
 //      lParam holds the repeat count 1, the Alt bit 29, the previous-state bit 30 and
 //      the transition bit 31
-//  [x] characters: the layout's character (SDL_TEXTINPUT right after its key), else
-//      control characters for Ctrl+letter and a US-layout table for the rest
+//  [x] characters: the layout's character (SDL_TEXTINPUT right after its key) travels with
+//      the key message; TranslateMessage makes the character (model/key_characters.cpp)
 //  [x] mouse: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN / UP with client coordinates in lParam
 //      (MAKELPARAM(x, y)) and the MK_ flags in wParam; nothing outside the client
 //      area reaches the window (no capture: a release outside is not seen)
 //  [x] the overlay (menu bar, dialogs) sees each event first and keeps what it takes
-//  [x] dropped files: drop.cpp's
+//  [x] dropped files: sdl/drop.cpp's
 //  [x] window events: WM_SIZE (SIZE_MINIMIZED on minimise), WM_ACTIVATEAPP on focus,
 //      WM_CLOSE on the close request, WM_PAINT on expose
 //  [x] close requests that no window can take now (SDL_QUIT, a termination signal handed on
@@ -263,6 +263,15 @@ uint32_t SingleCodePoint(const char* text) {
     return s[extra + 1] == 0 ? c : 0;
 }
 
+// A key message's lParam: the repeat count in the low word (always 1 here), and these bits.
+constexpr DWORD KEY_ALT_DOWN = 1u << 29;     // Alt is held (the context code)
+constexpr DWORD KEY_WAS_DOWN = 1u << 30;     // the key was down before the message
+constexpr DWORD KEY_TRANSITION = 1u << 31;   // the key is being released
+
+// GetAsyncKeyState's bits.
+constexpr unsigned ASYNC_KEY_DOWN = 0x8000u;  // the key is down now
+constexpr unsigned ASYNC_KEY_PRESSED = 1u;    // pressed since the previous query of the key
+
 // The key's message to the window: WM_[SYS]KEYDOWN or UP, with lParam's repeat count, Alt,
 // previous-state and transition bits.
 void PostKeyTo(Window& window, int virtualKey, bool down, bool wasDown, unsigned modifiers,
@@ -271,9 +280,9 @@ void PostKeyTo(Window& window, int virtualKey, bool down, bool wasDown, unsigned
     bool system = (alt && !(modifiers & MOD_CONTROL)) || virtualKey == VK_MENU;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lParam = 1;
-    if (alt) lParam |= 1u << 29;
-    if (!down || wasDown) lParam |= 1u << 30;
-    if (!down) lParam |= 1u << 31;
+    if (alt) lParam |= KEY_ALT_DOWN;
+    if (!down || wasDown) lParam |= KEY_WAS_DOWN;
+    if (!down) lParam |= KEY_TRANSITION;
     PostInputMessage(window.handle, message, (WPARAM)virtualKey, (LPARAM)lParam, modifiers,
                      character);
 }
@@ -584,7 +593,7 @@ using namespace platform;
 SHORT GetAsyncKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 255) return 0;
     KeyState& key = keyboard.keys[virtualKey];
-    unsigned result = (key.down ? 0x8000u : 0u) | (key.pressed ? 1u : 0u);
+    unsigned result = (key.down ? ASYNC_KEY_DOWN : 0u) | (key.pressed ? ASYNC_KEY_PRESSED : 0u);
     key.pressed = false;
     return (SHORT)result;
 }

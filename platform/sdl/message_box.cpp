@@ -16,7 +16,7 @@ int (*platform::messageBoxHook)(HWND, const char*, const char*, UINT) = nullptr;
 namespace {
 
 Uint32 IconFlags(UINT type) {
-    switch (type & 0xF0u) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
     case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
     case MB_ICONINFORMATION:

@@ -1,13 +1,10 @@
-// pixel_format.cpp -- the display's OpenGL framebuffer configurations as pixel formats 1..n:
-// listing, describing, choosing and setting them.
+// pixel_format.cpp -- pixel formats 1..n on SDL: the display's list (its GLX configurations,
+// x11/glx_formats.cpp, or a synthetic one), choosing, describing and setting them.
 //
-//  [x] formats: the X server's GLX framebuffer configurations, listed once on SDL's own X
-//      connection; window-capable ones first, then pixmap-only ones, each group in the server's
-//      order. Multisample and floating-point configurations are left out (a descriptor cannot
-//      tell them apart from the plain ones). Away from X11 a short synthetic list.
-//  [x] DescribePixelFormat: every field from the configuration's own attributes; shifts from the
-//      X visual's masks; PFD_NEED_PALETTE (and colour-index type) from the visual's class. A
-//      configuration's attributes are read when it is first described, once.
+//  [x] formats: the X server's GLX framebuffer configurations, listed once a start on SDL's
+//      own X connection (a hidden window of one pixel hands it over); away from X11 a short
+//      synthetic list of what SDL can be asked for
+//  [x] DescribePixelFormat: the configuration's own attributes, read at its first use
 //  [x] ChoosePixelFormat: required flags and pixel type, then the nearest colour and depth bits at
 //      or above the request, then the fewest extra buffers, then the lowest index; formats that
 //      cannot fit by what their listing read are passed over undescribed.
@@ -15,7 +12,8 @@
 //      SDL's GL attributes and the X visual follow the format, then the window is realised.
 //  [~] PFD_SUPPORT_GDI, PFD_GENERIC_FORMAT, PFD_GENERIC_ACCELERATED: never reported.
 //  [~] overlay and underlay planes: none; iLayerType is always PFD_MAIN_PLANE.
-//  [x] colormaps: a palette realised on a colour-index visual becomes the window's colormap.
+//  [x] colormaps: a palette realised on a colour-index visual becomes the window's colormap
+//      (x11/glx_formats.cpp).
 #include <cstdio>
 #include <cstring>
 #include <vector>

@@ -26,14 +26,17 @@ struct Context {
     int pixelFormat = 0;  // that window's format: the only one it can be made current with
 };
 
-std::vector<Context> contexts;
-// What the program made current. SDL lets go of a context whose window is destroyed, but the
-// program still holds it as current until it releases it.
-HGLRC currentContext = 0;
-HDC currentDC = 0;
+struct Contexts {
+    std::vector<Context> made;
+    // What the program made current. SDL lets go of a context whose window is destroyed, but
+    // the program still holds it as current until it releases it.
+    HGLRC current = 0;
+    HDC currentDC = 0;
+};
+Contexts contexts;
 
 Context* FindContext(HGLRC handle) {
-    for (Context& context : contexts)
+    for (Context& context : contexts.made)
         if (handle && context.handle == handle) return &context;
     return nullptr;
 }
@@ -56,8 +59,8 @@ void ReleaseSdlCurrent() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr
 
 void ReleaseCurrent() {
     ReleaseSdlCurrent();
-    currentContext = 0;
-    currentDC = 0;
+    contexts.current = 0;
+    contexts.currentDC = 0;
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ void ReleaseCurrent() {
 namespace platform {
 
 void ResetContexts() {
-    while (!contexts.empty()) wglDeleteContext(contexts.back().handle);
+    while (!contexts.made.empty()) wglDeleteContext(contexts.made.back().handle);
     ReleaseCurrent();
 }
 
@@ -97,7 +100,7 @@ HGLRC wglCreateContext(HDC dc) {
     context.sdl = sdl;
     context.window = window->handle;
     context.pixelFormat = window->pixelFormat;
-    contexts.push_back(context);
+    contexts.made.push_back(context);
     return context.handle;
 }
 
@@ -117,8 +120,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
         ReleaseCurrent();
         return FALSE;
     }
-    currentContext = handle;
-    currentDC = dc;
+    contexts.current = handle;
+    contexts.currentDC = dc;
     return TRUE;
 }
 
@@ -137,22 +140,22 @@ BOOL wglDeleteContext(HGLRC handle) {
         platform::OverlayContextDeleted(handle);
     }
     SDL_GL_DeleteContext(context->sdl);  // when it is current, SDL leaves none current
-    if (currentContext == handle) {
-        currentContext = 0;
-        currentDC = 0;
+    if (contexts.current == handle) {
+        contexts.current = 0;
+        contexts.currentDC = 0;
     }
-    for (auto it = contexts.begin(); it != contexts.end(); ++it) {
+    for (auto it = contexts.made.begin(); it != contexts.made.end(); ++it) {
         if (it->handle == handle) {
-            contexts.erase(it);
+            contexts.made.erase(it);
             break;
         }
     }
     return TRUE;
 }
 
-HGLRC wglGetCurrentContext(void) { return currentContext; }
+HGLRC wglGetCurrentContext(void) { return contexts.current; }
 
-HDC wglGetCurrentDC(void) { return currentDC; }
+HDC wglGetCurrentDC(void) { return contexts.currentDC; }
 
 PROC wglGetProcAddress(LPCSTR name) {
     if (!name || !wglGetCurrentContext()) return nullptr;
@@ -166,7 +169,7 @@ BOOL SwapBuffers(HDC dc) {
     if (!keep.context() || keep.window() != window->sdl) {
         // Not drawing into this window now: borrow a context made for it.
         const Context* own = nullptr;
-        for (const Context& context : contexts)
+        for (const Context& context : contexts.made)
             if (context.window == window->handle) own = &context;
         if (!own || SDL_GL_MakeCurrent(window->sdl, own->sdl) != 0) return FALSE;
     }

@@ -36,6 +36,9 @@ struct SdlWindows {
 };
 SdlWindows sdlWindows;
 
+// Headless windows' made-up SDL ids start above any SDL gives (SDL counts from 1).
+constexpr unsigned int HEADLESS_ID_BASE = 0x40000000u;
+
 // The SDL window's flags for the record's style. A full-screen popup is a real
 // full-screen window once ChangeDisplaySettingsA has chosen its mode.
 Uint32 SdlWindowFlags(const Window& window) {
@@ -95,7 +98,7 @@ Window* FindWindowByXWindow(unsigned long xWindow) {
 bool RealizeWindow(Window& window) {
     if (window.realized) return true;
     if (CurrentLayerMode() == LayerMode::Headless) {
-        window.sdlId = 0x40000000u + ++sdlWindows.lastHeadlessId;
+        window.sdlId = HEADLESS_ID_BASE + ++sdlWindows.lastHeadlessId;
         window.realized = true;
         return true;
     }

@@ -99,7 +99,7 @@ std::unique_ptr<Dialog> LayOut(const DialogTemplate& layout, HINSTANCE instance,
         control.rect.top = DialogUnitsToPixelsY(source.y, base);
         control.rect.right = DialogUnitsToPixelsX(source.x + source.cx, base);
         control.rect.bottom = DialogUnitsToPixelsY(source.y + source.cy, base);
-        if (control.controlClass == "STATIC" && (source.style & 0x1F) == SS_ICON) {
+        if (control.controlClass == "STATIC" && (source.style & SS_TYPEMASK) == SS_ICON) {
             control.icon = LoadIconA(instance, MAKEINTRESOURCEA(source.iconId));
             // An icon control takes its image's size, inside its sunken edge.
             if (const IconImage* image = FindIconImage(control.icon, 32)) {
@@ -233,7 +233,7 @@ bool DrawButton(const DialogControl& control, ImVec2 min, ImVec2 max) {
         ImGui::Button(MenuLabel(control.text).c_str(), ImVec2(max.x - min.x, max.y - min.y));
     ImGui::PopID();
     ImDrawList* list = ImGui::GetWindowDrawList();
-    if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
+    if ((control.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
         // The default button: a two-pixel accent frame.
         list->AddRect(min, max, DIALOG_DEFAULT_FRAME, 0.0f, 0, 1.0f);
         list->AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1),
@@ -393,7 +393,7 @@ void DrawDialog(Dialog& dialog) {
             if (control.controlClass == "BUTTON") {
                 if (DrawButton(control, min, max) && !dialog.pendingCommand)
                     dialog.pendingCommand = control.id;
-            } else if ((control.style & 0x1F) == SS_ICON) {
+            } else if ((control.style & SS_TYPEMASK) == SS_ICON) {
                 DrawIcon(list, control, min, max);
             } else {
                 DrawText(list, control, min, max);

@@ -1,5 +1,6 @@
 // layering_test.cpp -- the tree's layers: which folder may include which, the
-// boundary that keeps SDL, ImGui and X11 inside platform/, each folder's sources
+// boundary that keeps SDL, ImGui and X11 inside platform/ (and each of them inside its own
+// part of the layer, none in its model), each folder's sources
 // compiled in its own libraries only, every header compiled on its own, no test
 // hook in the program, the program's constants named one way, and the build's
 // own structure (a library,
@@ -74,6 +75,95 @@ TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
                                    });
     }
     EXPECT_GT(files, 10) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
+// What `nm -C` (with the options) lists for the file: one symbol a line.
+std::string Symbols(const std::string& file, const std::string& options = "") {
+    char pattern[] = "/tmp/relievo-nm-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return std::string();
+    close(fd);
+    const std::string command = std::string("'") + RELIEVO_NM + "' -C " + options + " '" + file +
+                                "' >'" + pattern + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string listed = ReadFile(pattern);
+    std::remove(pattern);
+    return status == 0 ? listed : std::string();
+}
+
+// Inside platform/ each part includes only its own libraries: SDL in the backend (sdl/) and
+// the UI (ui/), Xlib and GLX in x11/ alone, ImGui in ui/ alone, nothing of any of them in the
+// model (model/), which is a library a unit test links alone; the contract headers and main.cpp
+// include none, the test hooks (testing.cpp) SDL alone, as they build SDL's events.
+TEST(Boundary, EachPartOfTheLayerIncludesOnlyItsOwnLibraries) {
+    const std::regex sdl(R"(^\s*#\s*include\s*[<"](SDL|SDL2/))");
+    const std::regex imgui(R"(^\s*#\s*include\s*[<"](imgui|backends/imgui))");
+    const std::regex x11(R"(^\s*#\s*include\s*[<"](X11/|GL/glx))");
+    const std::regex gl(R"(^\s*#\s*include\s*[<"]GL/)");
+    struct Part {
+        const char* folder;  // below platform/; "" for its top
+        bool sdl, imgui, x11, gl;
+    };
+    const Part parts[] = {
+        {"model", false, false, false, false},
+        {"sdl", true, false, false, true},
+        {"x11", false, false, true, true},
+        {"ui", true, true, false, true},
+    };
+    const fs::path platform = fs::path(RELIEVO_SOURCE_DIR) / "platform";
+    int files = 0;
+    for (const Part& part : parts) {
+        files += ForEachSourceLine(
+            std::string("platform/") + part.folder,
+            [&](const fs::path& path, int number, const std::string& text) {
+                const std::string where = path.string() + ":" + std::to_string(number) + ": ";
+                EXPECT_TRUE(part.sdl || !std::regex_search(text, sdl)) << where << text;
+                EXPECT_TRUE(part.imgui || !std::regex_search(text, imgui)) << where << text;
+                EXPECT_TRUE(part.x11 || !std::regex_search(text, x11)) << where << text;
+                EXPECT_TRUE(part.gl || !std::regex_search(text, gl)) << where << text;
+            });
+    }
+    for (const auto& entry : fs::directory_iterator(platform)) {
+        const std::string name = entry.path().filename().string();
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number) {
+            const bool sdlAllowed = name == "testing.cpp";
+            EXPECT_TRUE(sdlAllowed || !std::regex_search(text, sdl)) << name << ":" << number;
+            EXPECT_FALSE(std::regex_search(text, imgui)) << name << ":" << number;
+            EXPECT_FALSE(std::regex_search(text, x11)) << name << ":" << number;
+        }
+    }
+    EXPECT_GT(files, 30) << "the layer was not found at " << platform;
+}
+
+// The model's code names nothing of SDL, ImGui, Xlib or GLX, not even through a declaration
+// of its own: its calls into the backend go through the port (platform_local.h).
+TEST(Boundary, TheModelNamesNothingOfTheBackend) {
+    const std::regex backend(R"(\b(SDL_\w+|ImGui\w*|glX\w+|X[A-Z][a-z]+[A-Z]\w*)\s*\()");
+    const std::regex stringOrComment(R"("([^"\\]|\\.)*"|//.*$)");
+    int files = ForEachSourceLine(
+        "platform/model", [&](const fs::path& path, int number, const std::string& text) {
+            const std::string code = std::regex_replace(text, stringOrComment, "");
+            EXPECT_FALSE(std::regex_search(code, backend)) << path << ":" << number << ": " << text;
+        });
+    EXPECT_GT(files, 8);
+}
+
+// The model's library needs no symbol of SDL, ImGui, Xlib or GLX: what `nm -u` lists as
+// undefined in its archive names none of them.
+TEST(Boundary, TheModelLibraryNeedsNothingOfTheBackend) {
+    const std::string undefined = Symbols(RELIEVO_PLATFORM_MODEL, "-u");
+    ASSERT_NE(undefined.find("strcasecmp"), std::string::npos)
+        << "no undefined symbols read from " << RELIEVO_PLATFORM_MODEL << ":\n"
+        << undefined.substr(0, 2000);
+    const std::regex backend(R"(\b(SDL_|ImGui|glX|X[A-Z][a-z]+[A-Z]))");
+    std::istringstream lines(undefined);
+    std::string line;
+    while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, backend)) << line;
 }
 
 // The folders below app/, each with the folders its files may include besides
@@ -177,7 +267,7 @@ TEST(Headers, EachOfTheProgramsHeadersHasItsCompileAloneUnit) {
     int headers = 0;
     for (const char* folder :
          {"app", "state", "log", "math", "view", "image", "render", "gl", "res", "platform"}) {
-        for (const auto& entry : fs::directory_iterator(source / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
             if (entry.path().extension() != ".h") continue;
             ++headers;
             const fs::path relative = fs::relative(entry.path(), source);
@@ -190,19 +280,6 @@ TEST(Headers, EachOfTheProgramsHeadersHasItsCompileAloneUnit) {
     EXPECT_GT(headers, 30);
 }
 
-// What `nm -C` lists for the file: one symbol a line.
-std::string Symbols(const std::string& file) {
-    char pattern[] = "/tmp/relievo-nm-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) return std::string();
-    close(fd);
-    const std::string command =
-        std::string("'") + RELIEVO_NM + "' -C '" + file + "' >'" + pattern + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::string listed = ReadFile(pattern);
-    std::remove(pattern);
-    return status == 0 ? listed : std::string();
-}
 
 // The test hooks are a library of their own that the program does not link: the
 // program's symbols hold none of them, while the hook libraries' own do.

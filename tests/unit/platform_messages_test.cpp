@@ -1,6 +1,7 @@
 // platform_messages_test.cpp -- the layer's queue, key state, characters,
 // accelerators, mouse and window messages, driven by SDL events pushed onto
-// SDL's own queue (headless: no display, no on-screen window).
+// SDL's own queue (headless: no display, no on-screen window). The window and queue calls
+// that need no event are the model's own (platform_model_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,97 +11,20 @@
 #include "platform/panel.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "platform_window_fixture.h"
 #include "res/resource.h"
 
 namespace {
 
 namespace pt = platform_testing;
 
-struct Seen {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
+// The layer started headless: SDL's events, no display.
+struct HeadlessLayer {
+    static bool Begin() { return pt::StartHeadlessLayer(); }
+    static void End() { pt::StopLayer(); }
+    static HINSTANCE Instance() { return pt::ModuleInstance(); }
 };
-
-std::vector<Seen> seen;    // every message the test window's procedure got
-LRESULT createResult = 0;  // what WM_CREATE answers
-
-LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    seen.push_back({message, wParam, lParam});
-    if (message == WM_CREATE) return createResult;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A headless layer with one 600 x 500 window of a class with menu 109.
-class Layer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(pt::StartHeadlessLayer());
-        seen.clear();
-        createResult = 0;
-        instance = pt::ModuleInstance();
-        WNDCLASSEXA c = {};
-        c.cbSize = sizeof c;
-        c.style = CS_OWNDC;
-        c.lpfnWndProc = RecordingProc;
-        c.hInstance = instance;
-        c.lpszMenuName = MAKEINTRESOURCEA(IDC_BUMP);
-        c.lpszClassName = "TestClass";
-        ASSERT_NE(RegisterClassExA(&c), 0);
-        window = CreateWindowExA(0, "TestClass", "Test", WS_OVERLAPPEDWINDOW, 50, 50, 600, 500, 0,
-                                 0, instance, nullptr);
-        ASSERT_NE(window, 0u);
-    }
-    void TearDown() override { pt::StopLayer(); }
-
-    // Every message the queue holds now, each translated and dispatched as the
-    // program's loop does (accelerator table first when given).
-    std::vector<MSG> Drain(HACCEL accelerators = 0) {
-        std::vector<MSG> taken;
-        MSG msg;
-        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
-            taken.push_back(msg);
-            if (msg.message == WM_QUIT) continue;
-            if (accelerators && TranslateAcceleratorA(window, accelerators, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        return taken;
-    }
-
-    static std::vector<UINT> Messages(const std::vector<MSG>& msgs) {
-        std::vector<UINT> out;
-        for (const MSG& m : msgs) out.push_back(m.message);
-        return out;
-    }
-
-    HINSTANCE instance = 0;
-    HWND window = 0;
-};
-
-TEST_F(Layer, CreationSendsCreateThenSizeOfTheClientBelowTheMenuBar) {
-    ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, (UINT)WM_CREATE);
-    EXPECT_EQ(seen[1].message, (UINT)WM_SIZE);
-    EXPECT_EQ(seen[1].wParam, (WPARAM)SIZE_RESTORED);
-    EXPECT_EQ(seen[1].lParam, MAKELPARAM(600, 500 - 19));
-    RECT client;
-    ASSERT_TRUE(GetClientRect(window, &client));
-    EXPECT_EQ(client.right, 600);
-    EXPECT_EQ(client.bottom, 481);
-    EXPECT_NE(GetMenu(window), 0u);
-    EXPECT_NE(GetDC(window), 0u);
-}
-
-TEST_F(Layer, CreateFailsWhenCreateAnswersMinusOne) {
-    seen.clear();
-    createResult = -1;
-    HWND failed = CreateWindowExA(0, "TestClass", "Fails", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0,
-                                  0, instance, nullptr);
-    EXPECT_EQ(failed, 0u);
-    ASSERT_EQ(seen.size(), 2u);  // WM_CREATE, then the destruction; never WM_SIZE
-    EXPECT_EQ(seen[1].message, (UINT)WM_DESTROY);
-}
+using Layer = WindowTest<HeadlessLayer>;
 
 TEST_F(Layer, PostedMessagesComeBeforeInputAndPaintComesLast) {
     seen.clear();
@@ -113,16 +37,6 @@ TEST_F(Layer, PostedMessagesComeBeforeInputAndPaintComesLast) {
     EXPECT_EQ(Messages(taken),
               (std::vector<UINT>{WM_USER, WM_USER + 1, WM_KEYDOWN, WM_CHAR, WM_PAINT}));
     EXPECT_TRUE(Drain().empty()) << "the paint was validated by DefWindowProcA";
-}
-
-TEST_F(Layer, PeekWithoutRemoveLeavesTheMessageAndQuitCarriesTheExitCode) {
-    PostQuitMessage(3);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
-    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
-    EXPECT_EQ(msg.wParam, 3u);
-    EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
 }
 
 TEST_F(Layer, WaitMessageReturnsAtOnceWhileAMessageIsWaiting) {
@@ -385,29 +299,11 @@ TEST_F(Layer, RestoreAfterMinimiseSendsTheClientSize) {
     EXPECT_EQ(taken[1].lParam, MAKELPARAM(600, 481));
 }
 
-TEST_F(Layer, CloseThroughDefWindowProcDestroysTheWindowBeforeReturning) {
-    seen.clear();
-    SendMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(window));
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, (UINT)WM_CLOSE);
-    EXPECT_EQ(seen[1].message, (UINT)WM_DESTROY);
-    EXPECT_EQ(GetDC(window), 0u);
-    EXPECT_TRUE(UnregisterClassA("TestClass", instance));
-}
-
 TEST_F(Layer, AltF4ClosesThroughDefWindowProc) {
     ASSERT_TRUE(pt::PushKeyEvent(window, "F4", true, pt::MOD_ALT));
     std::vector<MSG> taken = Drain();
     EXPECT_EQ(Messages(taken), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE}));
     EXPECT_FALSE(IsWindow(window));
-}
-
-TEST_F(Layer, UnregisterFailsWhileAWindowOfTheClassLives) {
-    EXPECT_FALSE(UnregisterClassA("TestClass", instance));
-    EXPECT_TRUE(DestroyWindow(window));
-    EXPECT_TRUE(UnregisterClassA("testclass", instance));  // names are case-insensitive
-    EXPECT_FALSE(UnregisterClassA("TestClass", instance));
 }
 
 // Dropped files: one WM_DROPFILES a drop, to a window that accepts them, with every path;

@@ -1,25 +1,91 @@
-// platform_model_test.cpp -- the layer's menu model over menu 109, the resource
-// look-ups and the 32-bit clock.
+// platform_model_test.cpp -- the layer's Win32 model on its own (relievo_platform_model, no
+// SDL: the null port, windows as records): window classes and records, the queue's posted
+// messages, the menu model over menu 109 and the resource look-ups.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/testing.h"
+#include "platform/platform_local.h"
 #include "platform/win32.h"
+#include "platform_window_fixture.h"
 #include "res/resource.h"
 
 namespace {
 
-namespace pt = platform_testing;
+// The model started with no backend, as a unit test starts it.
+struct ModelAlone {
+    static bool Begin() {
+        platform::StartModel(platform::LayerMode::Headless, nullptr);
+        return true;
+    }
+    static void End() {
+        platform::ResetModelState();
+        platform::StopModel();
+    }
+    static HINSTANCE Instance() { return platform::ModuleInstance(); }
+};
+using ModelWindow = WindowTest<ModelAlone>;
+
+TEST_F(ModelWindow, CreationSendsCreateThenSizeOfTheClientBelowTheMenuBar) {
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, (UINT)WM_CREATE);
+    EXPECT_EQ(seen[1].message, (UINT)WM_SIZE);
+    EXPECT_EQ(seen[1].wParam, (WPARAM)SIZE_RESTORED);
+    EXPECT_EQ(seen[1].lParam, MAKELPARAM(600, 500 - 19));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 600);
+    EXPECT_EQ(client.bottom, 481);
+    EXPECT_NE(GetMenu(window), 0u);
+    EXPECT_NE(GetDC(window), 0u);
+}
+
+TEST_F(ModelWindow, CreateFailsWhenCreateAnswersMinusOne) {
+    seen.clear();
+    createResult = -1;
+    HWND failed = CreateWindowExA(0, "TestClass", "Fails", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0,
+                                  0, instance, nullptr);
+    EXPECT_EQ(failed, 0u);
+    ASSERT_EQ(seen.size(), 2u);  // WM_CREATE, then the destruction; never WM_SIZE
+    EXPECT_EQ(seen[1].message, (UINT)WM_DESTROY);
+}
+
+TEST_F(ModelWindow, PeekWithoutRemoveLeavesTheMessageAndQuitCarriesTheExitCode) {
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+}
+
+TEST_F(ModelWindow, CloseThroughDefWindowProcDestroysTheWindowBeforeReturning) {
+    seen.clear();
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, (UINT)WM_CLOSE);
+    EXPECT_EQ(seen[1].message, (UINT)WM_DESTROY);
+    EXPECT_EQ(GetDC(window), 0u);
+    EXPECT_TRUE(UnregisterClassA("TestClass", instance));
+}
+
+TEST_F(ModelWindow, UnregisterFailsWhileAWindowOfTheClassLives) {
+    EXPECT_FALSE(UnregisterClassA("TestClass", instance));
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_TRUE(UnregisterClassA("testclass", instance));  // names are case-insensitive
+    EXPECT_FALSE(UnregisterClassA("TestClass", instance));
+}
 
 class MenuModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pt::StartHeadlessLayer());
-        menu = LoadMenuA(pt::ModuleInstance(), MAKEINTRESOURCEA(IDC_BUMP));
+        ASSERT_TRUE(ModelAlone::Begin());
+        menu = LoadMenuA(ModelAlone::Instance(), MAKEINTRESOURCEA(IDC_BUMP));
         ASSERT_NE(menu, 0u);
     }
-    void TearDown() override { pt::StopLayer(); }
+    void TearDown() override { ModelAlone::End(); }
     HMENU menu = 0;
 };
 
@@ -76,7 +142,7 @@ TEST_F(MenuModel, EachWindowOfAMenuClassGetsItsOwnCopy) {
     WNDCLASSEXA c = {};
     c.cbSize = sizeof c;
     c.lpfnWndProc = QuietProc;
-    c.hInstance = pt::ModuleInstance();
+    c.hInstance = ModelAlone::Instance();
     c.lpszMenuName = MAKEINTRESOURCEA(IDC_BUMP);
     c.lpszClassName = "MenuClass";
     ASSERT_NE(RegisterClassExA(&c), 0);
@@ -116,8 +182,8 @@ TEST(Resources, LoadStringCutsToTheBufferAndAlwaysTerminates) {
 }
 
 TEST(Resources, IconsAndCursorsKeepOneHandleAndUnknownNamesGiveNone) {
-    ASSERT_TRUE(pt::StartHeadlessLayer());
-    HINSTANCE instance = pt::ModuleInstance();
+    ASSERT_TRUE(ModelAlone::Begin());
+    HINSTANCE instance = ModelAlone::Instance();
     HICON big = LoadIconA(instance, MAKEINTRESOURCEA(IDI_BUMP));
     HICON small = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SMALL));
     EXPECT_NE(big, 0u);
@@ -131,45 +197,7 @@ TEST(Resources, IconsAndCursorsKeepOneHandleAndUnknownNamesGiveNone) {
     EXPECT_EQ(LoadCursorA(0, IDC_ARROW), arrow);
     EXPECT_NE(LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BUMP)), 0u);
     EXPECT_EQ(LoadAcceleratorsA(instance, MAKEINTRESOURCEA(4242)), 0u);
-    pt::StopLayer();
-}
-
-// timeGetTime is the millisecond source truncated to 32 bits.
-uint64_t scriptedTicks = 0;
-uint64_t ScriptedTicks() { return scriptedTicks; }
-
-TEST(Clock, TimeGetTimeWrapsAt32BitsAndDifferencesStayRight) {
-    pt::SetClockHook(ScriptedTicks);
-    struct Case {
-        uint64_t ticks;
-        DWORD expected;
-    } cases[] = {
-        {0, 0},
-        {0xFFFFFFFFull, 0xFFFFFFFFu},
-        {0x100000000ull, 0},
-        {0x100000005ull, 5},
-        {0x3000000FFull, 0xFF},
-    };
-    for (const Case& c : cases) {
-        scriptedTicks = c.ticks;
-        EXPECT_EQ(timeGetTime(), c.expected) << std::hex << c.ticks;
-    }
-    scriptedTicks = 0xFFFFFFFEull;
-    DWORD before = timeGetTime();
-    scriptedTicks = 0x100000005ull;
-    EXPECT_EQ(timeGetTime() - before, 7u) << "callers subtract as unsigned across the wrap";
-    pt::SetClockHook(nullptr);
-}
-
-uint64_t FixedClock() { return 1234; }
-
-TEST(Clock, ClockHookReplacesTheWholeClock) {
-    pt::SetClockHook(FixedClock);
-    EXPECT_EQ(timeGetTime(), 1234u);
-    pt::SetClockHook(nullptr);
-    DWORD a = timeGetTime();
-    DWORD b = timeGetTime();
-    EXPECT_LT(b - a, 1000u);
+    ModelAlone::End();
 }
 
 }  // namespace
