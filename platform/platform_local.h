@@ -157,29 +157,32 @@ const Port& CurrentPort();
 // ---------------------------------------------------------------------------
 // The layer's state
 // ---------------------------------------------------------------------------
-// Each part keeps its state in its own file, in one record (of types private to the file);
-// this is the index of them. StopLayer resets them all through ResetLayerState
-// (sdl/layer.cpp), in its order; the model's parts reset through ResetModelState
-// (model/port.cpp), which unit tests of the model call alone.
-//   model/port.cpp       core: start mode, port, module instance, handle counter
-//   model/window.cpp     windowTable: window classes, atoms, window records
-//   model/message.cpp    queue: posted and input messages, the last key taken, a close kept
-//   model/menu.cpp       menus: every menu and popup by handle
-//   model/resources.cpp  loaded: icon, cursor and accelerator handles
-//   model/palette.cpp    palettes: palettes by handle, the stock palette
-//   model/drop.cpp       drops: the entries of each HDROP until DragFinish
-//   sdl/layer.cpp        sdlLayer: GL library loaded; termination request (kept across starts)
-//   sdl/window.cpp       sdlWindows: parked SDL windows, their colormaps, headless ids
-//   sdl/input.cpp        keyboard: the key table, an X event's facts, the cursor counter
-//   sdl/display.cpp      display: the mode chosen for full-screen popups
-//   sdl/pixel_format.cpp formats: the display's list, read once a start
-//   sdl/wgl.cpp          contexts: GL contexts, the current one and its dc
-//   sdl/drop.cpp         dropEvents: SDL's paths and X lists of drops under way
-//   x11/glx_formats.cpp  glx: the connection, visuals, installed colormaps
-//   x11/state.cpp        x11: the connection last seen, a close request's atoms
-//   ui/overlay.cpp       overlays: fonts and each context's font texture, each window's UI
-//   ui/dialog.cpp        dialogs: the modal dialogs open; ui/bar_image.cpp each context's copy
-// The overlay's state goes with its windows and contexts (wglDeleteContext), not at the stop.
+// Each part keeps its state in its own file, in one record of types private to the file; this
+// is the index of them. StopLayer resets them all through ResetLayerState (sdl/layer.cpp), in
+// its order; the model's parts reset through ResetModelState (model/port.cpp), which the
+// model's unit tests call alone.
+//   model/port.cpp        core: start mode, port, module instance, handle counter (never reset)
+//   model/window.cpp      windowTable: window classes, atoms, window records
+//   model/message.cpp     queue: posted and input messages, the last key taken, a close kept
+//   model/menu.cpp        menus: every menu bar and popup by handle
+//   model/resources.cpp   loaded: icon, cursor and accelerator handles
+//   model/palette.cpp     palettes: palettes by handle, the stock palette
+//   model/drop.cpp        drops: the entries of each HDROP until DragFinish
+//   sdl/layer.cpp         sdlLayer: the GL library loaded (a termination request: the process's)
+//   sdl/window.cpp        sdlWindows: parked SDL windows, their colormaps, headless ids
+//   sdl/input.cpp         keyboard: the key table, an X event's facts, the cursor counter
+//   sdl/display.cpp       display: the mode chosen for full-screen popups
+//   sdl/pixel_format.cpp  displayFormats: the display's list, read once a start
+//   sdl/wgl.cpp           contexts: GL contexts, the current one and its dc
+//   sdl/drop.cpp          dropEvents: SDL's paths and X lists of drops under way
+//   x11/glx_formats.cpp   glx: the connection, visuals, installed colormaps
+//   x11/state.cpp         x11: the connection last seen, a close request's atoms (the X error
+//                         handler: the process's)
+//   ui/overlay.cpp        ui: fonts, each context's font texture, each window's ImGui context
+//   ui/dialog.cpp         dialogs: the modal dialogs open; ui/bar_image.cpp barImages: each
+//                         context's copy of the bar
+// The UI's state goes with its windows and contexts (wglDeleteContext), not at the stop. The
+// test seams (the end of this file) are the test hooks', which set and clear them.
 void ResetModelState();  // palettes, windows, menus, the queue, resources, drops
 // The model's parts, in ResetModelState's order.
 void ResetPalettes();
@@ -189,14 +192,14 @@ void ResetMessages();
 void ResetResources();
 void ResetDropRecords();
 // The backend's parts, in ResetLayerState's order around the model's.
-void ResetContexts();       // deleted, while their windows are still there
-void ResetPixelFormats();   // the list read again at the next use; colormaps freed
-void ResetDisplay();        // forgets the chosen display mode
-void ResetSdlWindows();     // the parked SDL windows destroyed, headless ids from 1 again
-void ResetInput();          // every key up, the cursor shown, the X connection forgotten
-void ResetDropEvents();     // no drop under way, no window a drop target
-void ResetGlxFormats();     // x11/glx_formats.cpp, for ResetPixelFormats
-void ForgetX11State();      // x11/state.cpp, for ResetInput
+void ResetContexts();      // deleted, while their windows are still there
+void ResetPixelFormats();  // the list read again at the next use; colormaps freed
+void ResetDisplay();       // forgets the chosen display mode
+void ResetSdlWindows();    // the parked SDL windows destroyed, headless ids from 1 again
+void ResetInput();         // every key up, the cursor counter 0, the X connection forgotten
+void ResetDropEvents();    // no drop under way, no window a drop target
+void ResetGlxFormats();    // x11/glx_formats.cpp, for ResetPixelFormats
+void ForgetX11State();     // x11/state.cpp, for ResetInput
 
 // ---------------------------------------------------------------------------
 // model/ -- the calls the rest of the layer makes into the model

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ui/ui_local.h"
 #include "platform/platform_local.h"
+#include "platform/ui/ui_local.h"
 
 namespace platform_testing {
 

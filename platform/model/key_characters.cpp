@@ -72,7 +72,6 @@ const CharacterEntry ctrlCharacters[] = {
 };
 // clang-format on
 
-
 const CharacterEntry* FindCharacter(const CharacterEntry* table, size_t count, WPARAM key) {
     for (size_t i = 0; i < count; ++i)
         if ((WPARAM)table[i].virtualKey == key) return &table[i];

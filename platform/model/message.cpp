@@ -129,7 +129,7 @@ void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, u
 
 unsigned MessageModifiers(const MSG& msg) {
     return SameMessage(msg, queue.lastKey.msg) ? queue.lastKey.modifiers
-                                                : CurrentPort().heldModifiers();
+                                               : CurrentPort().heldModifiers();
 }
 
 uint32_t MessageCharacter(const MSG& msg) {
@@ -171,7 +171,7 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!character) return FALSE;
     UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     queue.posted.push_back({MakeMessage(msg->hwnd, message, character, msg->lParam),
-                      MessageModifiers(*msg), character});
+                            MessageModifiers(*msg), character});
     return TRUE;
 }
 

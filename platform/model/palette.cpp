@@ -69,7 +69,7 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
     if (!palette || palette->palNumEntries == 0 || platform::createPaletteFails) return 0;
     HPALETTE handle = platform::NewHandle();
     palettes.byHandle[handle].entries.assign(palette->palPalEntry,
-                                    palette->palPalEntry + palette->palNumEntries);
+                                             palette->palPalEntry + palette->palNumEntries);
     return handle;
 }
 
@@ -90,7 +90,7 @@ UINT RealizePalette(HDC dc) {
     const Palette* palette = FindPalette(SelectedPalette(*window));
     if (!palette) return 0;
     return platform::CurrentPort().installColormap(*window, palette->entries.data(),
-                                     static_cast<UINT>(palette->entries.size()));
+                                                   static_cast<UINT>(palette->entries.size()));
 }
 
 UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* entries) {

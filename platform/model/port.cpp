@@ -26,8 +26,18 @@ DWORD NoTime() { return 0; }
 UINT NoColormap(const Window&, const PALETTEENTRY*, UINT) { return 0; }
 
 const Port NULL_PORT = {
-    RealizeRecord, NoWindowCall, NoShowCall, NoChangeCall, NoScreen, NoCall,
-    NoCall,        NoCall,       NoModifiers, NoTime,      NoCall,   NoColormap,
+    RealizeRecord,  // realizeWindow
+    NoWindowCall,   // destroyWindow
+    NoShowCall,     // showWindow
+    NoChangeCall,   // windowChanged
+    NoScreen,       // fullScreenSize
+    NoCall,         // reapParkedWindows
+    NoCall,         // pumpEvents
+    NoCall,         // waitForEvent
+    NoModifiers,    // heldModifiers
+    NoTime,         // messageTime
+    NoCall,         // dropTargetsChanged
+    NoColormap,     // installColormap
 };
 
 struct Core {

@@ -264,9 +264,9 @@ uint32_t SingleCodePoint(const char* text) {
 }
 
 // A key message's lParam: the repeat count in the low word (always 1 here), and these bits.
-constexpr DWORD KEY_ALT_DOWN = 1u << 29;     // Alt is held (the context code)
-constexpr DWORD KEY_WAS_DOWN = 1u << 30;     // the key was down before the message
-constexpr DWORD KEY_TRANSITION = 1u << 31;   // the key is being released
+constexpr DWORD KEY_ALT_DOWN = 1u << 29;    // Alt is held (the context code)
+constexpr DWORD KEY_WAS_DOWN = 1u << 30;    // the key was down before the message
+constexpr DWORD KEY_TRANSITION = 1u << 31;  // the key is being released
 
 // GetAsyncKeyState's bits.
 constexpr unsigned ASYNC_KEY_DOWN = 0x8000u;  // the key is down now
@@ -295,8 +295,8 @@ void PostKeyMessage(Window* window, const SDL_KeyboardEvent& key, uint32_t chara
     bool down = key.state == SDL_PRESSED;
     // SDL's repeat says only that SDL had the key down; a synthetic press is a press of its
     // own, whatever SDL kept of an earlier one whose release never came.
-    bool wasDown =
-        (virtualKey < 256 && keyboard.keys[virtualKey].down) || (key.repeat && !(x && x->synthetic));
+    bool wasDown = (virtualKey < 256 && keyboard.keys[virtualKey].down) ||
+                   (key.repeat && !(x && x->synthetic));
     RecordKey(virtualKey, sideKey, down, x);
     if (window)
         PostKeyTo(*window, virtualKey, down, wasDown, ModifiersOf(key.keysym.mod), character);

@@ -45,10 +45,18 @@ void OnTerminationSignal(int) { terminationRequested = 1; }
 void ReapUnusedParkedWindows() { ReapParkedWindows(false); }
 
 const Port SDL_PORT = {
-    RealizeWindow,     DestroySdlWindow, ShowSdlWindow,
-    SdlWindowChanged,  FullScreenSize,   ReapUnusedParkedWindows,
-    PumpEvents,        WaitForEvent,     HeldModifiers,
-    timeGetTime,       UpdateDropTargets, InstallColormap,
+    RealizeWindow,            // realizeWindow: window.cpp
+    DestroySdlWindow,         // destroyWindow
+    ShowSdlWindow,            // showWindow
+    SdlWindowChanged,         // windowChanged
+    FullScreenSize,           // fullScreenSize: display.cpp
+    ReapUnusedParkedWindows,  // reapParkedWindows: window.cpp
+    PumpEvents,               // pumpEvents: input.cpp
+    WaitForEvent,             // waitForEvent
+    HeldModifiers,            // heldModifiers
+    timeGetTime,              // messageTime: clock.cpp
+    UpdateDropTargets,        // dropTargetsChanged: drop.cpp
+    InstallColormap,          // installColormap: pixel_format.cpp
 };
 
 // Says which X display could not be opened, and SDL's words for it.

@@ -120,7 +120,8 @@ const std::vector<Format>& Formats() {
 const Format* FindFormat(int format) {
     const std::vector<Format>& formats = Formats();
     if (format < 1 || format > static_cast<int>(formats.size())) return nullptr;
-    if (formats[format - 1].undescribed) platform::DescribeGlxFormat(displayFormats.list[format - 1]);
+    if (formats[format - 1].undescribed)
+        platform::DescribeGlxFormat(displayFormats.list[format - 1]);
     return &formats[format - 1];
 }
 

@@ -1,4 +1,4 @@
-// overlay_bar_image.cpp -- the menu bar's pixels kept from one frame to the next, so that
+// bar_image.cpp -- the menu bar's pixels kept from one frame to the next, so that
 // a bar that has not changed is put back as one copied rectangle instead of being drawn
 // by ImGui again.
 //

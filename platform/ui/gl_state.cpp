@@ -1,4 +1,4 @@
-// overlay_gl_state.cpp -- keeping the program's GL state intact around the overlay.
+// gl_state.cpp -- keeping the program's GL state intact around the overlay.
 //
 //  [x] every server attribute group (glPushAttrib(GL_ALL_ATTRIB_BITS)): enables, the
 //      bound texture and environment of every unit, the active unit, current colour,

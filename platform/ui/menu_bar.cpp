@@ -1,4 +1,4 @@
-// overlay_menu.cpp -- the menu bar and its popups as a desktop program's: hot tracking
+// menu_bar.cpp -- the menu bar and its popups as a desktop program's: hot tracking
 // under the pointer, the keyboard's menu mode, mnemonics; drawn with ImGui's draw lists.
 //
 //  [x] the bar: the window's menu model in the menu font, the title under the pointer

@@ -65,8 +65,6 @@ struct Fonts {
     int builds = 0;
 };
 
-std::unique_ptr<Fonts> fonts;
-
 // ImGui sizes a font by its ascent-to-descent height; GDI's point size gives the
 // em. The factor between them is the font's own.
 float PixelHeightForEm(const std::vector<unsigned char>& ttf, float em) {
@@ -125,15 +123,6 @@ void BuildAtlas(Fonts& f) {
     ++f.builds;
 }
 
-Fonts& GetFonts() {
-    if (fonts) return *fonts;
-    fonts = std::make_unique<Fonts>();
-    fonts->ttf = ReadLiberationSans();
-    fonts->menu = AddFont(*fonts, FONT_MENU_EM);
-    BuildAtlas(*fonts);
-    return *fonts;
-}
-
 // ---------------------------------------------------------------------------
 // Per GL context: the font texture
 // ---------------------------------------------------------------------------
@@ -142,25 +131,6 @@ struct FontTexture {
     GLuint name = 0;
     int build = 0;  // the atlas's build it holds
 };
-std::map<HGLRC, FontTexture> fontTextures;
-
-// With the state guarded: the current context's copy of the atlas, made on first use and
-// made again after the atlas is built again.
-GLuint FontTextureFor(HGLRC context) {
-    FontTexture& texture = fontTextures[context];
-    Fonts& f = GetFonts();
-    if (texture.name && texture.build == f.builds) return texture.name;
-    unsigned char* pixels;
-    int width, height;
-    f.atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    if (!texture.name) glGenTextures(1, &texture.name);
-    glBindTexture(GL_TEXTURE_2D, texture.name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    texture.build = f.builds;
-    return texture.name;
-}
 
 // ---------------------------------------------------------------------------
 // Per window: the ImGui context and the menu state
@@ -190,8 +160,43 @@ struct OverlayWindow {
     }
 };
 
-std::map<HWND, std::unique_ptr<OverlayWindow>> overlays;
-bool drawing = false;
+// The UI's state, for every window: the fonts, each GL context's copy of their atlas, each
+// window's ImGui context and menu state. It goes with its windows and contexts (windows
+// collected at the next frame, contexts at wglDeleteContext), not at the layer's stop.
+struct Ui {
+    std::unique_ptr<Fonts> fonts;
+    std::map<HGLRC, FontTexture> fontTextures;
+    std::map<HWND, std::unique_ptr<OverlayWindow>> windows;
+    bool drawing = false;  // inside OverlayDraw
+};
+Ui ui;
+
+Fonts& GetFonts() {
+    if (ui.fonts) return *ui.fonts;
+    ui.fonts = std::make_unique<Fonts>();
+    ui.fonts->ttf = ReadLiberationSans();
+    ui.fonts->menu = AddFont(*ui.fonts, FONT_MENU_EM);
+    BuildAtlas(*ui.fonts);
+    return *ui.fonts;
+}
+
+// With the state guarded: the current context's copy of the atlas, made on first use and
+// made again after the atlas is built again.
+GLuint FontTextureFor(HGLRC context) {
+    FontTexture& texture = ui.fontTextures[context];
+    Fonts& f = GetFonts();
+    if (texture.name && texture.build == f.builds) return texture.name;
+    unsigned char* pixels;
+    int width, height;
+    f.atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (!texture.name) glGenTextures(1, &texture.name);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    texture.build = f.builds;
+    return texture.name;
+}
 
 // Makes the context current for the scope and puts back the one before.
 class UseContext {
@@ -207,12 +212,12 @@ private:
 
 // Windows that are gone take their UI with them.
 void CollectOverlays() {
-    for (auto it = overlays.begin(); it != overlays.end();) {
+    for (auto it = ui.windows.begin(); it != ui.windows.end();) {
         if (FindWindow(it->first)) {
             ++it;
             continue;
         }
-        it = overlays.erase(it);
+        it = ui.windows.erase(it);
     }
 }
 
@@ -231,8 +236,8 @@ void SetStyle(ImGuiStyle& style) {
 OverlayWindow* GetOverlay(Window& window) {
     CollectOverlays();
     if (!window.sdl) return nullptr;  // headless: nothing on screen
-    auto it = overlays.find(window.handle);
-    if (it != overlays.end()) return it->second.get();
+    auto it = ui.windows.find(window.handle);
+    if (it != ui.windows.end()) return it->second.get();
 
     auto overlay = std::make_unique<OverlayWindow>();
     overlay->handle = window.handle;
@@ -249,7 +254,7 @@ OverlayWindow* GetOverlay(Window& window) {
     ImGui_ImplSDL2_InitForOpenGL(window.sdl, nullptr);
     ImGui_ImplOpenGL2_Init();
     OverlayWindow* result = overlay.get();
-    overlays[window.handle] = std::move(overlay);
+    ui.windows[window.handle] = std::move(overlay);
     return result;
 }
 
@@ -325,11 +330,11 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
 
 void OverlayDraw(Window& window) {
     if (!overlayShown) return;  // the frame benchmark's frame without it
-    if (drawing) return;        // a message sent from inside the frame must not start another
+    if (ui.drawing) return;     // a message sent from inside the frame must not start another
     HGLRC context = wglGetCurrentContext();
     OverlayWindow* overlay = context ? GetOverlay(window) : nullptr;
     if (!overlay) return;
-    drawing = true;
+    ui.drawing = true;
     {
         GlStateGuard guard;
         GetFonts().atlas.SetTexID((ImTextureID)(uintptr_t)FontTextureFor(context));
@@ -349,7 +354,7 @@ void OverlayDraw(Window& window) {
         if (width > 0 && height > 0)
             RenderOverlayLists(context, *ImGui::GetDrawData(), bar, width, height);
     }
-    drawing = false;
+    ui.drawing = false;
 }
 
 MenuBar* OverlayMenuBar(Window& window) {
@@ -358,17 +363,17 @@ MenuBar* OverlayMenuBar(Window& window) {
 }
 
 const MenuBar* ExistingOverlayMenuBar(HWND window) {
-    auto it = overlays.find(window);
-    return it != overlays.end() ? &it->second->menuBar : nullptr;
+    auto it = ui.windows.find(window);
+    return it != ui.windows.end() ? &it->second->menuBar : nullptr;
 }
 
 void OverlayContextDeleted(HGLRC context) {
-    auto it = fontTextures.find(context);
-    if (it != fontTextures.end()) {
+    auto it = ui.fontTextures.find(context);
+    if (it != ui.fontTextures.end()) {
         // With the context current its texture is freed now; otherwise it goes
         // with the context.
         if (wglGetCurrentContext() == context) glDeleteTextures(1, &it->second.name);
-        fontTextures.erase(it);
+        ui.fontTextures.erase(it);
     }
     BarImageContextDeleted(context);
     DialogContextDeleted(context);

@@ -1,4 +1,4 @@
-// overlay_panel.cpp -- the tool panel of panel.h, drawn with ImGui over the frame.
+// panel.cpp -- the tool panel of panel.h, drawn with ImGui over the frame.
 //
 //  [x] SetWindowPanel: the program's table of rows, drawn at the right of the client area from
 //      below the menu bar down, as tall as the client area (scrolling when the rows need more),

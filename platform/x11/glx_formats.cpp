@@ -146,7 +146,6 @@ void DescribeGlxFormat(Format& format) {
     format.undescribed = nullptr;
 }
 
-
 bool ReadGlxFormats(void* display, std::vector<Format>* formats) {
     if (!glx.display) glx.display = static_cast<Display*>(display);
     if (!glx.display) return false;
@@ -223,6 +222,5 @@ void ResetGlxFormats() {
     }
     glx = Glx();
 }
-
 
 }  // namespace platform

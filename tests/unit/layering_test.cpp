@@ -280,7 +280,6 @@ TEST(Headers, EachOfTheProgramsHeadersHasItsCompileAloneUnit) {
     EXPECT_GT(headers, 30);
 }
 
-
 // The test hooks are a library of their own that the program does not link: the
 // program's symbols hold none of them, while the hook libraries' own do.
 TEST(Program, HoldsNoTestHooks) {
