@@ -1,5 +1,5 @@
-// platform_local.h -- the layer's private header: its map, the window record, the port table
-// that the model calls the backend through, the index of the layer's state, and the calls one
+// platform_local.h -- the layer's private header: its map, the window record, the table of
+// calls the model makes into the backend, the index of the layer's state, and the calls one
 // part makes into another. Nothing outside platform/ includes it but the layer's own tests.
 //
 // The map. win32.h and panel.h are the contract the program is written against; this layer
@@ -8,7 +8,7 @@
 //           the message queue (message), the character a key gives (key_characters), menus
 //           (menu), accelerators (accelerator), resources (resources), palettes (palette),
 //           dropped files' records (drop), the system queries (system_info), and the handle
-//           counter, start mode and port table (port). Its own library, relievo_platform_model.
+//           counter, start mode and backend (core). Its own library, relievo_platform_model.
 //   sdl/    the SDL backend: start and stop (layer), the SDL windows behind the records
 //           (window), SDL's events into messages and the key table (input), display modes
 //           (display), pixel formats on SDL (pixel_format), GL contexts and the swap (wgl), the
@@ -21,9 +21,9 @@
 //           dialog (dialog), the bar's copy (bar_image), the GL state guard (gl_state).
 //   main.cpp is the process entry; testing.cpp the test hooks (testing.h), a library apart.
 //
-// Model to backend: the calls in Port below, which the backend fills in when the layer starts
-// (sdl/layer.cpp); until then, and in unit tests that link the model alone, the null port
-// answers (records only, no on-screen window, no events). Backend to model: the SDL event pump
+// Model to backend: the calls in Backend below, a table the SDL backend fills in when the layer
+// starts (sdl/layer.cpp); until then, and in unit tests that link the model alone, the model
+// has none (records only, no on-screen window, no events). Backend to model: the SDL event pump
 // (sdl/input.cpp) posts input through PostInputMessage and RequestClose, finds records with
 // FindWindow and the sdl/ look-ups, and changes their fields (size, visibility, paint pending);
 // SDL windows are made for records through RealizeWindow.
@@ -44,7 +44,7 @@ union SDL_Event;
 namespace platform {
 
 // ---------------------------------------------------------------------------
-// Start modes, handles (model/port.cpp)
+// Start modes, handles (model/core.cpp)
 // ---------------------------------------------------------------------------
 
 // How the layer was started; one at a time.
@@ -87,7 +87,7 @@ struct Window {
     HACCEL accelerators = 0;    // the table last given to TranslateAcceleratorA for it
     int pixelFormat = 0;        // set once by SetPixelFormat; 0 until then
     HPALETTE palette = 0;       // the palette selected into dc
-    bool realized = false;      // its on-screen window is made (Port::realizeWindow)
+    bool realized = false;      // its on-screen window is made (Backend::realizeWindow)
     bool visible = false;
     bool minimized = false;
     bool paintPending = false;
@@ -107,7 +107,7 @@ struct Window {
 inline bool IsFullScreenPopup(DWORD style) { return (style & WS_POPUP) && (style & WS_MAXIMIZE); }
 
 // ---------------------------------------------------------------------------
-// The port: what the model asks of the backend
+// Backend: what the model asks of the backend
 // ---------------------------------------------------------------------------
 
 // What SetWindowPos and SetWindowTextA changed in a record, for its on-screen window.
@@ -119,9 +119,10 @@ enum class WindowChange {
     Raise,    // raised above the others (a topmost window, without a window manager to)
 };
 
-// Filled in by the backend when the layer starts (sdl/layer.cpp). The null port, in place
-// before and after, makes no on-screen window and has no events: windows are records.
-struct Port {
+// Filled in by the backend when the layer starts (sdl/layer.cpp). Before and after, the model
+// has none (core.cpp's table that does nothing): no on-screen window, no events, windows are
+// records.
+struct Backend {
     // The on-screen window for the record, made as CreateWindowExA ends (unless SetPixelFormat
     // made it); false when it cannot be made. Sets window.realized.
     bool (*realizeWindow)(Window& window);
@@ -148,20 +149,21 @@ struct Port {
     // installed, 0 on any other.
     UINT (*installColormap)(const Window& window, const PALETTEENTRY* entries, UINT count);
 };
-// The model's start: the mode, the port (the null port for null), and the module instance.
-void StartModel(LayerMode mode, const Port* port);
-// The model's stop: the null port, no mode, no module instance (its state reset apart).
+// The model's start: the mode, the backend (null: none), and the module instance.
+void StartModel(LayerMode mode, const Backend* backend);
+// The model's stop: no backend, no mode, no module instance (its state reset apart).
 void StopModel();
-const Port& CurrentPort();
+const Backend& CurrentBackend();
 
 // ---------------------------------------------------------------------------
 // The layer's state
 // ---------------------------------------------------------------------------
 // Each part keeps its state in its own file, in one record of types private to the file; this
 // is the index of them. StopLayer resets them all through ResetLayerState (sdl/layer.cpp), in
-// its order; the model's parts reset through ResetModelState (model/port.cpp), which the
+// its order; the model's parts reset through ResetModelState (model/core.cpp), which the
 // model's unit tests call alone.
-//   model/port.cpp        core: start mode, port, module instance, handle counter (never reset)
+//   model/core.cpp        core: start mode, backend, module instance, handle counter (never
+//                         reset)
 //   model/window.cpp      windowTable: window classes, atoms, window records
 //   model/message.cpp     queue: posted and input messages, the last key taken, a close kept
 //   model/menu.cpp        menus: every menu bar and popup by handle
@@ -186,7 +188,7 @@ const Port& CurrentPort();
 void ResetModelState();  // palettes, windows, menus, the queue, resources, drops
 // The model's parts, in ResetModelState's order.
 void ResetPalettes();
-void ResetWindows();  // the records (their on-screen windows through the port) and classes
+void ResetWindows();  // the records (their on-screen windows through the backend) and classes
 void ResetMenus();
 void ResetMessages();
 void ResetResources();
@@ -329,7 +331,7 @@ Window* FindWindowByXWindow(unsigned long xWindow);
 // GL attributes and X visual already set by the caller (SetPixelFormat) or the
 // defaults. Returns false when SDL cannot make it.
 bool RealizeWindow(Window& window);
-// The port's window calls: the record's SDL window destroyed (or parked while a context is
+// The backend's window calls: the record's SDL window destroyed (or parked while a context is
 // current on it), shown by ShowWindow's command, following a change of the record.
 void DestroySdlWindow(Window& window);
 void ShowSdlWindow(Window& window, int command);

@@ -157,7 +157,7 @@ void DragAcceptFiles(HWND handle, BOOL accept) {
     Window* window = FindWindow(handle);
     if (!window) return;
     window->acceptsFiles = accept != FALSE;
-    CurrentPort().dropTargetsChanged();
+    CurrentBackend().dropTargetsChanged();
 }
 
 namespace {

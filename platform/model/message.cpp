@@ -61,7 +61,7 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = CurrentPort().messageTime();
+    msg.time = CurrentBackend().messageTime();
     return msg;
 }
 
@@ -129,7 +129,7 @@ void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, u
 
 unsigned MessageModifiers(const MSG& msg) {
     return SameMessage(msg, queue.lastKey.msg) ? queue.lastKey.modifiers
-                                               : CurrentPort().heldModifiers();
+                                               : CurrentBackend().heldModifiers();
 }
 
 uint32_t MessageCharacter(const MSG& msg) {
@@ -152,12 +152,12 @@ using namespace platform;
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
-    CurrentPort().reapParkedWindows();
+    CurrentBackend().reapParkedWindows();
     bool remove = (removeFlags & PM_REMOVE) != 0;
     PostKeptClose();
     if (Take(queue.posted, msg, window, filterMin, filterMax, remove)) return TRUE;
     if (Take(queue.input, msg, window, filterMin, filterMax, remove)) return TRUE;
-    CurrentPort().pumpEvents();
+    CurrentBackend().pumpEvents();
     PostKeptClose();
     // Translating events can post messages (WM_CHAR of a lone text event).
     if (Take(queue.posted, msg, window, filterMin, filterMax, remove)) return TRUE;
@@ -184,7 +184,7 @@ BOOL WaitMessage(void) {
     if (!queue.posted.empty() || !queue.input.empty() || AnyPaintPending() ||
         (queue.closeKept && MainWindow()))
         return TRUE;
-    CurrentPort().waitForEvent();
+    CurrentBackend().waitForEvent();
     return TRUE;
 }
 

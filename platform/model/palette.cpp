@@ -89,8 +89,8 @@ UINT RealizePalette(HDC dc) {
     if (!window) return 0;
     const Palette* palette = FindPalette(SelectedPalette(*window));
     if (!palette) return 0;
-    return platform::CurrentPort().installColormap(*window, palette->entries.data(),
-                                                   static_cast<UINT>(palette->entries.size()));
+    return platform::CurrentBackend().installColormap(*window, palette->entries.data(),
+                                                      static_cast<UINT>(palette->entries.size()));
 }
 
 UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* entries) {

@@ -1,5 +1,5 @@
 // window.cpp -- window classes, window records and their device contexts; their on-screen
-// windows are the backend's (through the port: sdl/window.cpp).
+// windows are the backend's (through Backend: sdl/window.cpp).
 //
 //  [x] RegisterClassExA / UnregisterClassA: a class table by name (case-insensitive);
 //      cbSize must be sizeof(WNDCLASSEXA); unregistering fails while a window uses it
@@ -82,12 +82,12 @@ void DiscardWindow(HWND handle) {
     if (it == windowTable.windows.end()) return;
     Window& window = *it->second;
     DropMessagesOf(handle);  // a close request among them is the next main window's
-    CurrentPort().destroyWindow(window);
+    CurrentBackend().destroyWindow(window);
     if (window.menu) DestroyMenuTree(window.menu);
     const bool accepted = window.acceptsFiles;
     windowTable.windows.erase(it);
     // The next window is no drop target unless it asks.
-    if (accepted) CurrentPort().dropTargetsChanged();
+    if (accepted) CurrentBackend().dropTargetsChanged();
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU menu, HINSTANCE, LPVOID) {
-    CurrentPort().reapParkedWindows();
+    CurrentBackend().reapParkedWindows();
     WindowClass* c = FindClass(className);
     if (!c || CurrentLayerMode() == LayerMode::NoDisplay) return 0;  // no window without a display
     auto record = std::make_unique<Window>();
@@ -186,7 +186,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (IsFullScreenPopup(style)) {
         // Covers the whole screen, whatever was asked, and shows no menu bar.
         int screenWidth = 0, screenHeight = 0;
-        CurrentPort().fullScreenSize(&screenWidth, &screenHeight);
+        CurrentBackend().fullScreenSize(&screenWidth, &screenHeight);
         window.x = 0;
         window.y = 0;
         if (screenWidth > 0 && screenHeight > 0) {
@@ -206,7 +206,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     Window* created = FindWindow(handle);
     if (!created) return 0;  // destroyed during WM_CREATE
-    if (!created->realized && !CurrentPort().realizeWindow(*created)) {
+    if (!created->realized && !CurrentBackend().realizeWindow(*created)) {
         DestroyWindow(handle);
         return 0;
     }
@@ -219,20 +219,20 @@ BOOL ShowWindow(HWND handle, int command) {
     if (!window) return FALSE;
     BOOL wasVisible = window->visible;
     window->visible = command != SW_HIDE;
-    CurrentPort().showWindow(*window, command);
+    CurrentBackend().showWindow(*window, command);
     return wasVisible;
 }
 
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* window = FindWindow(handle);
     if (!window) return FALSE;
-    const Port& port = CurrentPort();
+    const Backend& backend = CurrentBackend();
     bool raise = false;
     if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         bool topmost = insertAfter == HWND_TOPMOST;
         window->exStyle =
             topmost ? (window->exStyle | WS_EX_TOPMOST) : (window->exStyle & ~WS_EX_TOPMOST);
-        port.windowChanged(*window, WindowChange::Topmost);
+        backend.windowChanged(*window, WindowChange::Topmost);
         // Without a window manager to keep it above the others, a topmost window is
         // raised here, once it is shown.
         raise = topmost;
@@ -240,18 +240,18 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
     if (!(flags & SWP_NOMOVE)) {
         window->x = x;
         window->y = y;
-        port.windowChanged(*window, WindowChange::Position);
+        backend.windowChanged(*window, WindowChange::Position);
     }
     bool resized = false;
     if (!(flags & SWP_NOSIZE) && (cx != window->width || cy != window->height)) {
         window->width = cx;
         window->height = cy;
         resized = true;
-        port.windowChanged(*window, WindowChange::Size);
+        backend.windowChanged(*window, WindowChange::Size);
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(handle, SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(handle, SW_HIDE);
-    if (raise && window->visible) port.windowChanged(*window, WindowChange::Raise);
+    if (raise && window->visible) backend.windowChanged(*window, WindowChange::Raise);
     if (resized && IsWindow(handle)) SendSize(*FindWindow(handle), SIZE_RESTORED);
     return TRUE;
 }
@@ -260,7 +260,7 @@ BOOL SetWindowTextA(HWND handle, LPCSTR text) {
     Window* window = FindWindow(handle);
     if (!window) return FALSE;
     window->title = text ? text : "";
-    CurrentPort().windowChanged(*window, WindowChange::Title);
+    CurrentBackend().windowChanged(*window, WindowChange::Title);
     return TRUE;
 }
 

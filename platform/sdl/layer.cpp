@@ -1,10 +1,10 @@
 // layer.cpp -- starting and stopping the layer on SDL, in one of its modes (LayerMode), and
-// the port that the model calls the backend through.
+// the table of calls the model makes into it (Backend).
 //
 //  [x] start: SDL video (its X11 driver alone), timer and the GL library, kept loaded to
 //      the end; headless (tests): SDL events and timer only; without an X display, events
 //      and timer, the reason on standard error, and no window can be created; no window is
-//      a drop target at start; the model's module instance issued (model/port.cpp)
+//      a drop target at start; the model's module instance issued (model/core.cpp)
 //  [x] stop: windows destroyed without messages, queues and tables emptied: every part's
 //      state as at the start (ResetLayerState)
 //  [x] termination signals (SIGTERM, SIGINT, SIGHUP): caught from the process's first code
@@ -39,12 +39,12 @@ volatile sig_atomic_t terminationRequested = 0;
 // All the handler does: the request waits for the event pump (HandOffTerminationRequest).
 void OnTerminationSignal(int) { terminationRequested = 1; }
 
-// The port the model calls: the SDL windows (window.cpp), the event pump and key table
-// (input.cpp), the display (display.cpp), the drops (drop.cpp) and the colormaps
+// The calls the model makes into the backend: the SDL windows (window.cpp), the event pump and key
+// table (input.cpp), the display (display.cpp), the drops (drop.cpp) and the colormaps
 // (pixel_format.cpp).
 void ReapUnusedParkedWindows() { ReapParkedWindows(false); }
 
-const Port SDL_PORT = {
+const Backend SDL_BACKEND = {
     RealizeWindow,            // realizeWindow: window.cpp
     DestroySdlWindow,         // destroyWindow
     ShowSdlWindow,            // showWindow
@@ -78,7 +78,7 @@ bool StartWithoutDisplay() {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
     }
-    StartModel(LayerMode::NoDisplay, &SDL_PORT);
+    StartModel(LayerMode::NoDisplay, &SDL_BACKEND);
     return true;
 }
 
@@ -112,7 +112,7 @@ bool StartLayer(LayerMode mode) {
     if (!headless) sdlLayer.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     // The X event behind each of SDL's, for what SDL does not pass on (x11/state.cpp).
     if (!headless) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    StartModel(mode, &SDL_PORT);
+    StartModel(mode, &SDL_BACKEND);
     ResetDropEvents();  // no window takes dropped files until it asks (DragAcceptFiles)
     return true;
 }
@@ -121,7 +121,7 @@ void ResetLayerState() {
     ResetContexts();  // first: each is deleted on its window, which must still be there
     ResetPixelFormats();
     ResetDisplay();
-    ResetModelState();  // the windows' SDL windows go through the port, which is still SDL's
+    ResetModelState();  // the windows' SDL windows go through the backend, which is still SDL
     ResetSdlWindows();
     ResetInput();
     ResetDropEvents();

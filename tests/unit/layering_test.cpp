@@ -141,7 +141,7 @@ TEST(Boundary, EachPartOfTheLayerIncludesOnlyItsOwnLibraries) {
 }
 
 // The model's code names nothing of SDL, ImGui, Xlib or GLX, not even through a declaration
-// of its own: its calls into the backend go through the port (platform_local.h).
+// of its own: its calls into the backend go through its table (Backend, platform_local.h).
 TEST(Boundary, TheModelNamesNothingOfTheBackend) {
     const std::regex backend(R"(\b(SDL_\w+|ImGui\w*|glX\w+|X[A-Z][a-z]+[A-Z]\w*)\s*\()");
     const std::regex stringOrComment(R"("([^"\\]|\\.)*"|//.*$)");

@@ -1,5 +1,5 @@
 // platform_model_test.cpp -- the layer's Win32 model on its own (relievo_platform_model, no
-// SDL: the null port, windows as records): window classes and records, the queue's posted
+// SDL: no backend, windows as records): window classes and records, the queue's posted
 // messages, the menu model over menu 109 and the resource look-ups.
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-// port.cpp -- the model's own state: the handle counter, the start mode, the module instance,
-// and the port the model calls the backend through (the null port until a backend starts).
+// core.cpp -- the model's own state: the handle counter, the start mode, the module instance,
+// and the backend the model calls (none until a backend starts: NO_BACKEND).
 //
 //  [x] handles: one 32-bit counter for every kind, never 0, never reused in a run (a stop
 //      and a new start go on counting)
 //  [x] the module instance: a handle issued at the start, the same for the whole run
-//  [x] the null port: windows are records, realised at once with no on-screen window; no
+//  [x] with no backend: windows are records, realised at once with no on-screen window; no
 //      events, no keys held, message time 0, no colormap, a full-screen popup as asked
 #include "platform/platform_local.h"
 
@@ -25,7 +25,7 @@ unsigned NoModifiers() { return 0; }
 DWORD NoTime() { return 0; }
 UINT NoColormap(const Window&, const PALETTEENTRY*, UINT) { return 0; }
 
-const Port NULL_PORT = {
+const Backend NO_BACKEND = {
     RealizeRecord,  // realizeWindow
     NoWindowCall,   // destroyWindow
     NoShowCall,     // showWindow
@@ -44,7 +44,7 @@ struct Core {
     HANDLE lastHandle = 0;  // never reset: handles do not repeat within a run
     HINSTANCE moduleInstance = 0;
     LayerMode mode = LayerMode::Stopped;
-    const Port* port = &NULL_PORT;
+    const Backend* backend = &NO_BACKEND;
 };
 Core core;
 
@@ -60,17 +60,17 @@ HINSTANCE ModuleInstance() { return core.moduleInstance; }
 
 LayerMode CurrentLayerMode() { return core.mode; }
 
-const Port& CurrentPort() { return *core.port; }
+const Backend& CurrentBackend() { return *core.backend; }
 
-void StartModel(LayerMode mode, const Port* port) {
+void StartModel(LayerMode mode, const Backend* backend) {
     core.mode = mode;
-    core.port = port ? port : &NULL_PORT;
+    core.backend = backend ? backend : &NO_BACKEND;
     core.moduleInstance = NewHandle();
 }
 
 void StopModel() {
     core.mode = LayerMode::Stopped;
-    core.port = &NULL_PORT;
+    core.backend = &NO_BACKEND;
     core.moduleInstance = 0;
 }
 
