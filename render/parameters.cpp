@@ -1,13 +1,6 @@
-// parameters.cpp -- the live parameters, at their defaults until the panel changes them, and
-// the passes a view draws.
+// parameters.cpp -- the emboss parameters' reset to their defaults, and the passes a view
+// draws.
 #include "render/parameters.h"
-
-#include "state/state.h"
-
-EmbossParameters embossParameters = EMBOSS_DEFAULTS;
-PassView passView = PASS_VIEW_BUMP_MODE;
-FrameRenderer frameRenderer = RENDERER_EMBOSS;
-float differenceGain = DIFFERENCE_GAIN_DEFAULT;
 
 void ResetEmbossParameters() { embossParameters = EMBOSS_DEFAULTS; }
 

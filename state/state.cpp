@@ -1,5 +1,6 @@
 // state.cpp -- the program-wide variables. The order of the first two
 // definitions is their order of construction: the log, then the view frame.
+// Where a start is not zero, it is APP_STATE_START's (state.h).
 #include "state/state.h"
 
 LogFile appLog("Bump.wri");
@@ -18,19 +19,24 @@ char windowClassName[100] = {};
 
 int screenWidth = 0;
 int screenHeight = 0;
-int isActive = 1;
+int isActive = APP_STATE_START.isActive;
 int isFullscreen = 0;
 int closeRequested = 0;
 
-int leftButton = 1;
+int leftButton = APP_STATE_START.leftButton;
 int lastMouseX = 0;
 int lastMouseY = 0;
 float pendingPitch = 0.0f;
 float pendingYaw = 0.0f;
 
-BumpMode bumpMode = All;
+BumpMode bumpMode = APP_STATE_START.bumpMode;
 int multitextureAvailable = 0;
 int useMultitexture = 0;
+
+EmbossParameters embossParameters = APP_STATE_START.embossParameters;
+PassView passView = APP_STATE_START.passView;
+FrameRenderer frameRenderer = APP_STATE_START.frameRenderer;
+float differenceGain = APP_STATE_START.differenceGain;
 
 float frameTime = 0.0f;
 DWORD lastTick = 0;

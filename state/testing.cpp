@@ -1,5 +1,6 @@
-// testing.cpp -- the reset of the program-wide state for tests. Each value is
-// the initialiser in state.cpp; tests/unit/state_test.cpp holds the two equal.
+// testing.cpp -- the reset of the program-wide state for tests. A start that is
+// not zero is APP_STATE_START's, as in state.cpp; tests/unit/state_test.cpp
+// holds the reset and the start equal.
 #include "state/testing.h"
 
 #include <cstring>
@@ -24,19 +25,24 @@ void ResetAppState() {
 
     screenWidth = 0;
     screenHeight = 0;
-    isActive = 1;
+    isActive = APP_STATE_START.isActive;
     isFullscreen = 0;
     closeRequested = 0;
 
-    leftButton = 1;
+    leftButton = APP_STATE_START.leftButton;
     lastMouseX = 0;
     lastMouseY = 0;
     pendingPitch = 0.0f;
     pendingYaw = 0.0f;
 
-    bumpMode = All;
+    bumpMode = APP_STATE_START.bumpMode;
     multitextureAvailable = 0;
     useMultitexture = 0;
+
+    embossParameters = APP_STATE_START.embossParameters;
+    passView = APP_STATE_START.passView;
+    frameRenderer = APP_STATE_START.frameRenderer;
+    differenceGain = APP_STATE_START.differenceGain;
 
     frameTime = 0.0f;
     lastTick = 0;

@@ -136,25 +136,15 @@ gl_test::GlState SnapshotRenderState() {
     return r.state;
 }
 
-// The program-wide state, and the renderers' own: the live parameters and what the frame
-// draws with.
-static void ResetState() {
-    state_testing::ResetAppState();
-    ResetEmbossParameters();
-    passView = PASS_VIEW_BUMP_MODE;
-    frameRenderer = RENDERER_EMBOSS;
-    differenceGain = DIFFERENCE_GAIN_DEFAULT;
-}
-
 void SceneTest::SetUp() {
     GlTest::SetUp();
     if (HasFatalFailure()) return;
-    ResetState();
+    state_testing::ResetAppState();
     SetUpScene();
 }
 
 void SceneTest::TearDown() {
-    ResetState();
+    state_testing::ResetAppState();
     platform_testing::SetClockHook(nullptr);
     platform_testing::SetLocalTimeHook(nullptr);
     GlTest::TearDown();

@@ -129,7 +129,6 @@ TEST_F(PassViews, TheBumpModesAreTheOtherViewsAndTheMarkerStays) {
 TEST_F(PassViews, ReturningToTheBumpModeRestoresTheTwoUnitState) {
     Draw(MULTITEXTURE, PASS_VIEW_SECOND);
     const Image again = Draw(MULTITEXTURE, PASS_VIEW_BUMP_MODE, All);
-    passView = PASS_VIEW_BUMP_MODE;
     const gl_test::GlState state = SnapshotRenderState();
     auto value = [&](const std::string& name) {
         for (const gl_test::StateEntry& e : state)

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         platform_testing::SetClockHook(nullptr);
-        ResetEmbossParameters();
+        state_testing::ResetAppState();
     }
 
     static void FrameAt(DWORD now) {

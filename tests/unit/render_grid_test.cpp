@@ -7,6 +7,7 @@
 
 #include "render/emboss_grid.h"
 #include "render/parameters.h"
+#include "state/testing.h"
 
 namespace {
 
@@ -18,11 +19,14 @@ struct ShiftCase {
 };
 void PrintTo(const ShiftCase& c, std::ostream* out) { *out << c.name; }
 
-class ShiftTowardLightTest : public ::testing::TestWithParam<ShiftCase> {};
+class ShiftTowardLightTest : public ::testing::TestWithParam<ShiftCase> {
+protected:
+    void SetUp() override { state_testing::ResetAppState(); }
+    void TearDown() override { state_testing::ResetAppState(); }
+};
 
 TEST_P(ShiftTowardLightTest, PointsToTheLightScaledByTheUnitVectorsHorizontalPart) {
     const ShiftCase& c = GetParam();
-    ResetEmbossParameters();
     const Vector3 d = ShiftTowardLight(c.vertex, c.light);
     // A float normalisation and scale of values near 1: well under 1e-8 off.
     EXPECT_NEAR(d.x, c.dx, 1e-8f);
@@ -37,7 +41,6 @@ TEST_P(ShiftTowardLightTest, PointsToTheLightScaledByTheUnitVectorsHorizontalPar
     const Vector3 none = ShiftTowardLight(c.vertex, c.light);
     EXPECT_EQ(none.x, 0.0f);
     EXPECT_EQ(none.y, 0.0f);
-    ResetEmbossParameters();
 }
 
 const ShiftCase shiftCases[] = {

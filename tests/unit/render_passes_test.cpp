@@ -3,6 +3,7 @@
 
 #include "render/parameters.h"
 #include "state/state.h"
+#include "state/testing.h"
 
 namespace {
 
@@ -16,10 +17,8 @@ void PrintTo(const PassCase& c, std::ostream* out) { *out << c.name; }
 
 class Passes : public ::testing::TestWithParam<PassCase> {
 protected:
-    void TearDown() override {
-        bumpMode = All;
-        passView = PASS_VIEW_BUMP_MODE;
-    }
+    void SetUp() override { state_testing::ResetAppState(); }
+    void TearDown() override { state_testing::ResetAppState(); }
 };
 
 TEST_P(Passes, FollowTheBumpModeUnlessAViewTakesTheReliefApart) {

@@ -29,6 +29,10 @@ struct Snapshot {
     float pitch, yaw;
     BumpMode mode;
     int available, use;
+    EmbossParameters parameters;
+    PassView view;
+    FrameRenderer renderer;
+    float gain;
     float frame;
     DWORD tick;
     bool started;
@@ -65,6 +69,10 @@ Snapshot Take() {
     s.mode = bumpMode;
     s.available = multitextureAvailable;
     s.use = useMultitexture;
+    s.parameters = embossParameters;
+    s.view = passView;
+    s.renderer = frameRenderer;
+    s.gain = differenceGain;
     s.frame = frameTime;
     s.tick = lastTick;
     s.started = clockStarted;
@@ -109,6 +117,16 @@ std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b) {
     if (a.mode != b.mode) names.push_back("bumpMode");
     if (a.available != b.available) names.push_back("multitextureAvailable");
     if (a.use != b.use) names.push_back("useMultitexture");
+    const EmbossParameters &p = a.parameters, &q = b.parameters;
+    if (p.shiftScale != q.shiftScale) names.push_back("embossParameters.shiftScale");
+    if (p.lightRadius != q.lightRadius) names.push_back("embossParameters.lightRadius");
+    if (p.lightHeight != q.lightHeight) names.push_back("embossParameters.lightHeight");
+    if (p.lightSpeed != q.lightSpeed) names.push_back("embossParameters.lightSpeed");
+    if (p.lightPaused != q.lightPaused) names.push_back("embossParameters.lightPaused");
+    if (p.gridCells != q.gridCells) names.push_back("embossParameters.gridCells");
+    if (a.view != b.view) names.push_back("passView");
+    if (a.renderer != b.renderer) names.push_back("frameRenderer");
+    if (a.gain != b.gain) names.push_back("differenceGain");
     if (a.frame != b.frame) names.push_back("frameTime");
     if (a.tick != b.tick) names.push_back("lastTick");
     if (a.started != b.started) names.push_back("clockStarted");
@@ -147,6 +165,10 @@ void ChangeEverything() {
     bumpMode = HeightMapOnly;
     multitextureAvailable = 1;
     useMultitexture = 1;
+    embossParameters = {0.01f, 6.0f, 3.0f, -90.0f, 1, 20};
+    passView = PASS_VIEW_SECOND;
+    frameRenderer = RENDERER_DIFFERENCE;
+    differenceGain = 16.0f;
     frameTime = 0.05f;
     lastTick = 1234;
     clockStarted = true;
@@ -158,7 +180,9 @@ void ChangeEverything() {
 }
 
 // The values the variables start with: 1 for isActive and leftButton, All for
-// bumpMode, the view frame in its reset state, zero for everything else.
+// bumpMode, the demo's own emboss parameters, the Bump menu's view, the emboss
+// renderer and a gain of 8 for the workbench, the view frame in its reset
+// state, zero for everything else.
 TEST(AppState, StartsWithItsInitialValues) {
     Snapshot expected = {};
     expected.viewTarget = Vector3(0.0f, 0.0f, 0.0f);
@@ -167,6 +191,10 @@ TEST(AppState, StartsWithItsInitialValues) {
     expected.active = 1;
     expected.button = 1;
     expected.mode = All;
+    expected.parameters = {0.004f, 4.0f, 2.0f, 60.0f, 0, 10};
+    expected.view = PASS_VIEW_BUMP_MODE;
+    expected.renderer = RENDERER_EMBOSS;
+    expected.gain = 8.0f;
     for (const std::string& name : Differences(Take(), expected)) ADD_FAILURE() << name;
 }
 
@@ -174,7 +202,7 @@ TEST(AppState, ResetPutsEveryVariableBackToItsStart) {
     const Snapshot start = Take();
     ChangeEverything();
     const std::vector<std::string> changed = Differences(Take(), start);
-    EXPECT_EQ(changed.size(), 33u) << "ChangeEverything leaves a variable as it starts";
+    EXPECT_EQ(changed.size(), 42u) << "ChangeEverything leaves a variable as it starts";
     state_testing::ResetAppState();
     for (const std::string& name : Differences(Take(), start))
         ADD_FAILURE() << name << " not reset";

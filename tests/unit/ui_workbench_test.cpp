@@ -26,15 +26,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(pt::StartHeadlessLayer());
         state_testing::ResetAppState();
-        ResetEmbossParameters();
-        passView = PASS_VIEW_BUMP_MODE;
-        frameRenderer = RENDERER_EMBOSS;
         ClearFrameTimes();
     }
     void TearDown() override {
         if (WorkbenchOpen()) ToggleWorkbench();
-        ResetEmbossParameters();
-        passView = PASS_VIEW_BUMP_MODE;
+        state_testing::ResetAppState();
         pt::StopLayer();
     }
     static LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
