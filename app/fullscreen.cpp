@@ -52,8 +52,8 @@ int LeaveFullscreen() {
     appLog.LogPrintf("Switching back to windowed\n");
     ReleaseWindowAndContext();
     ChangeDisplaySettingsA(nullptr, 0);  // only now that the full-screen window is gone
-    RegisterMainWindowClass(hInstance, 0);
-    if (!CreateMainWindow(hInstance, SW_SHOWNORMAL, 0)) EndWithoutWindow();
+    RegisterMainWindowClass(hInstance, MAIN_WINDOW_WINDOWED);
+    if (!CreateMainWindow(hInstance, SW_SHOWNORMAL, MAIN_WINDOW_WINDOWED)) EndWithoutWindow();
     isFullscreen = 0;
     ShowCursor(TRUE);
     return 1;
@@ -83,8 +83,8 @@ int EnterFullscreen(int width, int height, int bitsPerPixel) {
                      (int)mode.dmPelsHeight, (int)mode.dmBitsPerPel);
     isFullscreen = 1;
     ReleaseWindowAndContext();
-    RegisterMainWindowClass(hInstance, 1);
-    if (!CreateMainWindow(hInstance, SW_SHOWNORMAL, 1)) EndWithoutWindow();
+    RegisterMainWindowClass(hInstance, MAIN_WINDOW_FULLSCREEN);
+    if (!CreateMainWindow(hInstance, SW_SHOWNORMAL, MAIN_WINDOW_FULLSCREEN)) EndWithoutWindow();
     ShowCursor(FALSE);
     return 1;
 }

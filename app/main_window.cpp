@@ -25,7 +25,7 @@ double ProjectionAspect(int width, int height) {
 }
 
 void DragLook(int x, int y) {
-    if (leftButton == 2) {
+    if (leftButton == LEFT_BUTTON_HELD) {
         pendingPitch = pendingPitch + (float)(y - lastMouseY) * MOUSE_DEGREES_PER_PIXEL;
         pendingYaw = pendingYaw + (float)(x - lastMouseX) * MOUSE_DEGREES_PER_PIXEL;
         pendingPitch = WrapAngle(pendingPitch);
@@ -167,7 +167,7 @@ static void OnButtonDown(LPARAM position) {
 }
 
 static void OnLeftButtonDown(LPARAM position) {
-    leftButton = 2;
+    leftButton = LEFT_BUTTON_HELD;
     OnButtonDown(position);
 }
 
@@ -190,7 +190,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INITMENU: SetMenuMarks((HMENU)wParam); break;
     case WM_MOUSEMOVE: DragLook(LOWORD(lParam), HIWORD(lParam)); break;
     case WM_LBUTTONDOWN: OnLeftButtonDown(lParam); break;
-    case WM_LBUTTONUP: leftButton = 1; break;
+    case WM_LBUTTONUP: leftButton = LEFT_BUTTON_UP; break;
     case WM_RBUTTONDOWN: OnButtonDown(lParam); break;
     case WM_INITPANEL: UpdateWorkbench(); return 0;
     case WM_DROPFILES: DropFiles((HDROP)wParam); return 0;

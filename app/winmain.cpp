@@ -93,9 +93,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     LoadWindowStrings(instance);
 
     // Window class and main window
-    RegisterMainWindowClass(instance, 0);
+    RegisterMainWindowClass(instance, MAIN_WINDOW_WINDOWED);
     // A program that could not make its window has failed: its status says so.
-    if (!CreateMainWindow(instance, showCommand, 0)) return 1;
+    if (!CreateMainWindow(instance, showCommand, MAIN_WINDOW_WINDOWED)) return 1;
 
     // Accelerators
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BUMP));
