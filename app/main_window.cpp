@@ -10,7 +10,6 @@
 #include "gl/pixel_format.h"
 #include "math/angles.h"
 #include "render/frame.h"
-#include "render/parameters.h"
 #include "render/picture.h"
 #include "res/resource.h"
 #include "state/state.h"

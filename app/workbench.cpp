@@ -12,8 +12,8 @@
 #include "log/log_file.h"
 #include "render/frame_times.h"
 #include "render/parameters.h"
+#include "render/per_pixel.h"
 #include "render/picture.h"
-#include "render/reference.h"
 #include "state/state.h"
 
 namespace {
@@ -37,12 +37,12 @@ int renderer = RENDERER_EMBOSS;
 int dropTarget = PICTURE_HEIGHT_MAP;
 
 // Which rows show and take input, worked out before each frame of the panel.
-int threePasses = 1, twoUnits = 0, embossShown = 1, referenceRuns = 0, referenceMissing = 0,
+int threePasses = 1, twoUnits = 0, embossShown = 1, perPixelRuns = 0, perPixelMissing = 0,
     differenceChosen = 0;
 
 char rendererText[96] = "";
 char plotCaption[96] = "";
-char referenceReason[256] = "";
+char perPixelReason[256] = "";
 char pictureStatus[512] = "Pictures: basetex.bmp and bump.bmp";
 char savedStatus[512] = "F12 saves the frame as a PNG in the working folder.";
 char differenceLegend[] = "Orange: emboss is brighter; blue: darker; black: the two agree.";
@@ -93,9 +93,9 @@ const PANELROW rows[] = {
     {PR_HEADING, 0, "Per-pixel reference", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
     {PR_CHOICE, IDW_RENDERER, "", &renderer, 0, 0, nullptr,
      "Emboss\0Per-pixel lighting (GLSL)\0Difference: emboss less per-pixel\0", nullptr,
-     &referenceRuns, 0},
-    {PR_TEXT, 0, "Per-pixel lighting does not run here: ", referenceReason, 0, 0, nullptr, nullptr,
-     &referenceMissing, nullptr, 0},
+     &perPixelRuns, 0},
+    {PR_TEXT, 0, "Per-pixel lighting does not run here: ", perPixelReason, 0, 0, nullptr, nullptr,
+     &perPixelMissing, nullptr, 0},
     {PR_FLOAT, IDW_PARAMETER, "Amplified", &differenceGain, DIFFERENCE_GAIN_MIN,
      DIFFERENCE_GAIN_MAX, "%.0f times", nullptr, &differenceChosen, nullptr, 0},
     {PR_TEXT, 0, "", differenceLegend, 0, 0, nullptr, nullptr, &differenceChosen, nullptr, 0},
@@ -193,14 +193,14 @@ void RestorePictures() {
     std::snprintf(pictureStatus, sizeof pictureStatus, "Pictures: basetex.bmp and bump.bmp");
 }
 
-// The panel on the window, and the window a drop target, while the workbench is open. The
-// reference is tried here, with the window's context current, so that the panel can say at
-// once whether it runs.
+// The panel on the window, and the window a drop target, while the workbench is open.
+// Per-pixel lighting is tried here, with the window's context current, so that the panel can
+// say at once whether it runs.
 void Attach(HWND window) {
     if (!window) return;
     SetWindowPanel(window, open ? &panel : nullptr);
     DragAcceptFiles(window, open ? TRUE : FALSE);
-    if (open) ReferenceAvailable();
+    if (open) PerPixelAvailable();
 }
 
 }  // namespace
@@ -239,14 +239,14 @@ bool WorkbenchCommand(WORD id, WORD) {
 void UpdateWorkbench() {
     stage = StageOf();
     renderer = frameRenderer;
-    referenceRuns = ReferenceRuns();
-    referenceMissing = !referenceRuns && *ReferenceUnavailableReason();
-    differenceChosen = referenceRuns && frameRenderer == RENDERER_DIFFERENCE;
+    perPixelRuns = PerPixelRuns();
+    perPixelMissing = !perPixelRuns && *PerPixelUnavailableReason();
+    differenceChosen = perPixelRuns && frameRenderer == RENDERER_DIFFERENCE;
     // The emboss rows while emboss draws (alone or in the difference).
-    embossShown = !referenceRuns || frameRenderer != RENDERER_REFERENCE;
+    embossShown = !perPixelRuns || frameRenderer != RENDERER_PER_PIXEL;
     threePasses = embossShown && !useMultitexture;
     twoUnits = embossShown && useMultitexture;
-    std::snprintf(referenceReason, sizeof referenceReason, "%s", ReferenceUnavailableReason());
+    std::snprintf(perPixelReason, sizeof perPixelReason, "%s", PerPixelUnavailableReason());
     std::snprintf(rendererText, sizeof rendererText, "%s", ActiveRendererName());
 
     plot.count = RecentFrameTimes(plotTimes, FRAME_TIMES_KEPT);

@@ -1,5 +1,5 @@
 // workbench.h -- the emboss workbench: a panel over the main window (F2, View > Workbench) with
-// the effect's live parameters, the passes one by one, the per-pixel reference and the
+// the effect's live parameters, the passes one by one, per-pixel lighting and the
 // difference view, the frame times, the user's own pictures dropped on the window, and the
 // pictures F12 saved. While it is closed nothing of it runs: the program is the demo alone.
 #pragma once

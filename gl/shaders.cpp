@@ -1,5 +1,5 @@
 // shaders.cpp -- GLSL's entry points and program building, asked for only by the per-pixel
-// reference renderer.
+// renderer.
 #include "gl/shaders.h"
 
 #include <cstdio>

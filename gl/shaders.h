@@ -1,6 +1,6 @@
-// shaders.h -- GLSL for the per-pixel reference renderer: whether the driver offers it, its
+// shaders.h -- GLSL for the per-pixel renderer: whether the driver offers it, its
 // entry points, and building a program from two sources. Nothing of this runs at start-up:
-// the reference asks for it the first time it is wanted, in the context current then.
+// the per-pixel renderer asks for it the first time it is wanted, in the context current then.
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ extern PFNGLUNIFORM1FPROC glUniform1f;
 extern PFNGLUNIFORM2FPROC glUniform2f;
 }  // namespace glsl
 
-// Why a driver that reports this GL version cannot run the reference: GLSL 1.10 came with
+// Why a driver that reports this GL version cannot run the per-pixel renderer: GLSL 1.10 came with
 // OpenGL 2.0. Empty when it can. The version string is glGetString(GL_VERSION): "major.minor"
 // then anything; null (no context) or unreadable counts as no GLSL.
 std::string GlslMissingReason(const char* version);

@@ -4,3 +4,7 @@
 
 void DrawEmbossMultipass();
 void DrawEmbossMultitexture();
+
+// The one of the two that useMultitexture chooses: the frame's emboss, and the
+// difference view's.
+void DrawEmboss();

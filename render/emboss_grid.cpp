@@ -2,7 +2,6 @@
 // steps that both emboss renderers share.
 #include "render/emboss_grid.h"
 
-#include "render/parameters.h"
 #include "state/state.h"
 
 #include <GL/gl.h>

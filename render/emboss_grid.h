@@ -4,7 +4,7 @@
 #pragma once
 
 #include "math/vector3.h"
-#include "render/parameters.h"
+#include "state/state.h"
 
 // One vertex of the grid: its texture coordinate and its position. A grid of
 // n cells a side (10 by default) has n rows (r = 0..n-1), each a triangle strip

@@ -11,9 +11,8 @@
 #include "math/angles.h"
 #include "render/emboss.h"
 #include "render/frame_times.h"
-#include "render/parameters.h"
+#include "render/per_pixel.h"
 #include "render/picture.h"
-#include "render/reference.h"
 #include "state/state.h"
 
 #include <GL/gl.h>
@@ -78,16 +77,14 @@ void RenderFrame() {
     viewFrame.Apply();
     AnimateLight();  // after the view, so the light stays put in the world
     // The workbench's per-pixel renderers, where the driver runs them; emboss otherwise.
-    if (frameRenderer != RENDERER_EMBOSS && ReferenceAvailable()) {
-        if (frameRenderer == RENDERER_REFERENCE) {
-            DrawReferencePlane();
+    if (frameRenderer != RENDERER_EMBOSS && PerPixelAvailable()) {
+        if (frameRenderer == RENDERER_PER_PIXEL) {
+            DrawPerPixelPlane();
         } else {
             DrawEmbossDifference();
         }
-    } else if (useMultitexture) {
-        DrawEmbossMultitexture();
     } else {
-        DrawEmbossMultipass();
+        DrawEmboss();
     }
     SavePictureIfRequested();  // F12: the frame as drawn, before the overlay and the swap
     SwapBuffers(hDC);

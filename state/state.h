@@ -60,15 +60,15 @@ enum PassView : int {
 };
 
 // What the frame draws with: the emboss renderer that useMultitexture chooses (the default), the
-// per-pixel reference, or the difference between the two. The last two need GLSL; without it
+// per-pixel renderer, or the difference between the two. The last two need GLSL; without it
 // the frame draws with emboss whatever is chosen here.
 enum FrameRenderer : int {
     RENDERER_EMBOSS = 0,
-    RENDERER_REFERENCE = 1,
+    RENDERER_PER_PIXEL = 1,
     RENDERER_DIFFERENCE = 2,
 };
 
-// The difference view's amplification: emboss less the reference, times this.
+// The difference view's amplification: emboss less per-pixel lighting, times this.
 constexpr float DIFFERENCE_GAIN_DEFAULT = 8.0f;
 constexpr float DIFFERENCE_GAIN_MIN = 1.0f;
 constexpr float DIFFERENCE_GAIN_MAX = 32.0f;

@@ -5,12 +5,12 @@ relievo_test(render_gl_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_gl_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_parameters_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_pass_views_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/render_reference_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render_per_pixel_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_picture_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_gl_support.cpp
   LIBS relievo_app relievo_render relievo_state_testing relievo_image relievo_gl relievo_view
        relievo_platform_testing OpenGL::GLU PkgConfig::PNG)
-# The per-pixel reference on a driver made to offer no GLSL: its own process, so that Mesa's
+# The per-pixel renderer on a driver made to offer no GLSL: its own process, so that Mesa's
 # version override holds from the first context on.
 relievo_test(render_no_glsl_gl_test LEVEL gl NO_GTEST_MAIN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_no_glsl_test.cpp

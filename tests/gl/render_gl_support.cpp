@@ -14,7 +14,7 @@
 #include "render/emboss.h"
 #include "render/frame.h"
 #include "render/parameters.h"
-#include "render/reference.h"
+#include "render/per_pixel.h"
 #include "render/render_state.h"
 #include "state/state.h"
 #include "state/testing.h"
@@ -49,7 +49,7 @@ void SetUpScene() {
 }
 
 const char* RendererName(Renderer renderer) {
-    const char* const names[] = {"Multipass", "Multitexture", "Reference", "Difference"};
+    const char* const names[] = {"Multipass", "Multitexture", "PerPixel", "Difference"};
     return names[renderer];
 }
 
@@ -64,7 +64,7 @@ void DrawPlane(Renderer renderer, float lightDegrees) {
     switch (renderer) {
     case MULTIPASS: DrawEmbossMultipass(); break;
     case MULTITEXTURE: DrawEmbossMultitexture(); break;
-    case REFERENCE: DrawReferencePlane(); break;
+    case PER_PIXEL: DrawPerPixelPlane(); break;
     case DIFFERENCE: DrawEmbossDifference(); break;
     }
     glFinish();

@@ -23,9 +23,9 @@ void SetUpScene();
 
 // Clears, loads the view, puts the light at lightDegrees on its orbit through
 // AnimateLight and runs one renderer in the current bumpMode, without a swap:
-// one of the two emboss renderers, the per-pixel reference, or the difference
+// one of the two emboss renderers, the per-pixel renderer, or the difference
 // view (with the emboss renderer useMultitexture chooses).
-enum Renderer { MULTIPASS, MULTITEXTURE, REFERENCE, DIFFERENCE };
+enum Renderer { MULTIPASS, MULTITEXTURE, PER_PIXEL, DIFFERENCE };
 // "Multipass", "Multitexture", ...: for the names of parameterised cases.
 const char* RendererName(Renderer renderer);
 void DrawPlane(Renderer renderer, float lightDegrees);

@@ -1,6 +1,6 @@
-// render_no_glsl_test.cpp -- the per-pixel reference on a driver that offers no GLSL: Mesa made
-// to report OpenGL 1.4 (MESA_GL_VERSION_OVERRIDE, set before the first context). The reference
-// says why it does not run, and a frame that asks for it draws with emboss.
+// render_no_glsl_test.cpp -- the per-pixel renderer on a driver that offers no GLSL: Mesa made
+// to report OpenGL 1.4 (MESA_GL_VERSION_OVERRIDE, set before the first context). It says
+// why it does not run, and a frame that asks for it draws with emboss.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "render/parameters.h"
-#include "render/reference.h"
+#include "render/per_pixel.h"
 #include "state/state.h"
 #include "tests/gl/render_gl_support.h"
 
@@ -24,15 +24,15 @@ uint64_t ScriptedClock() { return scriptedNow; }
 
 class WithoutGlsl : public SceneTest {};
 
-TEST_F(WithoutGlsl, TheReferenceSaysWhyAndTheFrameDrawsEmboss) {
+TEST_F(WithoutGlsl, PerPixelLightingSaysWhyAndTheFrameDrawsEmboss) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ASSERT_TRUE(version && std::strncmp(version, "1.4 ", 4) == 0) << "the override did not take";
-    EXPECT_FALSE(ReferenceAvailable());
-    EXPECT_STREQ(ReferenceUnavailableReason(), "the driver offers OpenGL 1.4; GLSL needs 2.0");
+    EXPECT_FALSE(PerPixelAvailable());
+    EXPECT_STREQ(PerPixelUnavailableReason(), "the driver offers OpenGL 1.4; GLSL needs 2.0");
 
     platform_testing::SetClockHook(ScriptedClock);
     hDC = gl_.dc;
-    for (FrameRenderer chosen : {RENDERER_REFERENCE, RENDERER_DIFFERENCE}) {
+    for (FrameRenderer chosen : {RENDERER_PER_PIXEL, RENDERER_DIFFERENCE}) {
         frameRenderer = chosen;
         lightAngle = 60.0f;
         embossParameters.lightPaused = 1;

@@ -45,7 +45,7 @@
 #include "platform/testing.h"
 #include "render/frame.h"
 #include "render/parameters.h"
-#include "render/reference.h"
+#include "render/per_pixel.h"
 #include "state/state.h"
 #include "tools/common/stats.h"
 
@@ -133,7 +133,7 @@ void PumpMessages() {
 void Configure(const Case& c) {
     platform_testing::ShowOverlay(c.overlayOff ? FALSE : TRUE);
     useMultitexture = c.draw == TWO_UNITS || c.draw == DIFFERENCE ? 1 : 0;
-    frameRenderer = c.draw == PER_PIXEL    ? RENDERER_REFERENCE
+    frameRenderer = c.draw == PER_PIXEL    ? RENDERER_PER_PIXEL
                     : c.draw == DIFFERENCE ? RENDERER_DIFFERENCE
                                            : RENDERER_EMBOSS;
     if (c.workbench != (WorkbenchOpen() != 0)) ToggleWorkbench();
@@ -450,8 +450,8 @@ int main(int argc, char** argv) {
         {"per-pixel reference (GLSL)", PER_PIXEL, All},
         {"difference, two units less per-pixel", DIFFERENCE, All},
     };
-    const bool perPixel = ReferenceAvailable();
-    if (!perPixel) std::printf("  (no per-pixel reference: %s)\n", ReferenceUnavailableReason());
+    const bool perPixel = PerPixelAvailable();
+    if (!perPixel) std::printf("  (no per-pixel reference: %s)\n", PerPixelUnavailableReason());
     cases.erase(std::remove_if(cases.begin(), cases.end(),
                                [&](const Case& c) {
                                    const bool units = c.draw == TWO_UNITS || c.draw == DIFFERENCE;

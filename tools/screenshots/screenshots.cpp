@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     const char* renderer = useMultitexture ? "two texture units" : "three passes";
     // The workbench's per-pixel reference and the difference, then its panel over the frame
     // (drawn by the overlay into the frame before the swap) in the difference view.
-    frameRenderer = RENDERER_REFERENCE;
+    frameRenderer = RENDERER_PER_PIXEL;
     const Picture reference = frame_capture::Draw(StartView(All));
     frameRenderer = RENDERER_DIFFERENCE;
     const Picture difference = frame_capture::Draw(StartView(All));

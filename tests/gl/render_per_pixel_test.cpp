@@ -1,4 +1,4 @@
-// render_reference_test.cpp -- the per-pixel reference and the difference view on a real Mesa
+// render_per_pixel_test.cpp -- the per-pixel renderer and the difference view on a real Mesa
 // context: it runs here and says why not on a driver without GLSL, it agrees with emboss where
 // the height map is flat, on slopes both brighten toward the light and darken away from it,
 // and the difference view is black where they agree and coloured where they do not; its
@@ -20,7 +20,7 @@
 #include "render/emboss.h"
 #include "render/frame.h"
 #include "render/parameters.h"
-#include "render/reference.h"
+#include "render/per_pixel.h"
 #include "state/state.h"
 #include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
@@ -34,12 +34,12 @@ namespace {
 
 constexpr float kAngle = 30.0f;
 
-class Reference : public SceneTest {
+class PerPixel : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(ReferenceAvailable()) << ReferenceUnavailableReason();
+        ASSERT_TRUE(PerPixelAvailable()) << PerPixelUnavailableReason();
         // The height map as the renderers have it: bump.bmp read and resampled.
         ASSERT_TRUE(bump_.Load("bump.bmp"));
     }
@@ -75,8 +75,8 @@ Pixel At(const Vector3& world) {
 
 int Sum(const unsigned char* p) { return p[0] + p[1] + p[2]; }
 
-TEST_F(Reference, RunsHereAndNamesItself) {
-    EXPECT_STREQ(ReferenceUnavailableReason(), "");
+TEST_F(PerPixel, RunsHereAndNamesItself) {
+    EXPECT_STREQ(PerPixelUnavailableReason(), "");
     const struct {
         FrameRenderer renderer;
         int multitexture;
@@ -84,7 +84,7 @@ TEST_F(Reference, RunsHereAndNamesItself) {
     } names[] = {
         {RENDERER_EMBOSS, 0, "three passes"},
         {RENDERER_EMBOSS, 1, "two texture units"},
-        {RENDERER_REFERENCE, 1, "per-pixel reference (GLSL)"},
+        {RENDERER_PER_PIXEL, 1, "per-pixel reference (GLSL)"},
         {RENDERER_DIFFERENCE, 0, "difference: emboss less the reference"},
     };
     for (const auto& n : names) {
@@ -95,7 +95,7 @@ TEST_F(Reference, RunsHereAndNamesItself) {
 }
 
 // A source the driver's compiler or linker refuses is named with the compiler's first line.
-TEST_F(Reference, ARefusedShaderIsNamedWithTheCompilersComplaint) {
+TEST_F(PerPixel, ARefusedShaderIsNamedWithTheCompilersComplaint) {
     const char* vertex = "#version 110\nvoid main() { gl_Position = ftransform(); }\n";
     const char* fragment = "#version 110\nvoid main() { gl_FragColor = vec4(1.0); }\n";
     std::string reason;
@@ -196,9 +196,9 @@ void UploadGoldenScene() {
 // pixels, which a driver that filters or rounds otherwise may move further. A failure leaves the
 // frame and the difference (times 16) in the test's folder as reference.actual.png and
 // reference.diff.png.
-TEST_F(Reference, MatchesItsGoldenPicture) {
+TEST_F(PerPixel, MatchesItsGoldenPicture) {
     UploadGoldenScene();
-    DrawPlane(REFERENCE, 210.0f);
+    DrawPlane(PER_PIXEL, 210.0f);
     const Image frame = ReadBack();
     png_test::Picture golden;
     std::string error;
@@ -238,13 +238,13 @@ TEST_F(Reference, MatchesItsGoldenPicture) {
 // Where the height is flat (within the shift's reach and the differences' 3 texels), emboss's
 // relief is mid-grey and the reference's normal is the plane's: both are the lit base texture,
 // the fixed pipeline's lighting interpolated over a fine grid and the same lighting per pixel.
-TEST_F(Reference, AgreesWithEmbossWhereTheHeightMapIsFlat) {
+TEST_F(PerPixel, AgreesWithEmbossWhereTheHeightMapIsFlat) {
     UploadFixture();
     embossParameters.gridCells = 64;
     for (float angle : {0.0f, 135.0f}) {
         DrawPlane(MULTIPASS, angle);
         const Image emboss = ReadBack();
-        DrawPlane(REFERENCE, angle);
+        DrawPlane(PER_PIXEL, angle);
         const Image reference = ReadBack();
         const Pixel marker = At(lightPosition);
         int flat = 0, worst = 0;
@@ -269,7 +269,7 @@ TEST_F(Reference, AgreesWithEmbossWhereTheHeightMapIsFlat) {
 // it: against the lit base without relief, the two move the same way on the plateau's bevels
 // wherever the reference moves by more than a few levels, and both ways occur. (The light
 // orbits wide, so that the lit base is not already clamped at full light over the bevels.)
-TEST_F(Reference, BothBrightenSlopesFacingTheLightAndDarkenTheOthers) {
+TEST_F(PerPixel, BothBrightenSlopesFacingTheLightAndDarkenTheOthers) {
     UploadFixture();
     embossParameters.lightRadius = 8.0f;
     for (float angle : {0.0f, 160.0f}) {
@@ -279,7 +279,7 @@ TEST_F(Reference, BothBrightenSlopesFacingTheLightAndDarkenTheOthers) {
         bumpMode = All;
         DrawPlane(MULTIPASS, angle);
         const Image emboss = ReadBack();
-        DrawPlane(REFERENCE, angle);
+        DrawPlane(PER_PIXEL, angle);
         const Image reference = ReadBack();
         int brighter = 0, darker = 0, agree = 0;
         for (int y = 0; y < HEIGHT; ++y)
@@ -301,12 +301,12 @@ TEST_F(Reference, BothBrightenSlopesFacingTheLightAndDarkenTheOthers) {
 // The difference view is the two pictures' difference, the mean of the channels times the
 // gain: orange (d, d/2, 0) where emboss is brighter, blue (0, d/2, d) where it is darker. Over
 // the demo's height map both occur.
-TEST_F(Reference, DifferenceIsEmbossLessTheReferenceAmplified) {
+TEST_F(PerPixel, DifferenceIsEmbossLessTheReferenceAmplified) {
     for (Renderer emboss : {MULTIPASS, MULTITEXTURE}) {
         useMultitexture = emboss == MULTITEXTURE;
         DrawPlane(emboss, kAngle);
         const Image e = ReadBack();
-        DrawPlane(REFERENCE, kAngle);
+        DrawPlane(PER_PIXEL, kAngle);
         const Image r = ReadBack();
         DrawPlane(DIFFERENCE, kAngle);
         const Image d = ReadBack();
@@ -333,7 +333,7 @@ TEST_F(Reference, DifferenceIsEmbossLessTheReferenceAmplified) {
 }
 
 // Where the two agree the difference view is black, and the gain scales the rest.
-TEST_F(Reference, DifferenceIsBlackWhereTheyAgreeAndFollowsTheGain) {
+TEST_F(PerPixel, DifferenceIsBlackWhereTheyAgreeAndFollowsTheGain) {
     UploadFixture();
     embossParameters.gridCells = 64;
     DrawPlane(DIFFERENCE, kAngle);
@@ -363,19 +363,19 @@ TEST_F(Reference, DifferenceIsBlackWhereTheyAgreeAndFollowsTheGain) {
 
 // The reference takes its depth from the shift scale: without a shift the height map has no
 // depth and the reference is the plane lit per pixel without relief, whatever the map.
-TEST_F(Reference, NoShiftMeansNoDepth) {
-    EXPECT_FLOAT_EQ(ReferenceDepth(), 0.04f);
+TEST_F(PerPixel, NoShiftMeansNoDepth) {
+    EXPECT_FLOAT_EQ(PerPixelDepth(), 0.04f);
     embossParameters.shiftScale = 0.0f;
-    EXPECT_EQ(ReferenceDepth(), 0.0f);
-    DrawPlane(REFERENCE, kAngle);
+    EXPECT_EQ(PerPixelDepth(), 0.0f);
+    DrawPlane(PER_PIXEL, kAngle);
     const Image bricks = ReadBack();
     const unsigned char grey[3] = {100, 100, 100};
     ASSERT_TRUE(UploadHeightTextures(1, 1, grey));
-    DrawPlane(REFERENCE, kAngle);
+    DrawPlane(PER_PIXEL, kAngle);
     EXPECT_TRUE(ReadBack().rgb == bricks.rgb);
     embossParameters.shiftScale = 0.004f;
     ASSERT_TRUE(UploadHeightTextures(1, 1, grey));
-    DrawPlane(REFERENCE, kAngle);
+    DrawPlane(PER_PIXEL, kAngle);
     EXPECT_TRUE(ReadBack().rgb == bricks.rgb) << "a flat map needs no depth";
 }
 
@@ -384,7 +384,7 @@ TEST_F(Reference, NoShiftMeansNoDepth) {
 DWORD scriptedNow = 20000;
 uint64_t ScriptedClock() { return scriptedNow; }
 
-TEST_F(Reference, TheFrameDrawsTheChosenRendererAndEachLeavesTheRestingState) {
+TEST_F(PerPixel, TheFrameDrawsTheChosenRendererAndEachLeavesTheRestingState) {
     platform_testing::SetClockHook(ScriptedClock);
     hDC = gl_.dc;
     useMultitexture = 1;
@@ -393,8 +393,8 @@ TEST_F(Reference, TheFrameDrawsTheChosenRendererAndEachLeavesTheRestingState) {
         Renderer drawn;
     };
     for (const Case& c :
-         {Case{RENDERER_REFERENCE, REFERENCE}, Case{RENDERER_DIFFERENCE, DIFFERENCE},
-          Case{RENDERER_EMBOSS, MULTITEXTURE}, Case{RENDERER_REFERENCE, REFERENCE}}) {
+         {Case{RENDERER_PER_PIXEL, PER_PIXEL}, Case{RENDERER_DIFFERENCE, DIFFERENCE},
+          Case{RENDERER_EMBOSS, MULTITEXTURE}, Case{RENDERER_PER_PIXEL, PER_PIXEL}}) {
         frameRenderer = c.chosen;
         lightAngle = kAngle;
         embossParameters.lightPaused = 1;

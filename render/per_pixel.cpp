@@ -1,12 +1,12 @@
-// reference.cpp -- the per-pixel reference and the difference view, in GLSL 1.10.
+// per_pixel.cpp -- the per-pixel renderer and the difference view, in GLSL 1.10.
 //
-// The reference lights each pixel as the fixed pipeline lights each vertex (the scene's
+// It lights each pixel as the fixed pipeline lights each vertex (the scene's
 // ambient, light 0's ambient, diffuse and specular terms with the material's shininess, the
 // viewer at infinity along +z in eye space, the result clamped and multiplied by the base
 // texel), but with the normal of the surface the height map describes at that pixel. The height
 // comes from the two emboss textures themselves: (h + 1) / 2 less (256 - h) / 2, plus 128, is h
 // to within one level, so a picture loaded into them is what both renderers draw.
-#include "render/reference.h"
+#include "render/per_pixel.h"
 
 #include <string>
 
@@ -14,14 +14,13 @@
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
-#include "render/parameters.h"
 #include "state/state.h"
 
 #include <GL/gl.h>
 
 namespace {
 
-const char REFERENCE_VERTEX_SHADER[] = R"(#version 110
+const char PER_PIXEL_VERTEX_SHADER[] = R"(#version 110
 varying vec3 eyePosition;
 varying vec2 st;
 void main() {
@@ -32,7 +31,7 @@ void main() {
 )";
 
 // Compiled twice: alone, and with DIFFERENCE defined for the difference view.
-const char REFERENCE_FRAGMENT_SHADER[] = R"(
+const char PER_PIXEL_FRAGMENT_SHADER[] = R"(
 uniform sampler2D baseTexture;
 uniform sampler2D heightTexture;   // (h + 1) / 2
 uniform sampler2D inverseTexture;  // (256 - h) / 2
@@ -82,8 +81,8 @@ struct Program {
     GLint texel = -1, depth = -1, gain = -1, origin = -1, size = -1;
 };
 
-// What the reference holds in one context.
-struct Reference {
+// What the per-pixel renderer holds in one context.
+struct Renderer {
     HGLRC context = 0;
     bool tried = false;
     std::string reason;  // empty while the programs run
@@ -92,14 +91,14 @@ struct Reference {
     int pictureWidth = 0, pictureHeight = 0;
 };
 
-Reference reference;
+Renderer renderer;
 
 bool Build(Program& program, bool difference, std::string* reason) {
     using namespace glsl;
     const std::string source = std::string("#version 110\n") +
                                (difference ? "#define DIFFERENCE\n" : "") +
-                               REFERENCE_FRAGMENT_SHADER;
-    program.name = BuildProgram(REFERENCE_VERTEX_SHADER, source.c_str(), reason);
+                               PER_PIXEL_FRAGMENT_SHADER;
+    program.name = BuildProgram(PER_PIXEL_VERTEX_SHADER, source.c_str(), reason);
     if (!program.name) return false;
     glUseProgram(program.name);
     glUniform1i(glGetUniformLocation(program.name, "baseTexture"), 0);
@@ -117,22 +116,22 @@ bool Build(Program& program, bool difference, std::string* reason) {
     return true;
 }
 
-// The reference of the current context, built at its first use there. Objects of an earlier
+// The renderer of the current context, built at its first use there. Objects of an earlier
 // context went with it.
-Reference& Current() {
+Renderer& Current() {
     const HGLRC context = wglGetCurrentContext();
-    if (reference.tried && reference.context == context) return reference;
-    reference = Reference();
-    reference.context = context;
-    reference.tried = true;
+    if (renderer.tried && renderer.context == context) return renderer;
+    renderer = Renderer();
+    renderer.context = context;
+    renderer.tried = true;
     if (!context) {
-        reference.reason = "no OpenGL context";
-    } else if (LoadShaderEntryPoints(&reference.reason) &&
-               Build(reference.lit, false, &reference.reason)) {
-        Build(reference.difference, true, &reference.reason);
+        renderer.reason = "no OpenGL context";
+    } else if (LoadShaderEntryPoints(&renderer.reason) &&
+               Build(renderer.lit, false, &renderer.reason)) {
+        Build(renderer.difference, true, &renderer.reason);
     }
-    if (!reference.reason.empty()) reference.lit = reference.difference = Program();
-    return reference;
+    if (!renderer.reason.empty()) renderer.lit = renderer.difference = Program();
+    return renderer;
 }
 
 // The textures on units 0 to 2 and the uniforms every frame may change; the program in use.
@@ -151,7 +150,7 @@ void UseProgram(const Program& program) {
     // Without a height map (0 x 0) the reads are constant and any step will do.
     glUniform2f(program.texel, 1.0f / static_cast<float>(width > 0 ? width : 1),
                 1.0f / static_cast<float>(height > 0 ? height : 1));
-    glUniform1f(program.depth, ReferenceDepth());
+    glUniform1f(program.depth, PerPixelDepth());
 }
 
 // The plane through the program, then the emboss renderers' common end.
@@ -163,7 +162,7 @@ void DrawLitPlane() {
 }
 
 // The frame drawn so far (the viewport's pixels) into the picture texture on unit 3.
-void KeepEmbossPicture(Reference& r, const GLint viewport[4]) {
+void KeepEmbossPicture(Renderer& r, const GLint viewport[4]) {
     using namespace glsl;
     glsl::glActiveTexture(GL_TEXTURE3);
     if (!r.picture) glGenTextures(1, &r.picture);
@@ -185,32 +184,27 @@ void KeepEmbossPicture(Reference& r, const GLint viewport[4]) {
 
 }  // namespace
 
-bool ReferenceAvailable() { return Current().reason.empty(); }
+bool PerPixelAvailable() { return Current().reason.empty(); }
 
-bool ReferenceRuns() {
-    return reference.tried && reference.context == wglGetCurrentContext() &&
-           reference.reason.empty();
+bool PerPixelRuns() {
+    return renderer.tried && renderer.context == wglGetCurrentContext() && renderer.reason.empty();
 }
 
-const char* ReferenceUnavailableReason() { return reference.reason.c_str(); }
+const char* PerPixelUnavailableReason() { return renderer.reason.c_str(); }
 
-float ReferenceDepth() { return 10.0f * embossParameters.shiftScale; }
+float PerPixelDepth() { return 10.0f * embossParameters.shiftScale; }
 
-void DrawReferencePlane() {
-    Reference& r = Current();
+void DrawPerPixelPlane() {
+    Renderer& r = Current();
     if (!r.lit.name) return;
     UseProgram(r.lit);
     DrawLitPlane();
 }
 
 void DrawEmbossDifference() {
-    Reference& r = Current();
+    Renderer& r = Current();
     if (!r.difference.name) return;
-    if (useMultitexture) {
-        DrawEmbossMultitexture();
-    } else {
-        DrawEmbossMultipass();
-    }
+    DrawEmboss();
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
@@ -227,8 +221,8 @@ void DrawEmbossDifference() {
 
 const char* ActiveRendererName() {
     // What the last frame could draw: the programs are not built from here.
-    const bool perPixel = frameRenderer != RENDERER_EMBOSS && ReferenceRuns();
-    if (perPixel && frameRenderer == RENDERER_REFERENCE) return "per-pixel reference (GLSL)";
+    const bool perPixel = frameRenderer != RENDERER_EMBOSS && PerPixelRuns();
+    if (perPixel && frameRenderer == RENDERER_PER_PIXEL) return "per-pixel reference (GLSL)";
     if (perPixel) return "difference: emboss less the reference";
     return useMultitexture ? "two texture units" : "three passes";
 }
