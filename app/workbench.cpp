@@ -31,10 +31,10 @@ enum : WORD {
 // What the stage choice offers, in its order.
 enum Stage { STAGE_FIRST, STAGE_SECOND, STAGE_RELIEF, STAGE_BASE, STAGE_PRODUCT };
 
-int open = 0;
-int stage = STAGE_PRODUCT;
-int renderer = RENDERER_EMBOSS;
-int dropTarget = PICTURE_HEIGHT_MAP;
+int panelOpen = 0;                     // 1 while the panel is on the main window
+int stageChoice = STAGE_PRODUCT;       // the stage choice's button: a Stage
+int rendererChoice = RENDERER_EMBOSS;  // the renderer choice's button: a FrameRenderer
+int dropTarget = PICTURE_HEIGHT_MAP;   // the picture a drop replaces: an EmbossPicture
 
 // Which rows show and take input, worked out before each frame of the panel.
 int threePasses = 1, twoUnits = 0, embossShown = 1, perPixelRuns = 0, perPixelMissing = 0,
@@ -55,62 +55,108 @@ PANELPLOT plot = {plotTimes, 0, 0.0f, 1.0f, plotCaption};
 KeptPicture keptHeight, keptBase;
 std::string heightPath, basePath;
 
-const PANELROW rows[] = {
-    // kind, id, label, value, minimum, maximum, format, choices, shown, enabled, flags
-    {PR_HEADING, 0, "Parameters", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_FLOAT, IDW_PARAMETER, "Shift scale", &embossParameters.shiftScale, SHIFT_SCALE_MIN,
-     SHIFT_SCALE_MAX, "%.4f", nullptr, nullptr, nullptr, 0},
-    {PR_FLOAT, IDW_PARAMETER, "Light's orbit radius", &embossParameters.lightRadius,
-     LIGHT_RADIUS_MIN, LIGHT_RADIUS_MAX, "%.2f", nullptr, nullptr, nullptr, 0},
-    {PR_FLOAT, IDW_PARAMETER, "Light's height", &embossParameters.lightHeight, LIGHT_HEIGHT_MIN,
-     LIGHT_HEIGHT_MAX, "%.2f", nullptr, nullptr, nullptr, 0},
-    {PR_FLOAT, IDW_PARAMETER, "Light's speed", &embossParameters.lightSpeed, LIGHT_SPEED_MIN,
-     LIGHT_SPEED_MAX, "%.0f \xC2\xB0/s", nullptr, nullptr, nullptr, 0},
-    {PR_CHECK, IDW_PARAMETER, "Pause the light", &embossParameters.lightPaused, 0, 0, nullptr,
-     nullptr, nullptr, nullptr, 0},
-    {PR_INT, IDW_PARAMETER, "Grid cells a side", &embossParameters.gridCells, GRID_CELLS_MIN,
-     GRID_CELLS_MAX, "%d", nullptr, nullptr, nullptr, 0},
-    {PR_BUTTON, IDW_DEFAULTS, "Defaults", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+// The rows of the table below, one builder a kind: each sets the fields its kind uses
+// (platform/panel.h) and leaves the others 0. shown and enabled: null, or the int that leaves
+// the row out (shown) or grays it (enabled) while it is 0. A slider is over a live parameter,
+// so its changes post IDW_PARAMETER.
+constexpr PANELROW Row(UINT kind, WORD id, const char* label, void* value) {
+    return {kind, id, label, value, 0, 0, nullptr, nullptr, nullptr, nullptr, 0};
+}
+constexpr PANELROW Heading(const char* title) { return Row(PR_HEADING, 0, title, nullptr); }
+constexpr PANELROW Slider(const char* label, float* value, FloatRange range, const char* format,
+                          const int* shown = nullptr) {
+    PANELROW row = Row(PR_FLOAT, IDW_PARAMETER, label, value);
+    row.minimum = range.minimum;
+    row.maximum = range.maximum;
+    row.format = format;
+    row.shown = shown;
+    return row;
+}
+constexpr PANELROW Slider(const char* label, int* value, IntRange range, const char* format) {
+    PANELROW row = Row(PR_INT, IDW_PARAMETER, label, value);
+    row.minimum = static_cast<float>(range.minimum);
+    row.maximum = static_cast<float>(range.maximum);
+    row.format = format;
+    return row;
+}
+constexpr PANELROW Check(WORD id, const char* label, int* value, const int* shown = nullptr,
+                         const int* enabled = nullptr) {
+    PANELROW row = Row(PR_CHECK, id, label, value);
+    row.shown = shown;
+    row.enabled = enabled;
+    return row;
+}
+constexpr PANELROW Choice(WORD id, const char* label, int* value, const char* choices,
+                          const int* shown = nullptr, const int* enabled = nullptr) {
+    PANELROW row = Row(PR_CHOICE, id, label, value);
+    row.choices = choices;
+    row.shown = shown;
+    row.enabled = enabled;
+    return row;
+}
+// A choice with its buttons on one line, after the label.
+constexpr PANELROW InlineChoice(WORD id, const char* label, int* value, const char* choices) {
+    PANELROW row = Choice(id, label, value, choices);
+    row.flags = PRF_INLINE;
+    return row;
+}
+constexpr PANELROW Button(WORD id, const char* label) { return Row(PR_BUTTON, id, label, nullptr); }
+constexpr PANELROW Text(const char* label, char* text, const int* shown = nullptr) {
+    PANELROW row = Row(PR_TEXT, 0, label, text);
+    row.shown = shown;
+    return row;
+}
+constexpr PANELROW Plot(PANELPLOT* values) { return Row(PR_PLOT, 0, "", values); }
 
-    {PR_HEADING, 0, "Passes", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_CHECK, IDW_MULTITEXTURE, "Two texture units", &useMultitexture, 0, 0, nullptr, nullptr,
-     &embossShown, &multitextureAvailable, 0},
-    {PR_CHOICE, IDW_STAGE, "", &stage, 0, 0, nullptr,
-     "First pass alone: the height, H/2\0"
-     "Second pass alone: the shifted (1 - H)/2\0"
-     "Both: the relief\0"
-     "Third pass alone: the lit base\0"
-     "The product\0",
-     &threePasses, nullptr, 0},
-    {PR_CHOICE, IDW_STAGE, "", &stage, 0, 0, nullptr,
-     "Unit 0 alone: the height, H/2\0"
-     "Unit 1 alone: the shifted (1 - H)/2\0"
-     "Both units: the relief\0"
-     "Base pass alone: the lit base\0"
-     "The product\0",
-     &twoUnits, nullptr, 0},
+// The choices' labels, each ended by a 0 and the list by an empty one. The stages, in Stage's
+// order, as the three passes and as the two units draw them; the renderers, in
+// FrameRenderer's; the pictures, in EmbossPicture's.
+const char THREE_PASS_STAGES[] =
+    "First pass alone: the height, H/2\0"
+    "Second pass alone: the shifted (1 - H)/2\0"
+    "Both: the relief\0"
+    "Third pass alone: the lit base\0"
+    "The product\0";
+const char TWO_UNIT_STAGES[] =
+    "Unit 0 alone: the height, H/2\0"
+    "Unit 1 alone: the shifted (1 - H)/2\0"
+    "Both units: the relief\0"
+    "Base pass alone: the lit base\0"
+    "The product\0";
+const char RENDERERS[] = "Emboss\0Per-pixel lighting (GLSL)\0Difference: emboss less per-pixel\0";
+const char DROP_TARGETS[] = "height map\0base texture\0";
 
-    {PR_HEADING, 0, "Per-pixel reference", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_CHOICE, IDW_RENDERER, "", &renderer, 0, 0, nullptr,
-     "Emboss\0Per-pixel lighting (GLSL)\0Difference: emboss less per-pixel\0", nullptr,
-     &perPixelRuns, 0},
-    {PR_TEXT, 0, "Per-pixel lighting does not run here: ", perPixelReason, 0, 0, nullptr, nullptr,
-     &perPixelMissing, nullptr, 0},
-    {PR_FLOAT, IDW_PARAMETER, "Amplified", &differenceGain, DIFFERENCE_GAIN_MIN,
-     DIFFERENCE_GAIN_MAX, "%.0f times", nullptr, &differenceChosen, nullptr, 0},
-    {PR_TEXT, 0, "", differenceLegend, 0, 0, nullptr, nullptr, &differenceChosen, nullptr, 0},
+constexpr PANELROW rows[] = {
+    Heading("Parameters"),
+    Slider("Shift scale", &embossParameters.shiftScale, SHIFT_SCALE_RANGE, "%.4f"),
+    Slider("Light's orbit radius", &embossParameters.lightRadius, LIGHT_RADIUS_RANGE, "%.2f"),
+    Slider("Light's height", &embossParameters.lightHeight, LIGHT_HEIGHT_RANGE, "%.2f"),
+    Slider("Light's speed", &embossParameters.lightSpeed, LIGHT_SPEED_RANGE, "%.0f \xC2\xB0/s"),
+    Check(IDW_PARAMETER, "Pause the light", &embossParameters.lightPaused),
+    Slider("Grid cells a side", &embossParameters.gridCells, GRID_CELLS_RANGE, "%d"),
+    Button(IDW_DEFAULTS, "Defaults"),
 
-    {PR_HEADING, 0, "Frame times", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_TEXT, 0, "Renderer: ", rendererText, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_PLOT, 0, "", &plot, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    Heading("Passes"),
+    Check(IDW_MULTITEXTURE, "Two texture units", &useMultitexture, &embossShown,
+          &multitextureAvailable),
+    Choice(IDW_STAGE, "", &stageChoice, THREE_PASS_STAGES, &threePasses),
+    Choice(IDW_STAGE, "", &stageChoice, TWO_UNIT_STAGES, &twoUnits),
 
-    {PR_HEADING, 0, "Pictures", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_CHOICE, 0, "A BMP dropped on the window becomes the", &dropTarget, 0, 0, nullptr,
-     "height map\0base texture\0", nullptr, nullptr, PRF_INLINE},
-    {PR_TEXT, 0, "", pictureStatus, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
-    {PR_BUTTON, IDW_RESTORE, "Restore pictures", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr,
-     0},
-    {PR_TEXT, 0, "", savedStatus, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
+    Heading("Per-pixel reference"),
+    Choice(IDW_RENDERER, "", &rendererChoice, RENDERERS, nullptr, &perPixelRuns),
+    Text("Per-pixel lighting does not run here: ", perPixelReason, &perPixelMissing),
+    Slider("Amplified", &differenceGain, DIFFERENCE_GAIN_RANGE, "%.0f times", &differenceChosen),
+    Text("", differenceLegend, &differenceChosen),
+
+    Heading("Frame times"),
+    Text("Renderer: ", rendererText),
+    Plot(&plot),
+
+    Heading("Pictures"),
+    InlineChoice(0, "A BMP dropped on the window becomes the", &dropTarget, DROP_TARGETS),
+    Text("", pictureStatus),
+    Button(IDW_RESTORE, "Restore pictures"),
+    Text("", savedStatus),
 };
 
 const PANEL panel = {"Workbench", 270, rows, static_cast<int>(sizeof rows / sizeof rows[0])};
@@ -198,22 +244,22 @@ void RestorePictures() {
 // say at once whether it runs.
 void Attach(HWND window) {
     if (!window) return;
-    SetWindowPanel(window, open ? &panel : nullptr);
-    DragAcceptFiles(window, open ? TRUE : FALSE);
-    if (open) PerPixelAvailable();
+    SetWindowPanel(window, panelOpen ? &panel : nullptr);
+    DragAcceptFiles(window, panelOpen ? TRUE : FALSE);
+    if (panelOpen) PerPixelAvailable();
 }
 
 }  // namespace
 
 void ToggleWorkbench() {
-    open = !open;
+    panelOpen = !panelOpen;
     Attach(hMainWnd);
 }
 
-int WorkbenchOpen() { return open; }
+int WorkbenchOpen() { return panelOpen; }
 
 void RestoreWorkbench(HWND window) {
-    if (open) Attach(window);
+    if (panelOpen) Attach(window);
     // The new context has the start-up pictures; the user's go back in, from memory: their
     // files may have changed or gone since they were dropped.
     for (KeptPicture* kept : {&keptHeight, &keptBase}) {
@@ -229,16 +275,16 @@ bool WorkbenchCommand(WORD id, WORD) {
     case IDW_PARAMETER: return true;  // written by the panel, read by the next frame
     case IDW_DEFAULTS: ResetEmbossParameters(); return true;
     case IDW_MULTITEXTURE: return true;
-    case IDW_STAGE: ShowStage(stage); return true;
-    case IDW_RENDERER: frameRenderer = static_cast<FrameRenderer>(renderer); return true;
+    case IDW_STAGE: ShowStage(stageChoice); return true;
+    case IDW_RENDERER: frameRenderer = static_cast<FrameRenderer>(rendererChoice); return true;
     case IDW_RESTORE: RestorePictures(); return true;
     default: return false;
     }
 }
 
 void UpdateWorkbench() {
-    stage = StageOf();
-    renderer = frameRenderer;
+    stageChoice = StageOf();
+    rendererChoice = frameRenderer;
     perPixelRuns = PerPixelRuns();
     perPixelMissing = !perPixelRuns && *PerPixelUnavailableReason();
     differenceChosen = perPixelRuns && frameRenderer == RENDERER_DIFFERENCE;

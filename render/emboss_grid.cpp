@@ -32,9 +32,8 @@ Vector3 ShiftTowardLight(const Vector3& vertex, const Vector3& light, float scal
 
 int GridCells() {
     const int cells = embossParameters.gridCells;
-    return cells < GRID_CELLS_MIN   ? GRID_CELLS_MIN
-           : cells > GRID_CELLS_MAX ? GRID_CELLS_MAX
-                                    : cells;
+    const IntRange& range = GRID_CELLS_RANGE;
+    return cells < range.minimum ? range.minimum : cells > range.maximum ? range.maximum : cells;
 }
 
 void DrawGrid(GridEmit emit) {

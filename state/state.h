@@ -37,18 +37,22 @@ struct EmbossParameters {
 // in 6 seconds); 10 x 10 cells.
 constexpr EmbossParameters EMBOSS_DEFAULTS = {0.004f, 4.0f, 2.0f, 60.0f, 0, 10};
 
-// The ranges the panel offers. The height stays above 0, so the light never lies in the
-// plane and the direction from a vertex toward it is never zero.
-constexpr float SHIFT_SCALE_MIN = 0.0f;
-constexpr float SHIFT_SCALE_MAX = 0.02f;
-constexpr float LIGHT_RADIUS_MIN = 0.0f;
-constexpr float LIGHT_RADIUS_MAX = 8.0f;
-constexpr float LIGHT_HEIGHT_MIN = 0.25f;
-constexpr float LIGHT_HEIGHT_MAX = 8.0f;
-constexpr float LIGHT_SPEED_MIN = -180.0f;
-constexpr float LIGHT_SPEED_MAX = 180.0f;
-constexpr int GRID_CELLS_MIN = 1;
-constexpr int GRID_CELLS_MAX = 64;
+// A parameter's range, from minimum to maximum, both included.
+struct FloatRange {
+    float minimum, maximum;
+};
+struct IntRange {
+    int minimum, maximum;
+};
+
+// The ranges the panel offers; the grid is drawn within its range whatever the variable holds.
+// The height stays above 0, so the light never lies in the plane and the direction from a
+// vertex toward it is never zero.
+constexpr FloatRange SHIFT_SCALE_RANGE = {0.0f, 0.02f};
+constexpr FloatRange LIGHT_RADIUS_RANGE = {0.0f, 8.0f};
+constexpr FloatRange LIGHT_HEIGHT_RANGE = {0.25f, 8.0f};
+constexpr FloatRange LIGHT_SPEED_RANGE = {-180.0f, 180.0f};
+constexpr IntRange GRID_CELLS_RANGE = {1, 64};
 
 // The stage of the effect the renderers show. By default the Bump menu's mode decides (the
 // relief, the lit base or their product); the two other views take the relief apart.
@@ -70,8 +74,7 @@ enum FrameRenderer : int {
 
 // The difference view's amplification: emboss less per-pixel lighting, times this.
 constexpr float DIFFERENCE_GAIN_DEFAULT = 8.0f;
-constexpr float DIFFERENCE_GAIN_MIN = 1.0f;
-constexpr float DIFFERENCE_GAIN_MAX = 32.0f;
+constexpr FloatRange DIFFERENCE_GAIN_RANGE = {1.0f, 32.0f};
 
 // The log and the viewpoint, constructed in this order before WinMain.
 extern LogFile appLog;       // on "Bump.wri"
