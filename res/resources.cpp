@@ -55,29 +55,34 @@ const AcceleratorResource accelerators[] = {
     {IDC_BUMP, mainAccelerators, Count(mainAccelerators)},
 };
 
+// The About box's controls by kind, each a visible child: static texts are left-aligned, the
+// button is the default one and the only tab stop.
 constexpr DWORD DIALOG_CONTROL_STYLE = WS_CHILD | WS_VISIBLE;
+constexpr DWORD DIALOG_TEXT_STYLE = DIALOG_CONTROL_STYLE | SS_LEFT;
+constexpr DWORD DIALOG_ICON_STYLE = DIALOG_CONTROL_STYLE | SS_ICON | SS_SUNKEN | SS_REALSIZEIMAGE;
+constexpr DWORD DIALOG_BUTTON_STYLE = DIALOG_CONTROL_STYLE | BS_DEFPUSHBUTTON | WS_TABSTOP;
 
-// In template order; static texts are left-aligned, the button is the only tab stop.
+const char ABOUT_NOTE[] =
+    "Note: Multitexturing will only be available if the driver also supports "
+    "EXT_texture_env_combine";
+
+// In template order: class, text, id, style, extended style, x, y, width, height (dialog
+// units), icon.
 const DialogControlTemplate aboutControls[] = {
-    {"STATIC", "", IDC_ABOUT_ICON, DIALOG_CONTROL_STYLE | SS_ICON | SS_SUNKEN | SS_REALSIZEIMAGE, 0,
-     5, 10, 20, 20, IDI_BUMP},
-    {"STATIC", "Relievo", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT | SS_NOPREFIX, 0, 35, 5, 86,
-     18, 0},
-    {"STATIC", "By the Relievo developers", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0, 35, 25,
-     86, 8, 0},
-    {"BUTTON", "OK", IDOK, DIALOG_CONTROL_STYLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 125, 5, 30, 20,
-     0},
-    {"STATIC",
-     "Note: Multitexturing will only be available if the driver also supports "
-     "EXT_texture_env_combine",
-     IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, WS_EX_STATICEDGE, 10, 50, 140, 30, 0},
-    {"STATIC", "Help: see the README", IDC_STATIC, DIALOG_CONTROL_STYLE | SS_LEFT, 0, 35, 35, 86,
-     10, 0},
+    {"STATIC", "", IDC_ABOUT_ICON, DIALOG_ICON_STYLE, 0, 5, 10, 20, 20, IDI_BUMP},
+    {"STATIC", "Relievo", IDC_STATIC, DIALOG_TEXT_STYLE | SS_NOPREFIX, 0, 35, 5, 86, 18, 0},
+    {"STATIC", "By the Relievo developers", IDC_STATIC, DIALOG_TEXT_STYLE, 0, 35, 25, 86, 8, 0},
+    {"BUTTON", "OK", IDOK, DIALOG_BUTTON_STYLE, 0, 125, 5, 30, 20, 0},
+    {"STATIC", ABOUT_NOTE, IDC_STATIC, DIALOG_TEXT_STYLE, WS_EX_STATICEDGE, 10, 50, 140, 30, 0},
+    {"STATIC", "Help: see the README", IDC_STATIC, DIALOG_TEXT_STYLE, 0, 35, 35, 86, 10, 0},
 };
 
+constexpr DWORD ABOUT_BOX_STYLE = DS_MODALFRAME | WS_CAPTION | WS_SYSMENU;
+
+// id, style, x, y, width, height, caption, font and point size, controls.
 const DialogTemplate dialogs[] = {
-    {IDD_ABOUTBOX, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 163, 85, "About", "Arial", 10,
-     aboutControls, Count(aboutControls)},
+    {IDD_ABOUTBOX, ABOUT_BOX_STYLE, 22, 17, 163, 85, "About", "Arial", 10, aboutControls,
+     Count(aboutControls)},
 };
 
 const IconResource icons[] = {
@@ -87,7 +92,13 @@ const IconResource icons[] = {
 
 }  // namespace
 
+// Each table, then its length.
+// clang-format off
 const ResourceModule programResources = {
-    strings, Count(strings), menus, Count(menus), accelerators, Count(accelerators),
-    dialogs, Count(dialogs), icons, Count(icons),
+    strings, Count(strings),
+    menus, Count(menus),
+    accelerators, Count(accelerators),
+    dialogs, Count(dialogs),
+    icons, Count(icons),
 };
+// clang-format on
