@@ -1,7 +1,7 @@
 // framebench.cpp -- frames per second of the real frame as a user sees it: the program's
 // main window, shown on the run's X server, against the bare program (tools/bareprogram)
 // drawing the same frames; both renderers in each bump mode, the overview, the workbench's
-// per-pixel reference and difference view, clear-and-swap alone as the floor, the overlay's
+// per-pixel renderer and difference view, clear-and-swap alone as the floor, the overlay's
 // cost, the workbench's (open, and closed again), and the resident size over 10 000 frames.
 //
 //   relievo_framebench [--hidden] [seconds per run] [frames]
@@ -98,7 +98,7 @@ private:
 };
 
 // What the frame draws with: clear and swap alone, one of the two emboss renderers, or the
-// workbench's per-pixel reference or its difference view (emboss on two units less it).
+// workbench's per-pixel renderer or its difference view (emboss on two units less it).
 enum Draw { CLEAR_AND_SWAP, THREE_PASSES, TWO_UNITS, PER_PIXEL, DIFFERENCE };
 
 // A frame of the program: what it draws and how.

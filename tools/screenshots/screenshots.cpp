@@ -3,7 +3,7 @@
 // frame, read back and written as PNG files: the effect pass by pass (the
 // first pass alone, the first two, the lit base, their product), the
 // overview, All beside Only Base Texture, and the workbench's per-pixel
-// reference beside its difference from emboss, and its panel.
+// lighting beside its difference from emboss, and its panel.
 //
 //   relievo_screenshots <output folder>
 //
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const Picture all = frame_capture::Draw(StartView(All));
     const Picture overview = frame_capture::Draw({All, 1, View::OVERVIEW_CENTRE, LIGHT_DEGREES});
     const char* renderer = useMultitexture ? "two texture units" : "three passes";
-    // The workbench's per-pixel reference and the difference, then its panel over the frame
+    // The workbench's per-pixel lighting and the difference, then its panel over the frame
     // (drawn by the overlay into the frame before the swap) in the difference view.
     frameRenderer = RENDERER_PER_PIXEL;
     const Picture reference = frame_capture::Draw(StartView(All));
