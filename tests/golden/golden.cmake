@@ -6,12 +6,12 @@ relievo_test(golden_test LEVEL golden
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/golden_test.cpp ${CMAKE_SOURCE_DIR}/tools/common/frame_capture.cpp
   LIBS relievo_app relievo_platform_testing ZLIB::ZLIB)
 # The second run of the same tests, with the level's time-out and, under the
-# sanitizers, relievo_test()'s suppressions of what D-Bus keeps.
+# sanitizers, relievo_test()'s LeakSanitizer options.
 math(EXPR golden_timeout "${RELIEVO_TIMEOUT_golden} * ${RELIEVO_TIMEOUT_FACTOR}")
 set(golden_sanitizer "")
 if(RELIEVO_SANITIZE)
   set(golden_sanitizer ENVIRONMENT_MODIFICATION
-    "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/sanitizer.supp")
+    "LSAN_OPTIONS=set:${RELIEVO_LSAN_OPTIONS}")
 endif()
 gtest_discover_tests(golden_test
   TEST_PREFIX "OneThread."
