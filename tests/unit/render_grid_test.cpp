@@ -132,7 +132,7 @@ TEST(EmbossGrid, DrawnCellsFollowTheParameterWithinItsRange) {
         embossParameters.gridCells = c[0];
         EXPECT_EQ(GridCells(), c[1]) << c[0];
     }
-    ResetEmbossParameters();
+    ResetEmbossParameters();  // the panel's Defaults: the demo's grid again
     EXPECT_EQ(GridCells(), 10);
 }
 
