@@ -1,11 +1,12 @@
 // main_window.cpp -- the main window's procedure (creation, size, activation, the
 // close handshake, painting, keys, menu commands and marks, the mouse-look drag) and
 // the About box's procedure.
+#include "app/main_window.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "app/app.h"
-#include "app/main_window.h"
 #include "app/workbench.h"
 #include "gl/pixel_format.h"
 #include "math/angles.h"

@@ -17,13 +17,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <GL/gl.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <GL/gl.h>
 
 #include "image/bitmap_image.h"
 #include "tools/common/offscreen_gl.h"

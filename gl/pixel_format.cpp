@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include <GL/gl.h>
+
 #include "gl/palette.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
 
 namespace {
 

@@ -14,8 +14,6 @@
 // and the resampled picture.
 #include "image/bitmap_image.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -31,6 +29,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 #include "image/image_local.h"
 

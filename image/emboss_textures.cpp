@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include <GL/gl.h>
+
 #include "image/bitmap_image.h"
 #include "image/image_local.h"
 #include "log/log_file.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
 
 void UploadHeightTexturesInPlace(int width, int height, unsigned char* rgb) {
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;

@@ -3,7 +3,6 @@
 #include "image/png_file.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <png.h>
 
 namespace {
 

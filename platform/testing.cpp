@@ -4,10 +4,10 @@
 // layer's records or build SDL events that take the display's road.
 #include "platform/testing.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/platform_local.h"
 #include "platform/ui/ui_local.h"

@@ -2,9 +2,9 @@
 // steps that both emboss renderers share.
 #include "render/emboss_grid.h"
 
-#include "state/state.h"
-
 #include <GL/gl.h>
+
+#include "state/state.h"
 
 GridVertex GridVertexAt(int cells, int row, int v) {
     const int column = v / 2;

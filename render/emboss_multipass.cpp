@@ -4,13 +4,13 @@
 //
 // Every state change is made in every bump mode and pass view; only the drawing
 // is skipped, so the state on return is the same whatever the mode.
+#include <GL/gl.h>
+
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 #include "render/parameters.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
 
 static void EmitShiftedVertex(const GridVertex& vertex) {
     const Vector3 d = ShiftTowardLight(vertex.position, lightPosition);

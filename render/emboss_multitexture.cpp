@@ -6,15 +6,15 @@
 // Both units' environments are set every frame, so nothing depends on what
 // the texture upload, the other renderer or an earlier pass view left; unit 1
 // is off again before the base pass, and unit 0 is the active unit on return.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 #include "render/parameters.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 static void EmitTwoUnitVertex(const GridVertex& vertex) {
     using arb::glMultiTexCoord2fARB;

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include <GL/gl.h>
+
 #include "math/angles.h"
 #include "render/emboss.h"
 #include "render/frame_times.h"
 #include "render/per_pixel.h"
 #include "render/picture.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include <string>
 
+#include <GL/gl.h>
+
 #include "gl/shaders.h"
 #include "image/emboss_textures.h"
 #include "render/emboss.h"
 #include "render/emboss_grid.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "image/png_file.h"
 #include "state/state.h"
-
-#include <GL/gl.h>
 
 namespace {
 

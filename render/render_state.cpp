@@ -3,9 +3,10 @@
 // the depth function during their passes and put them back.
 
 #include "render/render_state.h"
-#include "state/state.h"
 
 #include <GL/gl.h>
+
+#include "state/state.h"
 
 void InitLights() {
     static const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};

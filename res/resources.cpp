@@ -1,6 +1,7 @@
 // resources.cpp -- the program's resource tables: strings, the main menu, the
 // accelerators, the About box and the icons, looked up by number by the layer.
 #include "platform/resources.h"
+
 #include "res/icons.h"
 #include "res/resource.h"
 

@@ -16,9 +16,9 @@
 //  [x] close requests with no window to take them now (RequestClose) are kept and posted as
 //      WM_CLOSE to the main window once there is one
 //  [ ] GetMessage, timers, hooks, sent messages from other threads
-#include "platform/platform_local.h"
-
 #include <deque>
+
+#include "platform/platform_local.h"
 
 namespace platform {
 

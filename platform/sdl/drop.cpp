@@ -8,13 +8,13 @@
 //      paths of and makes a relative one into the byte before it; elsewhere SDL's paths
 //  [x] one drop a complete drop (SDL_DROPCOMPLETE), with every entry in it
 //  [ ] no drop position; text dropped (not files) is ignored
-#include <SDL.h>
-
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/platform_local.h"
 

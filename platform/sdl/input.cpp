@@ -28,10 +28,10 @@
 //  [ ] scan codes and the extended-key bit of lParam are 0; MSG.pt is 0, 0
 //  [ ] keys whose layout keycode is outside ASCII and not in the table have no
 //      virtual key and send nothing; the mouse wheel sends nothing
-#include <SDL.h>
-
 #include <algorithm>
 #include <iterator>
+
+#include <SDL.h>
 
 #include "platform/platform_local.h"
 

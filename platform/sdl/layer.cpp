@@ -13,13 +13,13 @@
 //      installs no handlers of its own
 //  [x] SDL's system events on, so that the layer reads the X event behind each SDL event; an
 //      X event sent to a window that went is not fatal (x11/state.cpp)
-#include <SDL.h>
-
 #include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include <SDL.h>
 
 #include "platform/platform_local.h"
 

@@ -5,9 +5,9 @@
 //  [x] a test hook (SetMessageBoxHook) takes the box's place
 //  [x] where no box can be shown (no display) the text goes to standard error
 //  [ ] buttons other than OK
-#include <SDL.h>
-
 #include <cstdio>
+
+#include <SDL.h>
 
 #include "platform/platform_local.h"
 

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform_local.h"
-
 #include <SDL.h>
+
+#include "platform/platform_local.h"
 
 const std::vector<platform::PixelFormat>* platform::pixelFormatList = nullptr;
 bool platform::setPixelFormatFails = false;

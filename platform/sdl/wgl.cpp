@@ -11,9 +11,9 @@
 //  [x] wglGetProcAddress: SDL_GL_GetProcAddress; null without a current context.
 //  [x] SwapBuffers: the overlay, then the swap, with a context of the window current.
 //  [~] shared display lists (wglShareLists), layer planes, other threads: none.
-#include <SDL.h>
-
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/platform_local.h"
 

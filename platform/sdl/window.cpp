@@ -11,11 +11,11 @@
 //  [x] a window destroyed while a GL context is current on it: its SDL window waits, hidden,
 //      until the context is let go (SDL would release the context with it)
 //  [x] the colormap SDL made for the window's visual, freed after the window (SDL leaves it)
-#include <SDL.h>
-#include <SDL_syswm.h>
-
 #include <cstdio>
 #include <map>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/platform_local.h"
 

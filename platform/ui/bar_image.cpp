@@ -21,13 +21,12 @@
 // 1.9 million instructions a frame on its raster threads and 0.18 million on the main
 // thread (callgrind, the program's 600-pixel bar). The copy is a one-to-one textured
 // rectangle, which llvmpipe fills on a fast path: 0.04 and 0.07 million.
-#include <GL/gl.h>
-#include <imgui.h>
-
-#include <backends/imgui_impl_opengl2.h>
-
 #include <map>
 #include <vector>
+
+#include <GL/gl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <imgui.h>
 
 #include "platform/ui/ui_local.h"
 

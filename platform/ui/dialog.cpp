@@ -19,14 +19,14 @@
 //  [~] one modal dialog per owner; no child-window handles for the controls, so
 //      GetDlgItem-style access is not offered; InvalidateRect on the dialog's handle is
 //      not seen (the dialog redraws whenever it changes)
-#include <GL/gl.h>
-#include <SDL.h>
-#include <imgui.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <imgui.h>
 
 #include "platform/ui/ui_local.h"
 

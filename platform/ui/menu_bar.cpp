@@ -21,13 +21,13 @@
 //      goes where its press went; losing the focus closes it
 //  [~] no scrolling of popups taller than the window, no menus at the right edge
 //      flipping left
-#include <SDL.h>
-#include <imgui.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+
+#include <SDL.h>
+#include <imgui.h>
 
 #include "platform/ui/ui_local.h"
 

@@ -14,19 +14,18 @@
 //  [x] the GL state is saved and restored around every overlay frame (GlStateGuard)
 //  [x] a bar that ImGui would draw exactly as last time is put back from a copy of its
 //      pixels (bar_image.cpp)
-#include <GL/gl.h>
-#include <SDL.h>
-#include <imgui.h>
-#include <stb_truetype.h>
-
-#include <backends/imgui_impl_opengl2.h>
-#include <backends/imgui_impl_sdl.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_truetype.h>
 
 #include "platform/ui/ui_local.h"
 

@@ -13,12 +13,12 @@
 //      the panel; the keyboard always goes to the window
 //  [~] the right button held over the panel still counts as held for GetAsyncKeyState, as
 //      over the menu bar
-#include <SDL.h>
-#include <imgui.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+#include <SDL.h>
+#include <imgui.h>
 
 #include "platform/ui/ui_local.h"
 

@@ -18,10 +18,9 @@
 #include "platform/platform_local.h"
 
 // X11 last: its macros (Expose, None, Success, ...) would clash with the layer's own names.
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <GL/glx.h>
 
 namespace platform {
 

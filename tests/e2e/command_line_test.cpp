@@ -1,7 +1,6 @@
 // command_line_test.cpp -- the real binary answers --help and --version and
 // refuses any other argument, all without a display and without writing a file.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 

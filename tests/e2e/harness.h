@@ -18,7 +18,6 @@
 //     EXPECT_TRUE(e2e::LinesInOrder(relievo.ReadLog(), {"WM_CLOSE", "WM_DESTROY"}));
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -28,6 +27,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 typedef struct _XDisplay Display;
 

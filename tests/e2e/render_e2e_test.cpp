@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>

@@ -1,10 +1,10 @@
 // display_test.cpp -- the layer's display modes on the real X server: SDL's list by index, the
 // change validated against it, the full-screen popup in the chosen mode (no menu bar, the
 // whole screen, a real full-screen window) and the restore.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/testing.h"
 #include "platform/win32.h"

@@ -12,17 +12,16 @@
 //   TEST_F(EmbossTest, ...) { ...draw...; EXPECT_EQ(ReadPixel(10, 10), (gl_test::Rgba{...})); }
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <ostream>
 #include <vector>
 
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
 #include "gl/pixel_format.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
-
-#include <GL/gl.h>
 
 namespace gl_test {
 

@@ -7,14 +7,13 @@
 //   ...draw...; EXPECT_TRUE(gl_test::SameState(r.state, ReadAgain()));
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 namespace gl_test {
 

@@ -10,6 +10,9 @@
 #include <map>
 #include <string>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "app/app.h"
 #include "platform/panel.h"
 #include "res/resource.h"
@@ -17,8 +20,6 @@
 #include "tests/e2e/layout.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/gl_state.h"
-
-#include <GL/glext.h>
 
 namespace {
 

@@ -2,11 +2,11 @@
 // program writes and compare frames with the committed reference pictures.
 #pragma once
 
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 namespace png_test {
 

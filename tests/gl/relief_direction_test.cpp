@@ -5,13 +5,13 @@
 // light's way, like the flat ground, mid-grey; in both renderers. A relief
 // turned inside out (the shift away from the light, the two height textures
 // exchanged) or with its axes exchanged fails here.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "image/emboss_textures.h"
 #include "state/state.h"

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
 #include "app/app.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
@@ -18,10 +22,6 @@
 #include "render/render_state.h"
 #include "state/state.h"
 #include "state/testing.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <GL/glu.h>
 
 namespace render_gl {
 

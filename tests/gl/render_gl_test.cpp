@@ -2,12 +2,15 @@
 // renderers read back from a real Mesa context: the relief, the base pass,
 // the multiply, the agreement of the two renderers, the light marker and the
 // state they leave.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
@@ -17,10 +20,6 @@
 #include "state/state.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/render_gl_support.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <GL/glu.h>
 
 using namespace render_gl;
 

@@ -1,10 +1,11 @@
 // render_no_glsl_test.cpp -- the per-pixel renderer on a driver that offers no GLSL: Mesa made
 // to report OpenGL 1.4 (MESA_GL_VERSION_OVERRIDE, set before the first context). It says
 // why it does not run, and a frame that asks for it draws with emboss.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include "platform/testing.h"
 #include "render/frame.h"
@@ -12,8 +13,6 @@
 #include "render/per_pixel.h"
 #include "state/state.h"
 #include "tests/gl/render_gl_support.h"
-
-#include <GL/gl.h>
 
 using namespace render_gl;
 

@@ -3,12 +3,14 @@
 // changes the vertices every pass sends (and the relief's coarse-grid artefacts), the orbit's
 // radius and height move the light and its marker, and a paused light keeps its angle while
 // frames go on.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
 
 #include "platform/testing.h"
 #include "render/emboss.h"
@@ -18,9 +20,6 @@
 #include "state/state.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/gl/render_gl_support.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 using namespace render_gl;
 

@@ -2,20 +2,19 @@
 // first pass alone is the half-height texture as it lies on the plane, the second alone the
 // shifted inverse, the two added are the relief; the two-unit renderer's units alone are the
 // three-pass renderer's passes alone; the base pass is not drawn in either view, the marker is.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
 #include "image/emboss_textures.h"
 #include "render/parameters.h"
 #include "state/state.h"
 #include "tests/gl/render_gl_support.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 using namespace render_gl;
 

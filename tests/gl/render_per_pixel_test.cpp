@@ -3,14 +3,16 @@
 // the height map is flat, on slopes both brighten toward the light and darken away from it,
 // and the difference view is black where they agree and coloured where they do not; its
 // picture of the test's own height map and base matches the committed one.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include "gl/shaders.h"
 #include "image/bitmap_image.h"
@@ -24,9 +26,6 @@
 #include "state/state.h"
 #include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 using namespace render_gl;
 

@@ -2,13 +2,15 @@
 // area before the swap, as a PNG of the viewport's size holding the frame's pixels, named
 // after the local time, another name for a second picture in the same second, nothing
 // overwritten, and a named failure when the folder refuses the file.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include "platform/testing.h"
 #include "render/frame.h"
@@ -17,8 +19,6 @@
 #include "state/state.h"
 #include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
-
-#include <GL/gl.h>
 
 using namespace render_gl;
 

@@ -8,7 +8,6 @@
 // driver refuse a context, its making current or a palette, the display refuse a mode), the
 // palette's set-up and release, the reports on given versions, and the texture load's
 // timing on a scripted clock.
-#include <GL/gl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
 
 #include "app/app.h"
 #include "app/workbench.h"

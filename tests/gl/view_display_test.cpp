@@ -1,14 +1,13 @@
 // view_display_test.cpp -- the view frame's display on a real Mesa context:
 // the matrix it leaves, the state the overview restores, and what the camera
 // model and the target marker put in the framebuffer.
-#include "tests/gl/gl_fixture.h"
-
-#include <GL/glu.h>
-
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include <GL/glu.h>
+
+#include "tests/gl/gl_fixture.h"
 #include "view/view_frame.h"
 
 namespace {

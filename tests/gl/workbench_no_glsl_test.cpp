@@ -1,11 +1,11 @@
 // workbench_no_glsl_test.cpp -- the workbench on a driver that offers no GLSL (Mesa made to
 // report OpenGL 1.4 before its first context): the panel says why per-pixel lighting does not
 // run, and its renderer choice is gray.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/workbench.h"

@@ -3,17 +3,18 @@
 // the height map (or the base texture, as chosen), "Restore pictures" brings the demo's back,
 // and the user's picture is loaded again into the new context of a display-mode switch, where
 // the panel stays open; closed, the window takes no drops.
-#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/workbench.h"
@@ -25,8 +26,6 @@
 #include "state/testing.h"
 #include "tests/gl/gl_fixture.h"
 #include "tools/common/bmp_writer.h"
-
-#include <GL/gl.h>
 
 namespace {
 

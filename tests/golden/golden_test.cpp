@@ -12,8 +12,6 @@
 // With RELIEVO_WRITE_GOLDENS=1 (`make goldens`) the three-pass cases write
 // their pictures as the new references instead of comparing; each two-unit
 // case, which runs after its three-pass case, is still compared with them.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tools/common/frame_capture.h"
 

@@ -1,9 +1,9 @@
 // gl_format_test.cpp -- choosing among pixel formats on a given list, and the logical palette's
 // entries for a format's channel layout.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "gl/palette.h"
 #include "gl/pixel_format.h"

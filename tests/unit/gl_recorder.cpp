@@ -2,11 +2,11 @@
 // defined here under the driver's own name.
 #include "tests/unit/gl_recorder.h"
 
+#include <cstdio>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
-
-#include <cstdio>
 
 #include "gl/extensions.h"
 

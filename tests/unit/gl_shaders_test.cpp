@@ -1,8 +1,8 @@
 // gl_shaders_test.cpp -- why a driver cannot run the per-pixel reference, from the version it
 // reports.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "gl/shaders.h"
 

@@ -3,12 +3,12 @@
 // at 24 bits, the height map at 8 bits through a grey palette. The carving
 // lives in the height map: it rises and falls steeply in every direction,
 // while the colours hardly follow it.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 #include "tests/unit/image_test_util.h"

@@ -2,8 +2,6 @@
 // over what the fuzzer learned (every input it once failed on among them),
 // built with AddressSanitizer and UndefinedBehaviorSanitizer: a short run of
 // the fuzzer's checks in the suite.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 #include "tests/unit/image_test_util.h"

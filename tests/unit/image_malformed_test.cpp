@@ -2,8 +2,6 @@
 // cleanly: 0, the object empty, and no allocation beyond a small multiple of
 // what the file really holds. The largest request made while a file is read is
 // taken from image_allocations.h.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 #include "tests/unit/image_allocations.h"

@@ -2,7 +2,6 @@
 // with nothing left beside it, and a name already taken (a file, a dangling link) refused and
 // kept as it was, with no file left under the name the picture was written under. (F12's
 // names and its failures in a folder that takes no file: tests/gl/render_picture_test.cpp.)
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "image/png_file.h"
 #include "tests/gl/png_reader.h"

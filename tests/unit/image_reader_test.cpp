@@ -1,10 +1,10 @@
 // image_reader_test.cpp -- BitmapImage's reading and conversion on small
 // files made here, the stride and palette rules, and the power-of-two and
 // emboss value rules.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 #include "image/emboss_textures.h"

@@ -1,16 +1,15 @@
 // image_resample_test.cpp -- the reader's own resampling (image_local.h), which
 // large pictures take in place of GLU's scaler, against the scaler itself on a
 // headless Mesa context: the same bytes for every size and every depth.
-#include <gtest/gtest.h>
-
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 #include "image/image_local.h"

@@ -6,15 +6,15 @@
 //
 // Most files here are sparse: their headers, then a hole up to the length the
 // headers claim, which reads as zeros and takes no disk.
-#include <gtest/gtest.h>
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 #include "tests/unit/image_allocations.h"

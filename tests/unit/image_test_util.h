@@ -2,11 +2,11 @@
 // and reading a whole file.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
 

@@ -6,7 +6,6 @@
 // own structure (a library,
 // the program or a folder that goes missing fails the configure step instead
 // of silently dropping what depends on it).
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,7 +2,6 @@
 // capture of standard error (the debugger output), for the log's tests.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "log/log_file.h"
 #include "platform/testing.h"

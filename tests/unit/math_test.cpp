@@ -1,9 +1,9 @@
 // math_test.cpp -- Vector3, Matrix4, DegToRad and WrapAngle on given values.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "math/angles.h"
 #include "math/matrix4.h"

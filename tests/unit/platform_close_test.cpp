@@ -3,9 +3,9 @@
 // window that a display switch destroys before it is dispatched. Each is kept and reaches the
 // next main window as its WM_CLOSE; the destroyed window's other messages go with it
 // (headless: SDL events pushed onto SDL's own queue).
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/testing.h"
 #include "platform/win32.h"

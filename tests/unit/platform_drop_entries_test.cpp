@@ -1,11 +1,12 @@
 // platform_drop_entries_test.cpp -- the entries of a drop as the layer reads them: the lines of
 // a text/uri-list, the path a file URI names on this machine, and the reason an entry names
 // none (empty, relative, of another scheme or machine); SDL's own paths checked alike.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform_local.h"
 

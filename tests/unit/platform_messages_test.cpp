@@ -2,11 +2,11 @@
 // accelerators, mouse and window messages, driven by SDL events pushed onto
 // SDL's own queue (headless: no display, no on-screen window). The window and queue calls
 // that need no event are the model's own (platform_model_test.cpp).
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/panel.h"
 #include "platform/testing.h"

@@ -1,9 +1,9 @@
 // platform_model_test.cpp -- the layer's Win32 model on its own (relievo_platform_model, no
 // SDL: no backend, windows as records): window classes and records, the queue's posted
 // messages, the menu model over menu 109 and the resource look-ups.
-#include <gtest/gtest.h>
-
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform_local.h"
 #include "platform/win32.h"

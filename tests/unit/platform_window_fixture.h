@@ -3,9 +3,9 @@
 // Start has Begin() (false: the layer did not start), End() and Instance().
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/win32.h"
 #include "res/resource.h"

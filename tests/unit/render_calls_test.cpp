@@ -6,13 +6,12 @@
 // pass with the normal (0, 0, 1) given before the two vertices of each column. The expected
 // values come from the plane's geometry, not from the renderers' helpers; the pictures these
 // calls make are checked on a real context in tests/gl/render_gl_test.cpp.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include "image/emboss_textures.h"

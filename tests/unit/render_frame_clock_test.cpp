@@ -1,9 +1,9 @@
 // render_frame_clock_test.cpp -- the frame clock, the rate text and the light
 // orbit on a scripted millisecond clock.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "platform/testing.h"
 #include "render/frame.h"

@@ -1,12 +1,12 @@
 // render_frame_times_test.cpp -- the record of the last frames' times: the window of the last
 // few seconds, the ring's wrap, the median and 99th percentile by the nearest rank, and the
 // performance counter feeding it.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "render/frame_times.h"
 

@@ -1,9 +1,9 @@
 // render_grid_test.cpp -- the emboss grid at every size and the per-vertex shift
 // toward the light at the live scale, as pure values.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "render/emboss_grid.h"
 #include "render/parameters.h"

@@ -2,12 +2,12 @@
 // one entry, the menu template is well formed, its marks and commands agree
 // with the program's modes and accelerators, the About box has its one tab
 // stop inside its frame, and the icons are 16-colour pictures.
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/resources.h"
 #include "res/resource.h"

@@ -1,11 +1,11 @@
 // state_test.cpp -- the program-wide variables at start, and the tests' reset
 // that puts them back there. Each test runs in a process of its own, so the
 // first look at the state sees what static initialisation left.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "state/state.h"
 #include "state/testing.h"

@@ -2,9 +2,9 @@
 // a display: the drag into the mouse-look angles, the menu marks after each command,
 // the view characters, the space bar and F12, the zero-height projection, the About box's
 // procedure.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/main_window.h"

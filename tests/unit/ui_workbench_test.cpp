@@ -2,10 +2,10 @@
 // View > Workbench (and so F2) opens and closes it and its item shows the mark, the panel's rows
 // and their commands change the program's state as a user's changes would, WM_INITPANEL brings
 // the texts and the plot up to date, and the Bump menu's modes undo a pass shown alone.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/workbench.h"

@@ -24,7 +24,6 @@
 // table gives the outcome, the time of the load and the peak above the
 // process's size before it, each the median and range of the runs, beside the
 // file's size and that of the picture the load leaves.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,6 +37,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <GL/gl.h>
+#include <zlib.h>
+
 #include "app/app.h"
 #include "platform/testing.h"
 #include "render/frame.h"
-
-#include <GL/gl.h>
-
-#include <zlib.h>
 
 // stb writes PNG files through zlib at its best compression, which makes them
 // a third smaller than stb's own deflate does.

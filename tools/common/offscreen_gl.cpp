@@ -1,10 +1,10 @@
 // offscreen_gl.cpp -- a headless Mesa context through EGL's surfaceless platform.
 #include "tools/common/offscreen_gl.h"
 
+#include <cstdio>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-
-#include <cstdio>
 
 namespace offscreen_gl {
 

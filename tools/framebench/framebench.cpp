@@ -40,6 +40,8 @@
 #include <thread>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "app/app.h"
 #include "app/workbench.h"
 #include "platform/testing.h"
@@ -48,8 +50,6 @@
 #include "render/per_pixel.h"
 #include "state/state.h"
 #include "tools/common/stats.h"
-
-#include <GL/gl.h>
 
 namespace {
 
