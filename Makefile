@@ -13,6 +13,9 @@
 #   make screenshots  draw the README's pictures (tools/screenshots/pictures/) under Xvfb
 #   make goldens      draw the golden test's reference pictures (tests/golden/references/)
 #                     again from the program as it is now, under Xvfb
+#   make format       rewrite the C++ files git tracks as clang-format writes them
+#   make check-format fail, naming them, on C++ files clang-format would write otherwise
+#   make check        check-format, and clang-tidy (.clang-tidy) over the program's files
 
 BUILD      ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -31,7 +34,7 @@ CTEST      := ctest
 endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
-	screenshots test-sanitize goldens soak
+	screenshots test-sanitize goldens soak format check-format check
 
 all: build
 
@@ -86,6 +89,17 @@ test-sanitize: deps
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+# The conventions (scripts/check-format, scripts/check-tidy). CI runs check-format before the
+# tests; clang-tidy reads the build's compile commands, so check configures it first.
+format: deps
+	@bash scripts/check-format --fix
+
+check-format: deps
+	@bash scripts/check-format
+
+check: check-format configure
+	@bash scripts/check-tidy $(BUILD)
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60

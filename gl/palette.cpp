@@ -2,6 +2,7 @@
 // format's channel bits and shifts, created, selected into hDC and realised.
 #include "gl/palette.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "state/state.h"
@@ -29,7 +30,7 @@ BYTE ChannelLevel(unsigned i, int bits, int shift) {
     if (bits == 0 || shift >= 8) return 0;  // entries are below 256: no bit at 8 or above
     unsigned mask = bits >= 16 ? 0xFFFFu : (1u << bits) - 1u;
     double scale = 255.0 / mask;
-    return static_cast<BYTE>(static_cast<int>(((i >> shift) & mask) * scale + 0.5));
+    return static_cast<BYTE>(std::lround(((i >> shift) & mask) * scale));
 }
 
 // A LOGPALETTE with room for all its entries.

@@ -151,7 +151,7 @@ struct IndexedPixels {
     IndexedPixels(const BitmapImage& image)
         : pixels(image.pixels), stride(static_cast<size_t>(image.stride)), colour() {
         for (int i = 0; i < (1 << BITS) && i < image.paletteCount; ++i) {
-            const uint8_t* quad = image.palette + 4 * i;
+            const uint8_t* quad = image.palette + 4 * static_cast<size_t>(i);
             colour[i][0] = quad[2];
             colour[i][1] = quad[1];
             colour[i][2] = quad[0];
@@ -178,7 +178,8 @@ struct Rgb555Pixels {
     size_t stride;
     const uint8_t* Row(int32_t y) const { return pixels + static_cast<size_t>(y) * stride; }
     void Get(const uint8_t* row, int32_t x, uint8_t* rgb) const {
-        const unsigned w = row[2 * x] | (row[2 * x + 1] << 8);
+        const uint8_t* p = row + 2 * static_cast<size_t>(x);
+        const unsigned w = p[0] | (p[1] << 8);
         rgb[0] = Widen5((w >> 10) & 31);
         rgb[1] = Widen5((w >> 5) & 31);
         rgb[2] = Widen5(w & 31);

@@ -18,6 +18,8 @@ inline unsigned char HeightTexel(unsigned char h) {
     return static_cast<unsigned char>((h + 1) * 0.5f);
 }
 inline unsigned char InverseHeightTexel(unsigned char h) {
+    // Exact: (255 - h) * 0.5 + 0.5 is a whole or half number below 256, which float holds.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<unsigned char>((255 - h) * 0.5f + 0.5f);
 }
 

@@ -102,8 +102,8 @@ void ViewFrame::Compose(const Matrix4& t) {
     const Matrix4 old = matrix;
     const float* o = old.m;
     const float* tm = t.m;
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 3; ++r) {
+    for (size_t c = 0; c < 4; ++c) {
+        for (size_t r = 0; r < 3; ++r) {
             float v = tm[r] * o[4 * c] + tm[4 + r] * o[4 * c + 1] + tm[8 + r] * o[4 * c + 2];
             if (c == 3) v += tm[12 + r];
             matrix.m[4 * c + r] = v;

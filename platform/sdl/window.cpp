@@ -60,7 +60,8 @@ void SetSdlIcon(const Window& window) {
                                                           SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;
     for (int y = 0; y < image->height; ++y) {
-        auto* row = (uint32_t*)((uint8_t*)surface->pixels + y * surface->pitch);
+        auto* row =
+            (uint32_t*)((uint8_t*)surface->pixels + static_cast<size_t>(y) * surface->pitch);
         for (int x = 0; x < image->width; ++x) {
             int i = y * image->width + x;
             uint32_t rgb = image->palette[image->pixels[i] & 15] & 0xFFFFFF;

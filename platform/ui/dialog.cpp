@@ -313,7 +313,6 @@ bool DialogHandleEvent(Dialog& dialog, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         // The owner's window events are its own: a close request reaches it, and its close
         // handshake destroys it, which ends the dialog (RunModalLoop).
-        return false;
     default: return false;
     }
 }

@@ -291,7 +291,7 @@ bool MenuBar::IdleKey(const SDL_Keysym& key) {
 // A key press while the bar is in use; it takes them all.
 void MenuBar::ActiveKey(const SDL_Keysym& key) {
     const bool alt = key.mod & KMOD_ALT;
-    const char letter = key.sym >= 0 && key.sym <= 0x7F ? (char)std::tolower((int)key.sym) : 0;
+    const char letter = key.sym >= 0 && key.sym <= 0x7F ? (char)std::tolower((int)key.sym) : '\0';
     if (mode_ == Mode::Keyboard) {
         switch (key.sym) {
         case SDLK_ESCAPE:

@@ -800,22 +800,15 @@ TEST_F(Overlay, SizeGivesTheViewportAndTheSixtyDegreePerspective) {
     glGetFloatv(GL_PROJECTION_MATRIX, m);
     const double f = 1.0 / std::tan(30.0 * M_PI / 180.0), aspect = double(width) / height;
     const double n = 0.1, far = 30.0;
-    const double expected[16] = {f / aspect,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 f,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 (far + n) / (n - far),
-                                 -1,
-                                 0,
-                                 0,
-                                 2 * far * n / (n - far),
-                                 0};
+    // Column by column, as GL stores it.
+    // clang-format off
+    const double expected[16] = {
+        f / aspect, 0, 0,                       0,
+        0,          f, 0,                       0,
+        0,          0, (far + n) / (n - far),  -1,
+        0,          0, 2 * far * n / (n - far), 0,
+    };
+    // clang-format on
     for (int k = 0; k < 16; ++k) EXPECT_NEAR(m[k], expected[k], 1e-5) << "projection " << k;
 }
 
