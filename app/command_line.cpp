@@ -12,7 +12,9 @@
 
 const ControlHelp controlHelp[] = {
     {"Arrow keys", "walk forward and back, strafe left and right (10 units a second)"},
+    {"Mouse wheel", "walk forward and back, as Up and Down do: 1 unit a notch"},
     {"Insert / Delete", "climb / descend"},
+    {"Page Up / Page Down", "climb / descend, as Insert and Delete do"},
     {"Left-button drag", "turn the view (0.3 degree a pixel)"},
     {"Right button held", "roll"},
     {"T",
@@ -24,7 +26,9 @@ const ControlHelp controlHelp[] = {
      "reset the view: the eye at the centre of the plane, in it, looking along -z "
      "(walk back with Down to see the plane)"},
     {"Space", "overview: a model of the camera seen from a fixed observer at (5, 5, 5)"},
-    {"Escape, File > Fullscreen", "full screen and back (the view starts again)"},
+    {"Escape, File > Fullscreen",
+     "full screen and back (the view starts again); with F1's table shown, Escape takes the "
+     "table away instead"},
     {"F10, or Alt pressed alone",
      "the menu bar from the keyboard: Left and Right along it, "
      "Down or Return opens a menu, Up and Down through it, Return "
@@ -38,6 +42,7 @@ const ControlHelp controlHelp[] = {
      "dropped on the window while it is open becomes the height map "
      "or the base texture"},
     {"F12", "save the frame as relievo-YYYYMMDD-HHMMSS.png in the working directory"},
+    {"F1", "this table over the scene; F1 or Escape takes it away"},
 };
 const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
 
@@ -111,6 +116,18 @@ std::string HelpText() {
 }
 
 }  // namespace
+
+std::string ControlsNote() {
+    std::string text = "Controls (F1 or Escape closes this table)\n\n";
+    for (const ControlHelp& control : controlHelp) {
+        text += control.input;
+        text += '\t';
+        text += control.action;
+        text += '\n';
+    }
+    text.pop_back();
+    return text;
+}
 
 int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     if (argc <= 1) return -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/notes.h"
 #include "state/state.h"
 
 namespace {
@@ -85,6 +86,7 @@ int EnterFullscreen(int width, int height, int bitsPerPixel) {
     ReleaseWindowAndContext();
     RegisterMainWindowClass(hInstance, MAIN_WINDOW_FULLSCREEN);
     if (!CreateMainWindow(hInstance, SW_SHOWNORMAL, MAIN_WINDOW_FULLSCREEN)) EndWithoutWindow();
+    else ShowFullscreenNote(hMainWnd);
     ShowCursor(FALSE);
     return 1;
 }

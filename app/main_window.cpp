@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include "app/app.h"
+#include "app/notes.h"
 #include "app/workbench.h"
 #include "gl/pixel_format.h"
 #include "math/angles.h"
@@ -17,6 +18,9 @@
 
 // Mouse-look: degrees of turn per pixel of drag.
 constexpr float MOUSE_DEGREES_PER_PIXEL = 0.3f;
+// The wheel walks a notch as far as Up or Down held walks in the longest step a frame takes
+// (10 units a second for 0.1 s): a tenth of the start view's distance to the plane.
+constexpr float WHEEL_UNITS_PER_NOTCH = 1.0f;
 
 double ProjectionAspect(int width, int height) {
     // A client area of no height (the window rolled up to its menu bar) would
@@ -133,11 +137,18 @@ static void OnBumpMode(BumpMode mode) {
     passView = PASS_VIEW_BUMP_MODE;
 }
 
+// Escape (the accelerator: wParam's high word 1) takes F1's table away when it shows, and only
+// that; File > Fullscreen switches in any case.
+static void OnFullscreenCommand(HWND window, WPARAM wParam) {
+    if (HIWORD(wParam) == 1 && HideHelp(window)) return;
+    OnFullscreen();
+}
+
 static void OnCommand(HWND window, WPARAM wParam) {
     switch (LOWORD(wParam)) {
     case IDM_ABOUT: OnAbout(window); break;
     case IDM_EXIT: OnExit(window); break;
-    case ID_FILE_FULLSCREEN: OnFullscreen(); break;
+    case ID_FILE_FULLSCREEN: OnFullscreenCommand(window, wParam); break;
     case ID_BUMP_HEIGHTMAP: OnBumpMode(HeightMapOnly); break;
     case ID_BUMP_BASETEXTURE: OnBumpMode(BaseTextureOnly); break;
     case ID_BUMP_ALL: OnBumpMode(All); break;
@@ -148,16 +159,26 @@ static void OnCommand(HWND window, WPARAM wParam) {
 }
 
 // The space bar toggles the overview, auto-repeats included. F12 asks for a picture of the
-// next frame, once a press (a key held does not fill the folder). 1 for either key.
-static int OnKeyDown(WPARAM key, LPARAM flags) {
+// next frame, and F1 shows or hides the controls table, once a press (a key held does not
+// fill the folder or blink the table). 1 for these keys.
+static int OnKeyDown(HWND window, WPARAM key, LPARAM flags) {
     const bool repeat = (flags & (1 << 30)) != 0;  // the key was down before
     switch (key) {
     case VK_SPACE: viewFrame.flags ^= VF_OVERVIEW; return 1;
     case VK_F12:
         if (!repeat) RequestPicture();
         return 1;
+    case VK_F1:
+        if (!repeat) ToggleHelp(window);
+        return 1;
     default: return 0;
     }
+}
+
+// The wheel walks forward (turned away from the user) and back, as Up and Down do.
+static void OnWheel(WPARAM wParam) {
+    const float notches = (float)GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    viewFrame.Walk(-notches * WHEEL_UNITS_PER_NOTCH);
 }
 
 // A press remembers where the drag (left) or the roll (right) starts.
@@ -181,7 +202,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND: return 0;  // the frames cover everything
     case WM_PAINT: RenderFrame(); break;
     case WM_KEYDOWN:
-        if (OnKeyDown(wParam, lParam)) return 0;
+        if (OnKeyDown(window, wParam, lParam)) return 0;
         break;
     case WM_CHAR:
         if (ViewCharacter((char)LOBYTE(wParam))) return 0;
@@ -192,6 +213,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN: OnLeftButtonDown(lParam); break;
     case WM_LBUTTONUP: leftButton = LEFT_BUTTON_UP; break;
     case WM_RBUTTONDOWN: OnButtonDown(lParam); break;
+    case WM_MOUSEWHEEL: OnWheel(wParam); return 0;
     case WM_INITPANEL: UpdateWorkbench(); return 0;
     case WM_DROPFILES: DropFiles((HDROP)wParam); return 0;
     default: break;

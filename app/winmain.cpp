@@ -1,6 +1,7 @@
 // winmain.cpp -- the entry point: reports, strings, the main window class and
 // window, the message loop, release.
 #include "app/app.h"
+#include "app/notes.h"
 #include "app/workbench.h"
 #include "gl/extensions.h"
 #include "image/emboss_textures.h"
@@ -80,6 +81,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
     LoadMultitextureEntryPoints();
     LoadEmbossTextures();
     RestoreWorkbench(hMainWnd);  // the workbench, when open, on the new window
+    ShowStartupNotes(hMainWnd);  // a picture that could not be used, named in the window
     return 1;
 }
 

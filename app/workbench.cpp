@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/notes.h"
 #include "image/emboss_textures.h"
 #include "log/log_file.h"
 #include "render/frame_times.h"
@@ -227,7 +228,13 @@ bool LoadPicture(const std::string& path, EmbossPicture which) {
     }
     ReportPicture(path, which, kept.Width(), kept.Height());
     (which == PICTURE_HEIGHT_MAP ? heightPath : basePath) = path;
+    ShowPictureNote(hMainWnd);  // a missing start-up picture it replaces is no longer named
     return true;
+}
+
+// What the start-up pictures came to, in the panel.
+void ShowStartupPicturesStatus() {
+    std::snprintf(pictureStatus, sizeof pictureStatus, "%s", StartupPicturesText().c_str());
 }
 
 void RestorePictures() {
@@ -236,7 +243,8 @@ void RestorePictures() {
     keptBase.Clear();
     heightPath.clear();
     basePath.clear();
-    std::snprintf(pictureStatus, sizeof pictureStatus, "Pictures: basetex.bmp and bump.bmp");
+    ShowStartupPicturesStatus();
+    ShowPictureNote(hMainWnd);  // read again: what is missing now
 }
 
 // The panel on the window, and the window a drop target, while the workbench is open.
@@ -260,6 +268,7 @@ int WorkbenchOpen() { return panelOpen; }
 
 void RestoreWorkbench(HWND window) {
     if (panelOpen) Attach(window);
+    ShowStartupPicturesStatus();
     // The new context has the start-up pictures; the user's go back in, from memory: their
     // files may have changed or gone since they were dropped.
     for (KeptPicture* kept : {&keptHeight, &keptBase}) {
@@ -321,6 +330,10 @@ void DropFiles(HDROP drop) {
         }
     }
     DragFinish(drop);
+}
+
+bool WorkbenchReplaces(int which) {
+    return !(which == PICTURE_BASE_TEXTURE ? keptBase : keptHeight).Empty();
 }
 
 const PANEL& WorkbenchPanel() { return panel; }

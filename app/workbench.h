@@ -21,6 +21,10 @@ bool WorkbenchCommand(WORD id, WORD code);
 void UpdateWorkbench();
 void DropFiles(HDROP drop);
 
+// Whether a picture of the user's is in the textures in place of the start-up picture (an
+// EmbossPicture's value).
+bool WorkbenchReplaces(int which);
+
 // The panel's table, for tests that read what it offers.
 const PANEL& WorkbenchPanel();
 // The last line the panel shows about the user's pictures: what was loaded, or why not.

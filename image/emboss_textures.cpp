@@ -76,16 +76,34 @@ void LogUnusableEntry(const std::string& entry, const std::string& reason) {
     LogUnusable("dropped entry \"", entry, "\"", reason);
 }
 
+namespace {
+
+// The start-up pictures, by EmbossPicture, as the last load found them.
+StartupPicture startupPictures[2] = {{"bump.bmp", ""}, {"basetex.bmp", ""}};
+
+// The load's outcome for the picture: logged when it could not be used, and kept.
+void NoteStartupPicture(EmbossPicture which, bool loaded, const BitmapImage& image) {
+    StartupPicture& picture = startupPictures[which];
+    picture.problem = loaded ? "" : image.DescribeFailure();
+    if (!loaded) LogUnusablePicture(picture.file, picture.problem);
+}
+
+}  // namespace
+
+const StartupPicture& StartupPictureOf(int which) {
+    return startupPictures[which == PICTURE_BASE_TEXTURE ? PICTURE_BASE_TEXTURE
+                                                         : PICTURE_HEIGHT_MAP];
+}
+
 void LoadEmbossTextures() {
     BitmapImage image;
     appLog.LogPrintf("Loading Textures...\n");
     const DWORD start = timeGetTime();
 
-    if (!image.LoadTexture("basetex.bmp", TEX_BASE))
-        LogUnusablePicture("basetex.bmp", image.DescribeFailure());
+    NoteStartupPicture(PICTURE_BASE_TEXTURE, image.LoadTexture("basetex.bmp", TEX_BASE), image);
     // A missing or unreadable bump map leaves the object empty: both height
     // textures are then defined as 0 x 0.
-    if (!image.Load("bump.bmp")) LogUnusablePicture("bump.bmp", image.DescribeFailure());
+    NoteStartupPicture(PICTURE_HEIGHT_MAP, image.Load("bump.bmp"), image);
     // The height map's own buffer serves as the scratch buffer: nothing else needs it.
     UploadHeightTexturesInPlace(image.width, image.height, image.rgb);
 

@@ -26,6 +26,16 @@ inline unsigned char InverseHeightTexel(unsigned char h) {
 // Defines the three textures; needs a current context. Logs the loading time.
 void LoadEmbossTextures();
 
+// What the last LoadEmbossTextures made of a start-up picture: its file, and why it could not
+// be used ("not found"), empty when it was. For the window's notes and the panel.
+struct StartupPicture {
+    std::string file;
+    std::string problem;
+};
+// PICTURE_HEIGHT_MAP or PICTURE_BASE_TEXTURE (below); before the first load, each file with
+// no problem.
+const StartupPicture& StartupPictureOf(int which);
+
 // The two height textures from a height map of width x height RGB pixels (rows packed,
 // powers of two, as BitmapImage::Load leaves them): HeightTexel and InverseHeightTexel of
 // each channel, uploaded as TEX_HEIGHT and TEX_HEIGHT_INV (GL_DECAL). A map of 0 x 0 defines

@@ -18,6 +18,10 @@ constexpr size_t LOG_MESSAGE_MAX = 1023;
 // survives. A UTF-8 character is never cut in two. Less than 5 of room keeps 5.
 std::string ShortenInMiddle(const std::string& text, size_t room);
 
+// An error the user must see however quiet the terminal is: "relievo: <message>\n" on standard
+// error, in one write, always. Every such line of the program goes through here.
+void PrintErrorLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 class LogFile {
 public:
     // Empties (or creates) the file, writes "Log File: <name> \n" and runs the
@@ -40,6 +44,14 @@ public:
     // Set only once the file was created; empty while the log is off.
     char fileName[20];
 
+    // Why the file could not be created or written ("Permission denied", "not a regular
+    // file"), from the first time it could not; empty while every write reached it. That first
+    // time also prints one error line naming the file, the working folder and the reason.
+    const char* Problem() const { return problem_; }
+
 private:
     void Open(const char* name);
+    void NoteProblem(const char* name, const char* reason);
+
+    char problem_[128] = "";
 };

@@ -1,7 +1,8 @@
-// panel.h -- what the layer adds to the host's services of win32.h, for the workbench: a tool
-// panel over a window's frame, and why a dropped entry names no file.
+// panel.h -- what the layer adds to the host's services of win32.h: for the workbench, a tool
+// panel over a window's frame and why a dropped entry names no file; and notes, short texts
+// over the frame that tell the user something.
 //
-// Neither has a counterpart among the host's services, so they are declared apart from them.
+// None has a counterpart among the host's services, so they are declared apart from them.
 // The program describes the panel as data, a table of rows as a dialog template lists its controls,
 // and the layer draws it with its UI over the frame. The rows point at the program's own
 // variables: the layer shows their values as it draws, writes a value the user changes, and
@@ -74,3 +75,22 @@ const PANEL* GetWindowPanel(HWND window);
 // a file URI", "a file of another machine"), or null when DragQueryFileA gives its path (and
 // for an index past the last). Implemented in model/drop.cpp.
 const char* DragQueryEntryProblem(HDROP drop, UINT index);
+
+// Notes: texts the layer draws over the window's frame in boxes of their own, when SwapBuffers
+// draws the menu bar and the panel, so that the frame's pixels as the program reads them back
+// before the swap (a saved picture) never hold them. A note stands in the part of the client
+// area the panel leaves; the bar's popups, the panel and a modal dialog open over it. A click
+// on a note takes it away (the click goes no further). Each note of a window has an id of the
+// program's choosing; the notes of a window go with it.
+#define WNF_CENTRED 0x1  // in the middle of the client area; else stacked at its bottom left
+// A line of a note's text with a tab in it is a row of a table of two columns: the text
+// before the tab in the first (as wide as the widest of them), the text after it wrapped in
+// the second. Other lines wrap at the box's width.
+
+// Shows text (copied) as the window's note id, in place of that note's text if it shows: for
+// milliseconds from now, or until taken away when 0. Null or "" takes the note away. FALSE
+// for a window that is not there.
+BOOL SetWindowNote(HWND window, UINT id, const char* text, DWORD milliseconds, UINT flags);
+// The note's text while it shows (valid until the note changes); null when it does not: never
+// shown, taken away, clicked away, or its time is up.
+const char* GetWindowNote(HWND window, UINT id);

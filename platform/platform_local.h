@@ -72,6 +72,15 @@ constexpr int MENU_BAR_HEIGHT = 19;
 // The window record (model/window.cpp keeps them; sdl/window.cpp makes their SDL windows)
 // ---------------------------------------------------------------------------
 
+// A note over a window's frame (SetWindowNote; ui/overlay.cpp draws it).
+struct WindowNote {
+    UINT id = 0;
+    std::string text;
+    UINT flags = 0;          // WNF_...
+    DWORD shownAt = 0;       // timeGetTime when it was set
+    DWORD milliseconds = 0;  // how long it shows; 0 until it is taken away
+};
+
 struct Window {
     HWND handle = 0;
     HDC dc = 0;  // the window's own device context (CS_OWNDC)
@@ -92,8 +101,9 @@ struct Window {
     bool minimized = false;
     bool paintPending = false;
     bool destroying = false;
-    bool acceptsFiles = false;     // DragAcceptFiles
-    const PANEL* panel = nullptr;  // SetWindowPanel: shown while set
+    bool acceptsFiles = false;      // DragAcceptFiles
+    const PANEL* panel = nullptr;   // SetWindowPanel: shown while set
+    std::vector<WindowNote> notes;  // SetWindowNote, oldest first
     // The backend's part, which the model never reads: the SDL window (made by RealizeWindow),
     // SDL's window id (a made-up one when headless), its X window (0 when headless).
     SDL_Window* sdl = nullptr;

@@ -229,12 +229,18 @@ struct WINDOWPOS {
 #define WM_RBUTTONUP 0x0205
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
+#define WM_MOUSEWHEEL 0x020A
 #define WM_USER 0x0400
 
 // WM_SIZE wParam
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
 #define SIZE_MAXIMIZED 2
+
+// WM_MOUSEWHEEL: the wheel's turn in wParam's high word, WHEEL_DELTA a notch, positive away
+// from the user; its low word holds the key flags, lParam the pointer on the screen.
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 
 // Mouse-message wParam key flags
 #define MK_LBUTTON 0x0001

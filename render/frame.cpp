@@ -35,6 +35,8 @@ const KeyMotion keyMotions[] = {
     {VK_DOWN, &ViewFrame::Walk, 10.0f},
     {VK_INSERT, &ViewFrame::Climb, 10.0f},
     {VK_DELETE, &ViewFrame::Climb, -10.0f},
+    {VK_PRIOR, &ViewFrame::Climb, 10.0f},  // Page Up and Down, for keyboards without Insert
+    {VK_NEXT, &ViewFrame::Climb, -10.0f},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include "image/png_file.h"
+#include "platform/panel.h"
 #include "state/state.h"
 
 namespace {
@@ -18,6 +19,8 @@ std::string message;
 
 // Names already taken in the same second are skipped; past this many the save gives up.
 constexpr int PICTURE_NAME_ATTEMPTS = 100;
+// How long the window names the file saved (or why it was not), in milliseconds.
+constexpr DWORD PICTURE_NOTE_MS = 4000;
 
 }  // namespace
 
@@ -73,13 +76,19 @@ void SavePictureIfRequested() {
         saved = WritePngFile(name.c_str(), width, height, rgb.data(), &error);
         break;
     }
-    char text[512];
+    char text[512], note[600];
     if (saved) {
         std::snprintf(text, sizeof text, "%s, %d x %d", name.c_str(), width, height);
+        std::snprintf(note, sizeof note, "Saved %s (%d x %d) in the working folder", name.c_str(),
+                      width, height);
         appLog.LogPrintf("Picture saved: %s (%dx%d)\n", name.c_str(), width, height);
     } else {
         std::snprintf(text, sizeof text, "cannot write %s: %s", name.c_str(), error.c_str());
+        std::snprintf(note, sizeof note, "Picture not saved: cannot write %s: %s", name.c_str(),
+                      error.c_str());
         appLog.LogPrintf("Picture not saved: %s (%s)\n", name.c_str(), error.c_str());
     }
     message = text;
+    // Drawn by the overlay from this frame's swap on, after the pixels above were read.
+    SetWindowNote(hMainWnd, NOTE_PICTURE_SAVED, note, PICTURE_NOTE_MS, 0);
 }

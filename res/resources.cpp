@@ -32,7 +32,7 @@ const MenuItemTemplate mainMenuItems[] = {
     {MF_STRING | MF_CHECKED, ID_BUMP_ALL, "&All"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING | MF_END, ID_BUMP_MULTITEXTURE, "&Use Multitexture"},
-    {MF_POPUP, 0, "View"},
+    {MF_POPUP, 0, "&View"},
     {MF_STRING | MF_END, ID_VIEW_WORKBENCH, "Workbench\tF2"},
     {MF_POPUP | MF_END, 0, "&Help"},
     {MF_STRING | MF_END, IDM_ABOUT, "&About ..."},

@@ -16,6 +16,15 @@ enum BumpMode : int {
     All = 32775,              // everything (the initial mode)
 };
 
+// The notes the program shows over its window (SetWindowNote's ids), one of each at a time.
+enum WindowNoteId : UINT {
+    NOTE_PICTURES = 1,   // the start-up pictures that could not be used, while that lasts
+    NOTE_LOG,            // the log cannot be written
+    NOTE_PICTURE_SAVED,  // F12's picture saved, or why not
+    NOTE_FULLSCREEN,     // how to leave full screen
+    NOTE_HELP,           // F1's table of the controls
+};
+
 // leftButton's two values.
 constexpr int LEFT_BUTTON_UP = 1;
 constexpr int LEFT_BUTTON_HELD = 2;

@@ -9,6 +9,9 @@
 //  [x] mouse: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN / UP with client coordinates in lParam
 //      (MAKELPARAM(x, y)) and the MK_ flags in wParam; nothing outside the client
 //      area reaches the window (no capture: a release outside is not seen)
+//  [x] the wheel: WM_MOUSEWHEEL to the window under the pointer, WHEEL_DELTA a notch (SDL's
+//      precise turn: a part of a notch gives its share of it), the pointer's screen position
+//      in lParam
 //  [x] the overlay (menu bar, dialogs) sees each event first and keeps what it takes
 //  [x] dropped files: sdl/drop.cpp's
 //  [x] window events: WM_SIZE (SIZE_MINIMIZED on minimise), WM_ACTIVATEAPP on focus,
@@ -27,8 +30,9 @@
 //  [x] ShowCursor: the display counter, the cursor shown while it is 0 or more
 //  [ ] scan codes and the extended-key bit of lParam are 0; MSG.pt is 0, 0
 //  [ ] keys whose layout keycode is outside ASCII and not in the table have no
-//      virtual key and send nothing; the mouse wheel sends nothing
+//      virtual key and send nothing; the wheel's horizontal turn sends nothing
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <SDL.h>
@@ -388,6 +392,19 @@ void PostMouseMessage(Window& window, UINT message, int x, int y) {
     PostInputMessage(window.handle, message, MouseKeyFlags(), MAKELPARAM(x, clientY));
 }
 
+// The wheel's vertical turn, in WHEEL_DELTA a notch, positive away from the user.
+void PostWheelMessage(Window& window, const SDL_MouseWheelEvent& wheel) {
+    float notches = wheel.preciseY;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    const long delta = std::lround(notches * WHEEL_DELTA);
+    if (delta == 0) return;
+    const short turn = (short)std::clamp(delta, -32768L, 32767L);
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    PostInputMessage(window.handle, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(), (WORD)turn),
+                     MAKELPARAM(window.x + x, window.y + y));
+}
+
 void PostSizeMessage(Window& window, WPARAM kind) {
     PostInputMessage(window.handle, WM_SIZE, kind, SizeParam(window, kind));
 }
@@ -516,6 +533,9 @@ void TranslateEvent(const SDL_Event& event) {
         if (window && button)
             PostMouseMessage(*window, event.type == SDL_MOUSEBUTTONDOWN ? button->down : button->up,
                              event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (window) PostWheelMessage(*window, event.wheel);
         break;
     case SDL_WINDOWEVENT:
         if (window) TranslateWindowEvent(*window, event.window);

@@ -14,6 +14,10 @@
 //  [x] the GL state is saved and restored around every overlay frame (GlStateGuard)
 //  [x] a bar that ImGui would draw exactly as last time is put back from a copy of its
 //      pixels (bar_image.cpp)
+//  [x] notes (SetWindowNote): boxes of text over the frame, under the bar's popups, the panel
+//      and a dialog, in the part of the client area the panel leaves; timed ones go at the
+//      first frame or query after their time; a click on one takes it away
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -135,12 +139,20 @@ struct FontTexture {
 // Per window: the ImGui context and the menu state
 // ---------------------------------------------------------------------------
 
+// Where a note stood in the last frame, for a click on it.
+struct NoteBox {
+    UINT id;
+    MenuRect rect;
+};
+
 struct OverlayWindow {
     HWND handle = 0;
     ImGuiContext* context = nullptr;
     MenuBar menuBar;
     PanelView panel;
-    bool pointerIn = false;  // the pointer is over the window (or held there by a button)
+    std::vector<NoteBox> noteBoxes;
+    unsigned noteButtons = 0;  // mouse buttons whose press took a note away
+    bool pointerIn = false;    // the pointer is over the window (or held there by a button)
     float pointerX = 0.0f, pointerY = 0.0f;
 
     OverlayWindow() = default;
@@ -294,6 +306,183 @@ void PointerForImGui(const OverlayWindow& overlay) {
         overlay.pointerIn ? ImVec2(overlay.pointerX, overlay.pointerY) : ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
+// ---------------------------------------------------------------------------
+// Notes
+// ---------------------------------------------------------------------------
+
+// The notes' boxes: dark and opaque with a light border and text, so that they read over
+// any stage of the scene.
+constexpr ImU32 NOTE_FACE = IM_COL32(0x26, 0x2B, 0x33, 0xFF);
+constexpr ImU32 NOTE_BORDER = IM_COL32(0x8A, 0x9B, 0xB0, 0xFF);
+constexpr ImU32 NOTE_TEXT = IM_COL32(0xF2, 0xF2, 0xF2, 0xFF);
+constexpr float NOTE_PADDING = 6.0f;      // inside a box, around its text
+constexpr float NOTE_MARGIN = 8.0f;       // between a box and the client area's edge
+constexpr float NOTE_SPACING = 4.0f;      // between two stacked boxes
+constexpr float NOTE_COLUMN_GAP = 12.0f;  // between a table's two columns
+// The widest a box's text runs before it wraps: a stacked note, a centred one.
+constexpr float NOTE_TEXT_WIDTH = 520.0f;
+constexpr float CENTRED_TEXT_WIDTH = 600.0f;
+
+// The notes whose time is up go.
+void ExpireNotes(Window& window) {
+    const DWORD now = timeGetTime();
+    auto& notes = window.notes;
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [now](const WindowNote& note) {
+                                   return note.milliseconds != 0 &&
+                                          now - note.shownAt >= note.milliseconds;
+                               }),
+                notes.end());
+}
+
+// A note's lines, as laid out: a table row (left, then right from column) or a line of text.
+struct NoteLine {
+    std::string left, right;
+    bool row = false;
+    float height = 0.0f;
+};
+
+struct NoteLayout {
+    std::vector<NoteLine> lines;
+    float column = 0.0f;  // where a row's second column starts, from the text's left
+    float wrap = 0.0f;    // the text's width limit
+    ImVec2 text;          // the text's size
+};
+
+ImVec2 TextSize(ImFont* font, const std::string& text, float wrap) {
+    if (text.empty()) return ImVec2(0.0f, font->FontSize);
+    return font->CalcTextSizeA(font->FontSize, FLT_MAX, wrap, text.c_str(),
+                               text.c_str() + text.size());
+}
+
+NoteLayout LayOutNote(ImFont* font, const std::string& text, float wrap) {
+    NoteLayout layout;
+    layout.wrap = wrap;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        NoteLine note;
+        const size_t tab = line.find('\t');
+        note.row = tab != std::string::npos;
+        note.left = note.row ? line.substr(0, tab) : line;
+        if (note.row) {
+            note.right = line.substr(tab + 1);
+            layout.column = std::max(layout.column, TextSize(font, note.left, FLT_MAX).x);
+        }
+        layout.lines.push_back(note);
+        start = end + 1;
+        if (end == text.size()) break;
+    }
+    if (layout.column > 0.0f) layout.column += NOTE_COLUMN_GAP;
+    // The second column keeps a third of the width at least.
+    layout.column = std::min(layout.column, wrap * 2.0f / 3.0f);
+    for (NoteLine& line : layout.lines) {
+        ImVec2 size = TextSize(font, line.left, line.row ? FLT_MAX : wrap);
+        if (line.row) {
+            const ImVec2 right = TextSize(font, line.right, wrap - layout.column);
+            size = ImVec2(layout.column + right.x, std::max(size.y, right.y));
+        }
+        line.height = size.y;
+        layout.text.x = std::max(layout.text.x, size.x);
+        layout.text.y += size.y;
+    }
+    return layout;
+}
+
+void DrawNoteText(ImDrawList& list, ImFont* font, const NoteLayout& layout, ImVec2 at) {
+    for (const NoteLine& line : layout.lines) {
+        list.AddText(font, font->FontSize, at, NOTE_TEXT, line.left.c_str(),
+                     line.left.c_str() + line.left.size(), line.row ? 0.0f : layout.wrap);
+        if (line.row)
+            list.AddText(font, font->FontSize, ImVec2(at.x + layout.column, at.y), NOTE_TEXT,
+                         line.right.c_str(), line.right.c_str() + line.right.size(),
+                         layout.wrap - layout.column);
+        at.y += line.height;
+    }
+}
+
+// Inside the ImGui frame, behind every ImGui window: the window's notes, the centred ones in
+// the middle of the part of the client area the panel leaves (or of the whole, over the panel,
+// when they do not fit there), the others stacked from its bottom left, oldest on top. Whole
+// pixels, so the text stays crisp.
+void DrawNotes(OverlayWindow& overlay, Window& window, float width, float height) {
+    overlay.noteBoxes.clear();
+    ExpireNotes(window);
+    if (window.notes.empty()) return;
+    const float top = (float)MenuBarHeight(window);
+    const float right = width - (window.panel ? std::min((float)window.panel->width, width) : 0.0f);
+    const float room = right - 2.0f * (NOTE_MARGIN + NOTE_PADDING);
+    if (room <= 0.0f || height - top <= 2.0f * NOTE_MARGIN) return;
+    ImFont* font = MenuFont();
+    auto box = [&](ImDrawList& list, const WindowNote& note, const NoteLayout& layout, ImVec2 at) {
+        const ImVec2 end(at.x + layout.text.x + 2.0f * NOTE_PADDING,
+                         at.y + layout.text.y + 2.0f * NOTE_PADDING);
+        list.AddRectFilled(at, end, NOTE_FACE);
+        list.AddRect(at, end, NOTE_BORDER);
+        DrawNoteText(list, font, layout, ImVec2(at.x + NOTE_PADDING, at.y + NOTE_PADDING));
+        overlay.noteBoxes.push_back({note.id, {at.x, at.y, end.x, end.y}});
+    };
+    ImDrawList& behind = *ImGui::GetBackgroundDrawList();
+    std::vector<std::pair<const WindowNote*, NoteLayout>> stacked;
+    float stackHeight = 0.0f;
+    for (const WindowNote& note : window.notes) {
+        const bool centred = (note.flags & WNF_CENTRED) != 0;
+        NoteLayout layout = LayOutNote(
+            font, note.text, std::min(room, centred ? CENTRED_TEXT_WIDTH : NOTE_TEXT_WIDTH));
+        if (centred) {
+            // A table too tall for the part the panel leaves takes the whole width, over the
+            // panel (under an open popup or a dialog, which stay over it).
+            float across = right;
+            ImDrawList* list = &behind;
+            const float fits = height - top - 2.0f * (NOTE_MARGIN + NOTE_PADDING);
+            if (layout.text.y > fits && across < width) {
+                across = width;
+                layout = LayOutNote(
+                    font, note.text,
+                    std::min(width - 2.0f * (NOTE_MARGIN + NOTE_PADDING), CENTRED_TEXT_WIDTH));
+                if (!overlay.menuBar.PopupOpen() && !ActiveDialog(window.handle))
+                    list = ImGui::GetForegroundDrawList();
+            }
+            const float x = std::floor((across - layout.text.x) / 2.0f - NOTE_PADDING);
+            const float y = std::floor(std::max(
+                top + NOTE_MARGIN, top + (height - top - layout.text.y) / 2.0f - NOTE_PADDING));
+            box(*list, note, layout, ImVec2(x, y));
+            continue;
+        }
+        stackHeight +=
+            layout.text.y + 2.0f * NOTE_PADDING + (stacked.empty() ? 0.0f : NOTE_SPACING);
+        stacked.emplace_back(&note, layout);
+    }
+    float y = std::floor(height - NOTE_MARGIN - stackHeight);
+    for (const auto& [note, layout] : stacked) {
+        box(behind, *note, layout, ImVec2(NOTE_MARGIN, y));
+        y += layout.text.y + 2.0f * NOTE_PADDING + NOTE_SPACING;
+    }
+}
+
+// A press on a note takes it away, and it and its release go no further.
+bool NoteHandleEvent(OverlayWindow& overlay, Window& window, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        for (const NoteBox& box : overlay.noteBoxes) {
+            if (!box.rect.Contains((float)event.button.x, (float)event.button.y)) continue;
+            SetWindowNote(window.handle, box.id, nullptr, 0, 0);
+            overlay.noteBoxes.clear();
+            overlay.noteButtons |= 1u << (event.button.button & 31);
+            return true;
+        }
+        return false;
+    case SDL_MOUSEBUTTONUP: {
+        const unsigned bit = 1u << (event.button.button & 31);
+        const bool take = (overlay.noteButtons & bit) != 0;
+        overlay.noteButtons &= ~bit;
+        return take;
+    }
+    default: return false;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -324,7 +513,9 @@ bool OverlayHandleEvent(Window& window, const SDL_Event& event) {
     }
     if (Dialog* dialog = ActiveDialog(window.handle)) return DialogHandleEvent(*dialog, event);
     if (!overlay) return false;
-    return overlay->menuBar.HandleEvent(window, event) || overlay->panel.HandleEvent(window, event);
+    // A note may stand over the panel (a tall centred one): it sees a click first.
+    return overlay->menuBar.HandleEvent(window, event) ||
+           NoteHandleEvent(*overlay, window, event) || overlay->panel.HandleEvent(window, event);
 }
 
 void OverlayDraw(Window& window) {
@@ -346,6 +537,7 @@ void OverlayDraw(Window& window) {
         ImGui_ImplSDL2_NewFrame();
         PointerForImGui(*overlay);
         ImGui::NewFrame();
+        DrawNotes(*overlay, window, (float)width, (float)height);
         const bool bar = overlay->menuBar.Draw(window, (float)width);
         overlay->panel.Draw(window, (float)width, (float)height);
         if (Dialog* dialog = ActiveDialog(handle)) DrawDialog(*dialog);
@@ -379,3 +571,33 @@ void OverlayContextDeleted(HGLRC context) {
 }
 
 }  // namespace platform
+
+using namespace platform;
+
+BOOL SetWindowNote(HWND handle, UINT id, const char* text, DWORD milliseconds, UINT flags) {
+    Window* window = FindWindow(handle);
+    if (!window) return FALSE;
+    auto& notes = window->notes;
+    auto it = std::find_if(notes.begin(), notes.end(),
+                           [id](const WindowNote& note) { return note.id == id; });
+    if (!text || !*text) {
+        if (it != notes.end()) notes.erase(it);
+        return TRUE;
+    }
+    if (it == notes.end()) it = notes.insert(notes.end(), WindowNote{});
+    it->id = id;
+    it->text = text;
+    it->flags = flags;
+    it->shownAt = timeGetTime();
+    it->milliseconds = milliseconds;
+    return TRUE;
+}
+
+const char* GetWindowNote(HWND handle, UINT id) {
+    Window* window = FindWindow(handle);
+    if (!window) return nullptr;
+    ExpireNotes(*window);
+    for (const WindowNote& note : window->notes)
+        if (note.id == id) return note.text.c_str();
+    return nullptr;
+}

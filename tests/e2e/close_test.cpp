@@ -173,8 +173,8 @@ private:
                     return face > 20000;  // the box is some 250 x 150 pixels
                 };
             } else {
-                // File, Bump, View, Help; View has no mnemonic.
-                static const char* const kMnemonics[] = {"f", "b", nullptr, "h"};
+                // File, Bump, View, Help.
+                static const char* const kMnemonics[] = {"f", "b", "v", "h"};
                 const int title = Between(0, 4);
                 if (title == 4) {
                     what_ = "the bar entered with F10";

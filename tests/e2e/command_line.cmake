@@ -5,3 +5,4 @@ target_compile_definitions(command_line_e2e_test PRIVATE
   RELIEVO_BINARY="$<TARGET_FILE:relievo>"
   RELIEVO_VERSION="${PROJECT_VERSION}")
 add_dependencies(command_line_e2e_test relievo)
+target_include_directories(command_line_e2e_test PRIVATE ${CMAKE_SOURCE_DIR})

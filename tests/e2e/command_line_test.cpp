@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/readme_controls.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,37 +140,11 @@ std::vector<std::pair<std::string, std::string>> HelpControls(const std::string&
     return rows;
 }
 
-// The rows of the README's "## Controls" table.
-std::vector<std::pair<std::string, std::string>> ReadmeControls(const std::string& readme) {
-    std::vector<std::pair<std::string, std::string>> rows;
-    size_t start = readme.find("\n## Controls\n");
-    if (start == std::string::npos) return rows;
-    std::istringstream lines(readme.substr(start + 1));
-    bool inTable = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (StartsWith(line, "## ") && line != "## Controls") break;
-        if (!StartsWith(line, "|")) {
-            if (inTable) break;
-            continue;
-        }
-        inTable = true;
-        std::vector<std::string> cells;
-        std::istringstream row(line.substr(1));
-        for (std::string cell; std::getline(row, cell, '|');) {
-            size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
-            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-        }
-        if (cells.size() < 2 || cells[0] == "Input" || StartsWith(cells[0], "---")) continue;
-        rows.emplace_back(cells[0], cells[1]);
-    }
-    return rows;
-}
-
 TEST(CommandLine, TheReadmeControlsTableIsTheOneHelpPrints) {
     Outcome run = RunRelievo({"--help"});
     ASSERT_EQ(run.status, 0);
     const auto help = HelpControls(run.out);
-    const auto readme = ReadmeControls(ReadFile(fs::path(RELIEVO_SOURCE_DIR) / "README.md"));
+    const auto readme = readme::Controls(ReadFile(fs::path(RELIEVO_SOURCE_DIR) / "README.md"));
     ASSERT_GE(help.size(), 10u) << run.out;
     ASSERT_EQ(readme.size(), help.size()) << "README.md's controls table and --help differ in rows";
     for (size_t i = 0; i < help.size(); ++i) {

@@ -1,8 +1,8 @@
 // menu_input_test.cpp -- the menus of the real program in the hand, as on a desktop:
 // the pointer highlights what it is over and slides from one open menu to the next,
 // F10 or Alt alone enters the bar from the keyboard, the arrows, Return and Escape
-// walk it, Alt with a mnemonic chooses, the mnemonics are underlined while Alt counts,
-// and Escape in a menu never reaches the Fullscreen accelerator.
+// walk it, Alt with a mnemonic chooses (Alt+V the View menu), the mnemonics are underlined while
+// Alt counts, and Escape in a menu never reaches the Fullscreen accelerator.
 //
 // The screens are read the way a user reads them (tests/e2e/menu_screen.h); each test
 // keeps its screenshots beside it (its working directory).
@@ -360,17 +360,43 @@ TEST(MenuKeys, AltWithAnItemsMnemonicChoosesItWhileItsPopupIsOpen) {
     EXPECT_EQ(run.relievo.WaitForExit(), 0) << "Alt+X did not choose Exit";
 }
 
+// Alt+V opens the workbench's View menu, as Alt+F and Alt+B open theirs; Return chooses its
+// one item, which opens the panel at the window's right.
+TEST(MenuKeys, AltVOpensTheViewMenu) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    run.relievo.Key("v", {e2e::kAlt});
+    e2e::Image shot = run.WaitForItem(kView, 0);
+    shot.WritePng("alt_v.png");
+    const Box view = run.PopupUnder(shot, kView);
+    ASSERT_TRUE(view.Valid()) << "Alt+V did not open View";
+    EXPECT_EQ(Items(shot, view).size(), 1u);
+    run.relievo.Key("Return");
+    // The panel's light grey face along the window's right edge.
+    auto panel = [](const e2e::Image& s) {
+        int face = 0;
+        for (int y = kBar; y < s.height; ++y) face += s.Pixel(s.width - 30, y) == 0xF0F0F0;
+        return face > (s.height - kBar) / 2;
+    };
+    shot = WaitForScreen(run.relievo, run.window, [&](const e2e::Image& s) {
+        return !run.PopupUnder(s, kView).Valid() && panel(s);
+    });
+    EXPECT_TRUE(panel(shot)) << "no panel";
+    EXPECT_TRUE(run.StillWindowed());
+    run.End();
+}
+
 // The mnemonic letters are underlined while Alt is held and while the bar is used from
 // the keyboard; never otherwise.
 TEST(MenuKeys, MnemonicsAreUnderlinedWhileAltIsHeldAndInKeyboardMode) {
     Running run;
     ASSERT_TRUE(run.Start());
     // Under the titles' letters, below the baseline: "File", "Bump", "View" and "Help"
-    // reach there only with an underline (the p of Bump is not its mnemonic and View has
-    // none, so only File's and Help's first letters are looked at).
+    // reach there only with an underline (the p of Bump is not its mnemonic, so only File's,
+    // View's and Help's first letters are looked at).
     auto underlined = [&](const e2e::Image& s) {
         int lines = 0;
-        for (int t : {kFile, kHelp}) {
+        for (int t : {kFile, kView, kHelp}) {
             const int x0 = run.titles[t].first;
             lines += DarkIn(s, x0, x0 + 6, kBar - 5, kBar - 2) >= 3;
         }
@@ -379,12 +405,12 @@ TEST(MenuKeys, MnemonicsAreUnderlinedWhileAltIsHeldAndInKeyboardMode) {
     EXPECT_EQ(underlined(run.idle), 0) << "underlined with nothing held";
     run.relievo.KeyDown(e2e::kAlt);
     e2e::Image shot = WaitForScreen(run.relievo, run.window,
-                                    [&](const e2e::Image& s) { return underlined(s) == 2; });
+                                    [&](const e2e::Image& s) { return underlined(s) == 3; });
     shot.WritePng("underline_alt_held.png");
-    EXPECT_EQ(underlined(shot), 2) << "Alt held shows no underline";
+    EXPECT_EQ(underlined(shot), 3) << "Alt held shows no underline";
     run.relievo.KeyUp(e2e::kAlt);  // Alt alone: keyboard mode, still underlined
     shot = run.WaitFor(0, false);
-    EXPECT_EQ(underlined(shot), 2) << "keyboard mode shows no underline";
+    EXPECT_EQ(underlined(shot), 3) << "keyboard mode shows no underline";
     run.relievo.Key("Escape");
     shot = WaitForScreen(run.relievo, run.window, [&](const e2e::Image& s) {
         return underlined(s) == 0 && run.HighlightedTitle(s) == -1;

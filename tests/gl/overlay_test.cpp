@@ -635,6 +635,97 @@ TEST_F(Overlay, AClickOnThePanelIsThePanelsAndOneBesideItTheWindows) {
 }
 
 // ---------------------------------------------------------------------------
+// Notes
+// ---------------------------------------------------------------------------
+
+// What a note changed in a frame: the box of every pixel that differs, in GL's rows from the
+// bottom, and how many of them are the note's face.
+struct Changed {
+    int count = 0, face = 0;
+    int left = kWidth, right = -1, bottom = kHeight, top = -1;  // inclusive
+};
+Changed Compare(const std::vector<gl_test::Rgba>& without, const std::vector<gl_test::Rgba>& with) {
+    Changed c;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const gl_test::Rgba& p = with[y * kWidth + x];
+            if (p == without[y * kWidth + x]) continue;
+            ++c.count;
+            c.face += p.r == 0x26 && p.g == 0x2B && p.b == 0x33;
+            c.left = std::min(c.left, x);
+            c.right = std::max(c.right, x);
+            c.bottom = std::min(c.bottom, y);
+            c.top = std::max(c.top, y);
+        }
+    return c;
+}
+
+// A note stands in a box at the bottom left of the client area, 8 pixels from its edges; a
+// centred one in the middle of the part the panel leaves. Neither touches anything else, nor
+// any state; taken away, it leaves the frame as it was.
+TEST_F(Overlay, NotesStandAtTheBottomLeftOrInTheMiddleBesideThePanelAndTouchNothingElse) {
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    const std::vector<gl_test::Rgba> without = Rows(0, kHeight);
+
+    ASSERT_TRUE(SetWindowNote(w_.window, 1, "A note of two lines,\nits second", 0, 0));
+    DrawScene();
+    const GlState before = ReadState();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_TRUE(SameState(before, ReadState()));
+    Changed c = Compare(without, Rows(0, kHeight));
+    EXPECT_EQ(c.left, 8);
+    EXPECT_EQ(c.bottom, 8);
+    EXPECT_GT(c.right - c.left, 80);
+    EXPECT_GT(c.top - c.bottom, 2 * 12) << "two lines of text";
+    EXPECT_LT(c.top - c.bottom, 4 * 12);
+    EXPECT_GT(c.face * 2, c.count) << "the box is mostly its face";
+
+    ASSERT_TRUE(SetWindowNote(w_.window, 1, nullptr, 0, 0));
+    ASSERT_TRUE(SetWindowPanel(w_.window, &testPanel));
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    const std::vector<gl_test::Rgba> panelOnly = Rows(0, kHeight);
+    ASSERT_TRUE(SetWindowNote(
+        w_.window, 2, "Title\n\nKey\ta longer action\nAnother key\tits action", 0, WNF_CENTRED));
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    c = Compare(panelOnly, Rows(0, kHeight));
+    const int room = kWidth - kPanelWidth;
+    EXPECT_LT(c.right, room) << "the note reaches under the panel";
+    EXPECT_LE(std::abs((c.left + c.right + 1) - room), 2) << c.left << " to " << c.right;
+    EXPECT_LE(std::abs((c.bottom + c.top + 1) - kClientHeight), 2) << c.bottom << " to " << c.top;
+
+    ASSERT_TRUE(SetWindowNote(w_.window, 2, nullptr, 0, 0));
+    SetWindowPanel(w_.window, nullptr);
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));
+    EXPECT_EQ(Rows(0, kHeight), without) << "a note taken away leaves nothing behind";
+}
+
+// A click on a note takes it away, and neither its press nor its release reaches the window;
+// a click beside it does.
+TEST_F(Overlay, AClickOnANoteTakesItAwayAndIsNotTheWindows) {
+    ASSERT_TRUE(SetWindowNote(w_.window, 1, "click me away", 0, 0));
+    DrawScene();
+    ASSERT_TRUE(pt::DrawOverlay(w_.dc));  // the note's place is known from its first frame
+    TakeMessages(w_.window);
+    const int x = 20, y = kHeight - 8 - 8;  // window rows from the top, inside the box
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Move, x, y);
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Press, x, y);
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Release, x, y);
+    std::vector<MSG> taken = TakeMessages(w_.window);
+    EXPECT_EQ(GetWindowNote(w_.window, 1), nullptr) << "the click left the note";
+    for (const MSG& m : taken)
+        EXPECT_TRUE(m.message != WM_LBUTTONDOWN && m.message != WM_LBUTTONUP) << m.message;
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Press, x, y);
+    pt::PushMouseEvent(w_.window, pt::MouseAction::Release, x, y);
+    taken = TakeMessages(w_.window);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].message, (UINT)WM_LBUTTONDOWN);
+}
+
+// ---------------------------------------------------------------------------
 // The modal dialog
 // ---------------------------------------------------------------------------
 

@@ -415,6 +415,9 @@ const KeyCase keyCases[] = {
     {"LeftAndRightBothApply", {"Left", "Right"}, {}, false, Vector3(0, 0, 10), 0},
     {"InsertClimbs", {"Insert"}, {}, false, Vector3(0, 0.5f, 10), 0},
     {"DeleteDescends", {"Delete"}, {}, false, Vector3(0, -0.5f, 10), 0},
+    {"PageUpClimbs", {"PageUp"}, {}, false, Vector3(0, 0.5f, 10), 0},
+    {"PageDownDescends", {"PageDown"}, {}, false, Vector3(0, -0.5f, 10), 0},
+    {"PageUpAndInsertBothApply", {"PageUp", "Insert"}, {}, false, Vector3(0, 1.0f, 10), 0},
     {"TapBetweenFramesCountsOnce", {}, {"Right"}, false, Vector3(0.5f, 0, 10), 0},
     {"RightButtonRolls", {}, {}, true, Vector3(0, 0, 10), 0.099833417f},  // sin 0.1
 };

@@ -492,7 +492,7 @@ TEST(TextsOfTheResources, MenuAboutBoxAndStrings) {
         {"&Bump", "&All", 32775},
         {"&Bump", nullptr, 0},
         {"&Bump", "&Use Multitexture", 32776},
-        {"View", "Workbench\tF2", 32777},  // the workbench's
+        {"&View", "Workbench\tF2", 32777},  // the workbench's
         {"&Help", "&About ...", 104},
     };
     const ResourceModule& r = programResources;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "log/log_file.h"
@@ -170,8 +171,9 @@ TEST(ShortenInMiddle, KeepsTheStartAndTheEndWithinTheRoom) {
 
 // Root may write into a read-only directory, so the name is taken by a
 // directory instead: the file cannot be created by anybody. A start that
-// cannot create the file runs no report; the later reports' printed lines
-// still reach the debugger output.
+// cannot create the file says so in one error line naming the folder and the
+// reason, and runs no report; the later reports' printed lines still reach the
+// debugger output.
 TEST_F(LogFileTest, UncreatableLogStaysOffAndPrintsEveryLogPrintfText_ErrorPath) {
     ASSERT_EQ(mkdir("Bump.wri", 0755), 0);
     StderrCapture err;
@@ -179,12 +181,13 @@ TEST_F(LogFileTest, UncreatableLogStaysOffAndPrintsEveryLogPrintfText_ErrorPath)
     log.LogPrintf("Registering Window class..\n");
     log.LogWrite("---End OS Version Info---\n");
     log.LogMemoryStatus();
-    EXPECT_EQ(err.Take(),
-              "Registering Window class..\n"
-              "Total Physical Memory: 64.00 MB.\n"
-              "Available Physical Memory:  0.00 MB.\n"
-              "Total Virtual Memory: 0 MB.\n"
-              "Available Virtual Memory:  0 MB.\n");
+    EXPECT_EQ(err.Take(), "relievo: cannot write the log Bump.wri in " + directory_.string() +
+                              ": Is a directory\n"
+                              "Registering Window class..\n"
+                              "Total Physical Memory: 64.00 MB.\n"
+                              "Available Physical Memory:  0.00 MB.\n"
+                              "Total Virtual Memory: 0 MB.\n"
+                              "Available Virtual Memory:  0 MB.\n");
     EXPECT_STREQ(log.fileName, "");
     EXPECT_TRUE(std::filesystem::is_directory("Bump.wri"));
     EXPECT_TRUE(std::filesystem::is_empty("Bump.wri"));
@@ -194,6 +197,48 @@ TEST_F(LogFileTest, UncreatableLogStaysOffAndPrintsEveryLogPrintfText_ErrorPath)
         ++entries;
     }
     EXPECT_EQ(entries, 1) << "no file was created beside the directory";
+    EXPECT_STREQ(log.Problem(), "Is a directory");
+}
+
+// A log that could be written at the start and no longer can (its name taken by a folder, or
+// by a link into a folder that is not there) gets one error line, at its first lost write,
+// with the reason; the lines after it are dropped without another.
+TEST_F(LogFileTest, ALogThatCanNoLongerBeWrittenSaysSoOnce_ErrorPath) {
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [] { ASSERT_EQ(mkdir("Bump.wri", 0755), 0); }, "Is a directory"},
+        {"a link to nowhere", [] { ASSERT_EQ(symlink("gone/Bump.wri", "Bump.wri"), 0); },
+         "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogFile log("Bump.wri");
+        EXPECT_STREQ(log.Problem(), "");
+        ASSERT_EQ(unlink("Bump.wri"), 0);
+        c.spoil();
+        StderrCapture err;
+        log.LogWrite("lost\n");
+        log.LogWrite("lost too\n");
+        log.LogPrintf("printed\n");
+        EXPECT_EQ(err.Take(), "relievo: cannot write the log Bump.wri in " + directory_.string() +
+                                  ": " + c.reason + "\nprinted\n");
+        EXPECT_STREQ(log.Problem(), c.reason);
+        std::filesystem::remove("Bump.wri");
+    }
+}
+
+// An error line is "relievo: ", the text and a line end, at most as long as a line of the log.
+TEST(PrintErrorLine, WritesOneLineOnStandardError) {
+    StderrCapture err;
+    PrintErrorLine("cannot do %s: %d", "this", 42);
+    PrintErrorLine("%s", std::string(5000, 'x').c_str());
+    const std::string text = err.Take();
+    EXPECT_EQ(text.rfind("relievo: cannot do this: 42\nrelievo: xxx", 0), 0u) << text;
+    EXPECT_EQ(text.size(), std::strlen("relievo: cannot do this: 42\n") + LOG_MESSAGE_MAX);
+    EXPECT_EQ(text.back(), '\n');
 }
 
 }  // namespace

@@ -84,22 +84,24 @@ char Mnemonic(const std::string& text) {
     return char(std::tolower(static_cast<unsigned char>(text[at + 1])));
 }
 
-// The workbench's View menu, whose texts ("View", "Workbench\tF2") carry no mnemonic.
-bool IsViewMenu(const Popup& popup) { return popup.text == "View"; }
+// The workbench's View menu ("&View"), whose item ("Workbench\tF2") carries no mnemonic.
+bool IsViewMenu(const Popup& popup) { return popup.text == "&View"; }
 
+// Every title of the bar has a mnemonic of its own (Alt+V opens View); so has every item but
+// the View menu's.
 TEST(Resources, MenuItemsHaveOneUniqueMnemonicAndDistinctCommands) {
     const std::vector<Popup> bar = ReadMainMenu();
     std::set<char> barKeys;
     std::set<UINT> commands;
     for (const Popup& popup : bar) {
+        const char key = Mnemonic(popup.text);
+        EXPECT_NE(key, 0) << popup.text;
+        EXPECT_TRUE(barKeys.insert(key).second) << "mnemonic of " << popup.text << " repeats";
         if (IsViewMenu(popup)) {
             for (const MenuItemTemplate& item : popup.items)
                 EXPECT_TRUE(commands.insert(item.id).second) << "command " << item.id << " repeats";
             continue;
         }
-        const char key = Mnemonic(popup.text);
-        EXPECT_NE(key, 0) << popup.text;
-        EXPECT_TRUE(barKeys.insert(key).second) << "mnemonic of " << popup.text << " repeats";
         std::set<char> keys;
         for (const MenuItemTemplate& item : popup.items) {
             if (item.flags & MF_SEPARATOR) {
@@ -158,13 +160,13 @@ TEST(Resources, AcceleratorsGiveMenuCommandsWithTheRightKeyKind) {
 }
 
 // The demo's three menus and three accelerators as they are, and the workbench's View menu
-// between Bump and Help with its one item, unchecked at start, whose F2 is a fourth
+// (Alt+V) between Bump and Help with its one item, unchecked at start, whose F2 is a fourth
 // accelerator after the three.
 TEST(Resources, ViewStandsBetweenBumpAndHelpWithTheWorkbenchOnF2) {
     const std::vector<Popup> bar = ReadMainMenu();
     std::vector<std::string> titles;
     for (const Popup& popup : bar) titles.push_back(popup.text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Bump", "View", "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Bump", "&View", "&Help"}));
     ASSERT_EQ(bar.size(), 4u);
     ASSERT_EQ(bar[2].items.size(), 1u);
     EXPECT_STREQ(bar[2].items[0].text, "Workbench\tF2");

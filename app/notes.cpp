@@ -1,0 +1,87 @@
+// notes.cpp -- the program's notes over its window: the start-up pictures it could not use,
+// the log it cannot write, the way out of full screen, the controls table (F1).
+#include "app/notes.h"
+
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/workbench.h"
+#include "image/emboss_textures.h"
+#include "platform/panel.h"
+#include "state/state.h"
+
+namespace {
+
+// What each start-up picture is to the user, by EmbossPicture.
+const char* const PICTURE_ROLES[] = {"the height map", "the colour texture"};
+
+// How long the log's note shows: long enough to be read at the start.
+constexpr DWORD LOG_NOTE_MS = 10000;
+
+std::string WorkingFolder() {
+    char folder[4096];
+    return getcwd(folder, sizeof folder) ? folder : "(the working folder is not known)";
+}
+
+}  // namespace
+
+void ShowPictureNote(HWND window) {
+    std::string text;
+    int missing = 0;
+    for (int which : {PICTURE_BASE_TEXTURE, PICTURE_HEIGHT_MAP}) {
+        const StartupPicture& picture = StartupPictureOf(which);
+        if (picture.problem.empty() || WorkbenchReplaces(which)) continue;
+        text += "Cannot use " + picture.file + " (" + PICTURE_ROLES[which] +
+                "): " + picture.problem + ".\n";
+        ++missing;
+    }
+    if (missing) {
+        text += "Looked for in the working folder, " + WorkingFolder() + ".\n";
+        text += missing > 1 ? "The plane is drawn without them: start Relievo in a folder that "
+                              "holds basetex.bmp and bump.bmp."
+                            : "The plane is drawn without it: start Relievo in a folder that "
+                              "holds basetex.bmp and bump.bmp.";
+    }
+    SetWindowNote(window, NOTE_PICTURES, text.c_str(), 0, 0);
+}
+
+void ShowStartupNotes(HWND window) {
+    ShowPictureNote(window);
+    static bool logNoted = false;  // the first window says it; the others need not
+    if (!logNoted && *appLog.Problem()) {
+        const std::string log = "The log Bump.wri cannot be written in " + WorkingFolder() + ": " +
+                                appLog.Problem() + ". Relievo runs without it.";
+        SetWindowNote(window, NOTE_LOG, log.c_str(), LOG_NOTE_MS, 0);
+    }
+    logNoted = true;
+}
+
+void ShowFullscreenNote(HWND window) {
+    SetWindowNote(window, NOTE_FULLSCREEN, "Escape: back to the window", NOTE_SHORT_MS, 0);
+}
+
+void ToggleHelp(HWND window) {
+    if (HideHelp(window)) return;
+    SetWindowNote(window, NOTE_HELP, ControlsNote().c_str(), 0, WNF_CENTRED);
+}
+
+bool HideHelp(HWND window) {
+    if (!GetWindowNote(window, NOTE_HELP)) return false;
+    SetWindowNote(window, NOTE_HELP, nullptr, 0, 0);
+    return true;
+}
+
+std::string StartupPicturesText() {
+    const StartupPicture& base = StartupPictureOf(PICTURE_BASE_TEXTURE);
+    const StartupPicture& height = StartupPictureOf(PICTURE_HEIGHT_MAP);
+    std::string loaded, refused;
+    for (const StartupPicture* picture : {&base, &height}) {
+        if (picture->problem.empty()) {
+            loaded += (loaded.empty() ? "" : " and ") + picture->file;
+        } else {
+            refused += (refused.empty() ? "" : "; ") + picture->file + ": " + picture->problem;
+        }
+    }
+    if (refused.empty()) return "Pictures: " + loaded;
+    return "Pictures: " + (loaded.empty() ? std::string("none") : loaded) + " (" + refused + ")";
+}
