@@ -244,4 +244,25 @@ TEST_F(MainWindow, F12NamesTheSavedFileForFourSeconds) {
     pt::SetClockHook(nullptr);
 }
 
+// A fixed local time, so that the test knows the names F12 tries.
+void FixedTime(SYSTEMTIME* time) { *time = SYSTEMTIME{2027, 1, 0, 3, 7, 8, 9, 0}; }
+
+// F12 that cannot save says why in its note: here every name of the second is taken (the
+// first and -2 to -100), so nothing is written and nothing is overwritten.
+TEST_F(MainWindow, F12ThatCannotSaveSaysWhyInItsNote_ErrorPath) {
+    CopyPicture("basetex.bmp");
+    CopyPicture("bump.bmp");
+    Create();
+    pt::SetLocalTimeHook(FixedTime);
+    std::ofstream("relievo-20270103-070809.png") << "taken";
+    for (int attempt = 2; attempt <= 100; ++attempt)
+        std::ofstream("relievo-20270103-070809-" + std::to_string(attempt) + ".png") << "taken";
+    Press("F12");
+    SendMessageA(hMainWnd, WM_PAINT, 0, 0);
+    pt::SetLocalTimeHook(nullptr);
+    EXPECT_EQ(Note(NOTE_PICTURE_SAVED),
+              "Picture not saved: cannot write relievo-20270103-070809.png: every name of this "
+              "second is taken");
+}
+
 }  // namespace
