@@ -26,7 +26,7 @@
 #include <GL/gl.h>
 
 #include "image/bitmap_image.h"
-#include "tools/common/offscreen_gl.h"
+#include "tests/support/offscreen_gl.h"
 
 // The target is always built with AddressSanitizer, whose allocator reports every
 // request and release to these hooks.

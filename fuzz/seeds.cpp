@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/common/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace {
 

@@ -14,9 +14,13 @@ foreach(part XTest Xfixes XRes)
   endif()
 endforeach()
 
-add_library(relievo_e2e_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness.cpp)
+# Its parts, a file each: harness.h says which holds what.
+set(relievo_e2e_harness_parts server program input window_watch resources log_lines waits)
+list(TRANSFORM relievo_e2e_harness_parts PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+list(TRANSFORM relievo_e2e_harness_parts APPEND .cpp)
+add_library(relievo_e2e_harness STATIC ${relievo_e2e_harness_parts})
 target_include_directories(relievo_e2e_harness PUBLIC ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-target_link_libraries(relievo_e2e_harness PUBLIC GTest::gtest ${X11_XTest_LIB}
+target_link_libraries(relievo_e2e_harness PUBLIC GTest::gtest relievo_test_support ${X11_XTest_LIB}
   ${X11_Xfixes_LIB} ${X11_XRes_LIB} ${X11_LIBRARIES})
 target_compile_definitions(relievo_e2e_harness PRIVATE
   RELIEVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
-#include "tests/gl/png_reader.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -583,9 +583,9 @@ TEST(PictureFile, F12GivesThePictureItsNameOnlyWhenWhole) {
     EXPECT_GT(appeared, lastWrite) << "the name came before the last write";
     EXPECT_EQ(PictureFiles(run.relievo.Directory()), std::vector<std::string>{name})
         << "the file it was written under is left";
-    png_test::Picture png;
+    png_io::Picture png;
     std::string error;
-    EXPECT_TRUE(png_test::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
+    EXPECT_TRUE(png_io::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
     EXPECT_EQ(png.width, width);
     EXPECT_EQ(png.height, height);
     ASSERT_TRUE(run.CloseAndEnd());

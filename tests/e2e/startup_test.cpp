@@ -2,6 +2,7 @@
 // request by ending with status 0, and logs start-up and shutdown in order.
 #include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -30,13 +31,14 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     EXPECT_EQ(shot.height, e2e::layout::kWindowHeight);
     const std::string png = relievo.FilePath("startup.png");
     ASSERT_TRUE(shot.WritePng(png));
-    // Signature, IHDR, one IDAT of stored blocks (5 bytes a block of at most
-    // 65535) around the zlib header and checksum, IEND.
-    const size_t raw = e2e::layout::kWindowHeight * (e2e::layout::kWindowWidth * 3 + 1);
-    const size_t blocks = (raw + 65534) / 65535;
-    const std::string file = e2e::ReadFile(png);
-    EXPECT_EQ(file.size(), 8 + 25 + (12 + 2 + 5 * blocks + raw + 4) + 12);
-    EXPECT_EQ(file.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    // The file holds the screenshot's pixels, as a PNG that libpng reads back whole.
+    EXPECT_EQ(e2e::ReadFile(png).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    png_io::Picture saved;
+    std::string error;
+    ASSERT_TRUE(png_io::ReadPng(png, &saved, &error)) << error;
+    EXPECT_EQ(saved.width, shot.width);
+    EXPECT_EQ(saved.height, shot.height);
+    EXPECT_TRUE(saved.rgb == shot.rgb) << "the file's pixels are not the screenshot's";
 
     relievo.Close(window);
     EXPECT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();

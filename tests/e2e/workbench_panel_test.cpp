@@ -8,7 +8,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/menu_screen.h"
-#include "tests/gl/png_reader.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -140,9 +140,9 @@ TEST(PanelPicture, F12WithThePanelOpenSavesTheFrameWithoutThePanel) {
     const e2e::Image screen = run.relievo.Screenshot(run.window);
     screen.WritePng(run.relievo.FilePath("screen.png"));
 
-    png_test::Picture png;
+    png_io::Picture png;
     std::string error;
-    ASSERT_TRUE(png_test::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
+    ASSERT_TRUE(png_io::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
     ASSERT_EQ(png.width, e2e::layout::kClientWidth);
     ASSERT_EQ(png.height, e2e::layout::kClientHeight);
     auto pixel = [&](int x, int y) {

@@ -13,8 +13,8 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/menu_screen.h"
-#include "tests/gl/png_reader.h"
-#include "tools/common/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ TEST(Picture, F12SavesTheClientAreaAsAPng) {
         {"Picture saved: " + name + " (" + std::to_string(e2e::layout::kClientWidth) + "x" +
          std::to_string(e2e::layout::kClientHeight) + ")"}));
 
-    png_test::Picture png;
+    png_io::Picture png;
     std::string error;
-    ASSERT_TRUE(png_test::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
+    ASSERT_TRUE(png_io::ReadPng(run.relievo.Directory() + "/" + name, &png, &error)) << error;
     const e2e::TopWindow now = run.relievo.Refresh(run.window);
     EXPECT_EQ(png.width, now.width);
     EXPECT_EQ(png.height, now.height - kMenuBar);

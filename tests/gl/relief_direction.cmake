@@ -5,4 +5,4 @@ relievo_test(relief_direction_gl_test LEVEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/relief_direction_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_gl_support.cpp
   LIBS relievo_app relievo_render relievo_state_testing relievo_image relievo_gl relievo_view
-       relievo_platform_testing OpenGL::GLU)
+       relievo_platform_testing OpenGL::GLU relievo_test_support)

@@ -16,7 +16,7 @@
 #include "image/emboss_textures.h"
 #include "state/state.h"
 #include "tests/gl/render_gl_support.h"
-#include "tools/common/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 using namespace render_gl;
 

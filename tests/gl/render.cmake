@@ -9,7 +9,7 @@ relievo_test(render_gl_test LEVEL gl
           ${CMAKE_CURRENT_LIST_DIR}/render_picture_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render_gl_support.cpp
   LIBS relievo_app relievo_render relievo_state_testing relievo_image relievo_gl relievo_view
-       relievo_platform_testing OpenGL::GLU PkgConfig::PNG)
+       relievo_platform_testing OpenGL::GLU relievo_test_support)
 # The per-pixel renderer on a driver made to offer no GLSL: its own process, so that Mesa's
 # version override holds from the first context on.
 relievo_test(render_no_glsl_gl_test LEVEL gl NO_GTEST_MAIN

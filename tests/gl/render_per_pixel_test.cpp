@@ -24,8 +24,8 @@
 #include "render/parameters.h"
 #include "render/per_pixel.h"
 #include "state/state.h"
-#include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
+#include "tests/support/png.h"
 
 using namespace render_gl;
 
@@ -199,10 +199,10 @@ TEST_F(PerPixel, MatchesItsGoldenPicture) {
     UploadGoldenScene();
     DrawPlane(PER_PIXEL, 210.0f);
     const Image frame = ReadBack();
-    png_test::Picture golden;
+    png_io::Picture golden;
     std::string error;
     const std::string path = std::string(RELIEVO_SOURCE_DIR) + "/tests/gl/golden/reference.png";
-    const bool read = png_test::ReadPng(path, &golden, &error);
+    const bool read = png_io::ReadPng(path, &golden, &error);
     int worst = 0, over = 0;
     std::vector<unsigned char> difference(frame.rgb.size());
     if (read && golden.width == WIDTH && golden.height == HEIGHT) {

@@ -17,8 +17,8 @@
 #include "render/parameters.h"
 #include "render/picture.h"
 #include "state/state.h"
-#include "tests/gl/png_reader.h"
 #include "tests/gl/render_gl_support.h"
+#include "tests/support/png.h"
 
 using namespace render_gl;
 
@@ -93,9 +93,9 @@ TEST_F(Picture, IsTheFramesClientAreaAsAPngOfItsSize) {
     Frame();
     // The frame is still in the back buffer after the swap on Mesa's software rasteriser.
     const Image frame = ReadBack();
-    png_test::Picture saved;
+    png_io::Picture saved;
     std::string error;
-    ASSERT_TRUE(png_test::ReadPng("relievo-19991231-235958.png", &saved, &error)) << error;
+    ASSERT_TRUE(png_io::ReadPng("relievo-19991231-235958.png", &saved, &error)) << error;
     ASSERT_EQ(saved.width, WIDTH);
     ASSERT_EQ(saved.height, HEIGHT);
     int differing = 0;
@@ -132,8 +132,8 @@ TEST_F(Picture, NothingIsOverwritten) {
     Frame();
     EXPECT_FALSE(fs::exists("elsewhere.txt"));
     EXPECT_TRUE(fs::is_symlink("relievo-19991231-235958.png"));
-    png_test::Picture saved;
-    EXPECT_TRUE(png_test::ReadPng("relievo-19991231-235958-2.png", &saved));
+    png_io::Picture saved;
+    EXPECT_TRUE(png_io::ReadPng("relievo-19991231-235958-2.png", &saved));
 }
 
 // Every name of the second taken: the first is named with the reason, in the log too.

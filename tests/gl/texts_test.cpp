@@ -35,9 +35,9 @@
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/unit/display_test_support.h"
 #include "tests/unit/pixel_format_test_support.h"
-#include "tools/common/bmp_writer.h"
 
 namespace {
 

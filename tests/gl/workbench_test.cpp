@@ -25,7 +25,7 @@
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/gl/gl_fixture.h"
-#include "tools/common/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace {
 

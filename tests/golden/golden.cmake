@@ -1,10 +1,9 @@
 # The golden pictures (label golden): every stage of the real frame against
 # the references in tests/golden/references/, rewritten by `make goldens`. The
 # same pictures must come out when llvmpipe rasterises on one thread.
-find_package(ZLIB REQUIRED)
 relievo_test(golden_test LEVEL golden
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/golden_test.cpp ${CMAKE_SOURCE_DIR}/tools/common/frame_capture.cpp
-  LIBS relievo_app relievo_platform_testing ZLIB::ZLIB)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/golden_test.cpp
+  LIBS relievo_frame_capture)
 # The second run of the same tests, with the level's time-out and, under the
 # sanitizers, relievo_test()'s LeakSanitizer options.
 math(EXPR golden_timeout "${RELIEVO_TIMEOUT_golden} * ${RELIEVO_TIMEOUT_FACTOR}")

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/common/frame_capture.h"
+#include "tests/support/frame_capture.h"
 
 namespace {
 
@@ -142,14 +142,17 @@ TEST_P(Golden, MatchesTheReference) {
 
     const char* write = std::getenv("RELIEVO_WRITE_GOLDENS");
     if (write && *write && std::string(write) != "0" && !c.multitexture) {
-        ASSERT_TRUE(frame_capture::WritePng(ReferencePath(c), picture)) << ReferencePath(c);
+        std::string error;
+        ASSERT_TRUE(png_io::WritePng(ReferencePath(c), picture, png_io::Effort::SMALLEST, &error))
+            << error;
         std::printf("wrote %s\n", ReferencePath(c).c_str());
         return;
     }
 
     Picture reference;
-    ASSERT_TRUE(frame_capture::ReadPng(ReferencePath(c), &reference))
-        << "no reference " << ReferencePath(c) << ": run `make goldens`";
+    std::string error;
+    ASSERT_TRUE(png_io::ReadPng(ReferencePath(c), &reference, &error))
+        << "no reference " << ReferencePath(c) << " (" << error << "): run `make goldens`";
     ASSERT_EQ(reference.width, picture.width);
     ASSERT_EQ(reference.height, picture.height);
     const Comparison d = Compare(picture, reference);
@@ -159,9 +162,9 @@ TEST_P(Golden, MatchesTheReference) {
         const char* threads = std::getenv("LP_NUM_THREADS");
         const std::string stem = std::filesystem::current_path().string() + "/" + CaseName(c) +
                                  (threads ? std::string("_threads") + threads : std::string());
-        frame_capture::WritePng(stem + ".png", picture);
-        frame_capture::WritePng(stem + ".reference.png", reference);
-        frame_capture::WritePng(stem + ".difference.png", Amplified(picture, reference));
+        png_io::WritePng(stem + ".png", picture);
+        png_io::WritePng(stem + ".reference.png", reference);
+        png_io::WritePng(stem + ".difference.png", Amplified(picture, reference));
         ADD_FAILURE() << d.outside << " pixels differ from the reference by more than "
                       << kTolerance << " levels (at most " << allowed << " may), by up to "
                       << d.worst << ".\n  picture:    " << stem << ".png\n  reference:  " << stem

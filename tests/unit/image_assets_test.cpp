@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
+#include "tests/support/pictures.h"
 #include "tests/unit/image_test_util.h"
-#include "tools/assetgen/pictures.h"
 
 namespace {
 

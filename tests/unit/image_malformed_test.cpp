@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/unit/image_allocations.h"
 #include "tests/unit/image_test_util.h"
-#include "tools/common/bmp_writer.h"
 
 namespace {
 

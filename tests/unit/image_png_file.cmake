@@ -2,4 +2,4 @@
 # never over an existing name.
 relievo_test(image_png_file_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_png_file_test.cpp
-  LIBS relievo_image PkgConfig::PNG)
+  LIBS relievo_image relievo_test_support)

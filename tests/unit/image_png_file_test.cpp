@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "image/png_file.h"
-#include "tests/gl/png_reader.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(PngFile, IsReadBackWholeTopRowFirstWithNothingLeftBeside) {
     ASSERT_TRUE(WritePngFile(Path("picture.png").c_str(), kWidth, kHeight, rgb.data(), &error))
         << error;
     EXPECT_EQ(Names(), std::vector<std::string>{"picture.png"});
-    png_test::Picture read;
-    ASSERT_TRUE(png_test::ReadPng(Path("picture.png"), &read, &error)) << error;
+    png_io::Picture read;
+    ASSERT_TRUE(png_io::ReadPng(Path("picture.png"), &read, &error)) << error;
     ASSERT_EQ(read.width, kWidth);
     ASSERT_EQ(read.height, kHeight);
     for (int y = 0; y < kHeight; ++y)

@@ -8,8 +8,8 @@
 
 #include "image/bitmap_image.h"
 #include "image/emboss_textures.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/unit/image_test_util.h"
-#include "tools/common/bmp_writer.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "image/bitmap_image.h"
 #include "image/image_local.h"
-#include "tools/common/bmp_writer.h"
-#include "tools/common/offscreen_gl.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "image/bitmap_image.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/offscreen_gl.h"
 #include "tests/unit/image_allocations.h"
 #include "tests/unit/image_test_util.h"
-#include "tools/common/bmp_writer.h"
-#include "tools/common/offscreen_gl.h"
 
 namespace {
 

@@ -63,8 +63,9 @@ int ForEachSourceLine(const std::string& folder,
 TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
     const std::regex forbidden(
         R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
-    const char* folders[] = {"app", "state", "log",   "math", "view",       "image",   "render",
-                             "gl",  "res",   "tools", "fuzz", "tests/unit", "tests/gl"};
+    const char* folders[] = {"app",   "state",      "log",      "math",         "view",
+                             "image", "render",     "gl",       "res",          "tools",
+                             "fuzz",  "tests/unit", "tests/gl", "tests/support"};
     const fs::path bare = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "bareprogram";
     int files = 0;
     for (const char* folder : folders) {
@@ -211,8 +212,36 @@ TEST(Layers, NoFolderIncludesFromAFolderAboveIt) {
     EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
 
+// What the tests, the tools and the fuzz target share is the test-support library
+// (tests/support/): no test and no fuzz target includes from tools/, and the tools, the fuzz
+// target and the library itself take nothing else from tests/.
+TEST(Layers, TestsIncludeNothingFromToolsAndToolsOnlyTheTestSupportFromTests) {
+    const std::regex fromTools(R"(^\s*#\s*include\s*"tools/)");
+    const std::regex fromTestsButSupport(R"(^\s*#\s*include\s*"tests/(?!support/))");
+    const struct {
+        const char* folder;
+        const std::regex& forbidden;
+    } rules[] = {
+        {"tests", fromTools},
+        {"fuzz", fromTools},
+        {"tools", fromTestsButSupport},
+        {"fuzz", fromTestsButSupport},
+        {"tests/support", fromTestsButSupport},
+    };
+    int files = 0;
+    for (const auto& rule : rules) {
+        files += ForEachSourceLine(rule.folder,
+                                   [&](const fs::path& path, int number, const std::string& text) {
+                                       EXPECT_FALSE(std::regex_search(text, rule.forbidden))
+                                           << path << ":" << number << ": " << text;
+                                   });
+    }
+    EXPECT_GT(files, 100) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
 // A folder's sources are compiled in its own libraries only: a test, tool or
-// fuzz target links the library instead of compiling the file a second time.
+// fuzz target links the library instead of compiling the file a second time; and so are
+// the tools': the tests and the fuzz target compile none of them.
 TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
     const std::regex source(R"(\$\{CMAKE_SOURCE_DIR\}/([a-z_]+)/[^\s)]*\.(cpp|c)\b)");
     const fs::path root(RELIEVO_SOURCE_DIR);
@@ -233,8 +262,8 @@ TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
         const std::string text = ReadFile(path);
         for (std::sregex_iterator m(text.begin(), text.end(), source), end; m != end; ++m) {
             const std::string folder = (*m)[1];
-            const bool product = folder == "app" || kBelow.count(folder);
-            EXPECT_FALSE(product && relative.rfind(folder + "/", 0) != 0)
+            const bool owned = folder == "app" || folder == "tools" || kBelow.count(folder);
+            EXPECT_FALSE(owned && relative.rfind(folder + "/", 0) != 0)
                 << relative << " compiles " << m->str();
         }
     }

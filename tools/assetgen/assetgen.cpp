@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/assetgen/pictures.h"
+#include "tests/support/pictures.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {

@@ -47,9 +47,9 @@
 #include <stb/stb_image.h>
 
 #include "image/bitmap_image.h"
-#include "tools/common/bmp_writer.h"
-#include "tools/common/offscreen_gl.h"
-#include "tools/common/stats.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/offscreen_gl.h"
+#include "tests/support/stats.h"
 
 extern char** environ;
 
@@ -306,7 +306,7 @@ bool RunLargeFiles(const std::string& dir, int runs) {
             peaks.push_back(last.peakMiB);
         }
         unlink(f.path.c_str());
-        const bench::Spread s = bench::SpreadOf(seconds), p = bench::SpreadOf(peaks);
+        const stats::Spread s = stats::SpreadOf(seconds), p = stats::SpreadOf(peaks);
         const std::string outcome = last.loaded ? "loaded, " + std::to_string(last.width) + " x " +
                                                       std::to_string(last.height)
                                                 : last.outcome;
@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     auto range = [](const std::vector<double>& v, double scale) {
-        const bench::Spread s = bench::SpreadOf(v);
+        const stats::Spread s = stats::SpreadOf(v);
         char text[64];
         snprintf(text, sizeof text, "%.0f (%.0f-%.0f)", s.median * scale, s.low * scale,
                  s.high * scale);
@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
         const std::vector<double> stb = reporter.Of(std::string("Stb/") + f.name + "/");
         if (ours.empty() || stb.empty()) continue;
         printf("%-18s %22s %22s %8.2f\n", f.name, range(ours, 1e-6).c_str(),
-               range(stb, 1e-6).c_str(), bench::Median(ours) / bench::Median(stb));
+               range(stb, 1e-6).c_str(), stats::Median(ours) / stats::Median(stb));
     }
     for (const char* args : {"300/200", "1000/1000", "3000/3000"}) {
         const std::vector<double> resample = reporter.Of(std::string("Resample/") + args);

@@ -49,7 +49,7 @@
 #include "render/parameters.h"
 #include "render/per_pixel.h"
 #include "state/state.h"
-#include "tools/common/stats.h"
+#include "tests/support/stats.h"
 
 namespace {
 
@@ -78,22 +78,22 @@ struct Sample {
 
 struct Samples {
     std::vector<Sample> runs;
-    bench::Spread Fps() const {
+    stats::Spread Fps() const {
         return Of([](const Sample& s) { return s.fps; });
     }
-    bench::Spread Ms() const {
+    stats::Spread Ms() const {
         return Of([](const Sample& s) { return 1000.0 / s.fps; });
     }
-    bench::Spread CpuMs() const {
+    stats::Spread CpuMs() const {
         return Of([](const Sample& s) { return s.cpuMs; });
     }
 
 private:
     template <typename F>
-    bench::Spread Of(F f) const {
+    stats::Spread Of(F f) const {
         std::vector<double> v;
         for (const Sample& s : runs) v.push_back(f(s));
-        return bench::SpreadOf(v);
+        return stats::SpreadOf(v);
     }
 };
 
@@ -211,7 +211,7 @@ bool MeasureBare(const std::string& options, Samples* samples) {
 }
 
 void PrintRow(const char* name, const Samples& s) {
-    const bench::Spread fps = s.Fps(), ms = s.Ms(), cpu = s.CpuMs();
+    const stats::Spread fps = s.Fps(), ms = s.Ms(), cpu = s.CpuMs();
     std::printf("  %-40s %6.0f fps (%4.0f - %4.0f) %7.3f ms %7.3f ms processor\n", name, fps.median,
                 fps.low, fps.high, ms.median, cpu.median);
 }
@@ -283,14 +283,14 @@ struct Comparison {
 
 // The program's frames of each round over the bare program's, in ms a frame and in
 // processor time a frame.
-bench::Spread RoundRatios(const Comparison& row, bool processor) {
+stats::Spread RoundRatios(const Comparison& row, bool processor) {
     std::vector<double> ratios;
     const std::vector<Sample>& program = row.program.samples.runs;
     for (size_t r = 0; r < program.size() && r < row.bare.runs.size(); ++r) {
         const Sample &p = program[r], &b = row.bare.runs[r];
         ratios.push_back(processor ? p.cpuMs / b.cpuMs : b.fps / p.fps);
     }
-    return bench::SpreadOf(ratios);
+    return stats::SpreadOf(ratios);
 }
 
 bool ProgramTurn(std::vector<Comparison>& rows, int* fullWidth, int* fullHeight) {
@@ -355,7 +355,7 @@ bool CompareWithTheBareProgram() {
             std::string bare = std::string("bare program, ") + row.name;
             PrintRow(program.c_str(), row.program.samples);
             PrintRow(bare.c_str(), row.bare);
-            const bench::Spread ms = RoundRatios(row, false), cpu = RoundRatios(row, true);
+            const stats::Spread ms = RoundRatios(row, false), cpu = RoundRatios(row, true);
             std::printf(
                 "  %-40s %.2f (%.2f - %.2f) times the bare program's ms a frame, %.2f"
                 " (%.2f - %.2f) its processor time\n",

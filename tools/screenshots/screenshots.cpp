@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/workbench.h"
-#include "tools/common/frame_capture.h"
+#include "tests/support/frame_capture.h"
 
 namespace {
 
@@ -125,11 +125,12 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& p : pictures) {
         const std::string path = out + "/" + p.file;
-        if (frame_capture::WritePng(path, p.picture)) {
+        std::string error;
+        if (png_io::WritePng(path, p.picture, png_io::Effort::SMALLEST, &error)) {
             std::printf("%s (%dx%d, %s)\n", path.c_str(), p.picture.width, p.picture.height,
                         renderer);
         } else {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
             ++failures;
         }
     }

@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/stats.h"
+#include "tests/support/stats.h"
 
 namespace fs = std::filesystem;
 
@@ -242,7 +242,7 @@ void PrintSteps(const char* title, const std::vector<Run>& runs, const Step (&st
             std::printf("  %-52s      -\n", steps[s].label);
             continue;
         }
-        const bench::Spread spread = bench::SpreadOf(lengths[s]);
+        const stats::Spread spread = stats::SpreadOf(lengths[s]);
         sum += spread.median;
         std::printf("  %-52s %6.1f  %6.1f - %6.1f\n", steps[s].label, spread.median, spread.low,
                     spread.high);
@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
         bareDrawn.push_back(100 * DrawnShare(bareRuns[i]));
     }
     auto print = [](const char* name, const std::vector<double>& v) {
-        const bench::Spread spread = bench::SpreadOf(v);
+        const stats::Spread spread = stats::SpreadOf(v);
         std::printf("  %-18s median %7.1f ms, range %7.1f - %7.1f ms\n", name, spread.median,
                     spread.low, spread.high);
     };
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
                 runs);
     print("relievo", programTimes);
     print("bare program", bareTimes);
-    const bench::Spread ratio = bench::SpreadOf(ratios);
+    const stats::Spread ratio = stats::SpreadOf(ratios);
     std::printf(
         "  relievo's time over the bare program's, round by round: median %.2f, range"
         " %.2f - %.2f\n",
@@ -381,7 +381,7 @@ int main(int argc, char** argv) {
     std::printf(
         "  the first frame swapped, its middle drawn: %.0f %% (relievo), %.0f %% (the bare"
         " program), the median of the runs\n",
-        bench::Median(programDrawn), bench::Median(bareDrawn));
+        stats::Median(programDrawn), stats::Median(bareDrawn));
     std::printf("\n");
     PrintSteps("relievo's steps", programRuns, STEPS_PROGRAM);
     std::vector<double> attribs, visuals, writes;
@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     std::printf(
         "  calls: %.0f glXGetFBConfigAttrib, %.0f glXGetVisualFromFBConfig, %.0f writes"
         " to the log\n",
-        bench::Median(attribs), bench::Median(visuals), bench::Median(writes));
+        stats::Median(attribs), stats::Median(visuals), stats::Median(writes));
     std::printf("\n");
     PrintSteps("the bare program's steps", bareRuns, STEPS_BARE);
     if (timeline) {

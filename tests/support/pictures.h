@@ -4,7 +4,7 @@
 // run.
 #pragma once
 
-#include "tools/common/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace pictures {
 

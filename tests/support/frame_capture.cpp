@@ -1,45 +1,16 @@
 // frame_capture.cpp -- the real frame in a hidden main window on a stopped
-// clock, its read-back, and PNG files.
-#include "tools/common/frame_capture.h"
+// clock, and its read-back.
+#include "tests/support/frame_capture.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
 
 #include <GL/gl.h>
-#include <zlib.h>
 
 #include "app/app.h"
 #include "platform/testing.h"
 #include "render/frame.h"
-
-// stb writes PNG files through zlib at its best compression, which makes them
-// a third smaller than stb's own deflate does.
-static unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    unsigned char* out = static_cast<unsigned char*>(malloc(size));
-    if (out &&
-        compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) == Z_OK) {
-        *outLength = static_cast<int>(size);
-        return out;
-    }
-    free(out);
-    return nullptr;
-}
-#define STBIW_ZLIB_COMPRESS ZlibCompress
-
-// stb's implementations are compiled here; their own warnings are not ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace frame_capture {
 namespace {
@@ -157,23 +128,6 @@ Picture Draw(const Stage& stage) {
         std::copy_n(&rows[(picture.height - 1 - y) * stride], stride, &picture.rgb[y * stride]);
     }
     return picture;
-}
-
-bool WritePng(const std::string& path, const Picture& picture) {
-    return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
-                          picture.width * 3) != 0;
-}
-
-bool ReadPng(const std::string& path, Picture* picture) {
-    *picture = Picture();
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    if (!data) return false;
-    picture->width = width;
-    picture->height = height;
-    picture->rgb.assign(data, data + size_t(width) * height * 3);
-    stbi_image_free(data);
-    return true;
 }
 
 }  // namespace frame_capture

@@ -4,26 +4,21 @@
 //
 //   frame_capture::Open(300, 250);  // in a folder that holds the two pictures
 //   frame_capture::Picture p = frame_capture::Draw({All, 1, frame_capture::View::START, 50});
-//   frame_capture::WritePng("all.png", p);
+//   png_io::WritePng("all.png", p);
 //   frame_capture::Close();
 //
 // The clock stands still, so a frame moves neither the eye nor the light: the
 // light stays where the stage puts it, whatever the machine's speed.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "render/parameters.h"
 #include "state/state.h"
+#include "tests/support/png.h"
 
 namespace frame_capture {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;  // rows top-down, red, green, blue
-    const unsigned char* At(int x, int y) const { return &rgb[3 * (size_t(y) * width + x)]; }
-};
+// Rows top-down, red, green, blue.
+using Picture = png_io::Picture;
 
 // Where the eye stands.
 enum class View {
@@ -52,9 +47,5 @@ void Close();
 // Poses the eye, sets the bump mode, the pass view, the renderer and the
 // light, runs the real frame and reads it back.
 Picture Draw(const Stage& stage);
-
-bool WritePng(const std::string& path, const Picture& picture);
-// False when the file is missing or not a PNG; the picture is then empty.
-bool ReadPng(const std::string& path, Picture* picture);
 
 }  // namespace frame_capture

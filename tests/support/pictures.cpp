@@ -20,7 +20,7 @@
 //
 // Only integer hashing, arithmetic and sqrt are used (the waves are
 // polynomials), so every run on every IEEE machine gives the same bytes.
-#include "tools/assetgen/pictures.h"
+#include "tests/support/pictures.h"
 
 #include <cmath>
 #include <cstdint>

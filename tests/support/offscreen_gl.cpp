@@ -1,5 +1,5 @@
 // offscreen_gl.cpp -- a headless Mesa context through EGL's surfaceless platform.
-#include "tools/common/offscreen_gl.h"
+#include "tests/support/offscreen_gl.h"
 
 #include <cstdio>
 
