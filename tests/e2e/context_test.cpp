@@ -34,18 +34,15 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, s
 }
 
 TEST(ContextLog, FormatSectionDriverReportExtensionTestsAndReleaseDescribeTheRealContext) {
-    e2e::XServer x;
-    ASSERT_TRUE(x.Start()) << x.Error();
-    e2e::Program relievo(x);
-    ASSERT_TRUE(relievo.Start());
-    e2e::TopWindow window = relievo.WaitForWindow("Relievo");
-    ASSERT_TRUE(window) << "no window; standard error:\n" << relievo.ReadStandardError();
-    relievo.Close(window);
+    e2e::Launched run;
+    ASSERT_TRUE(run.Start());
+    e2e::Program& relievo = run.relievo;
+    relievo.Close(run.window);
     ASSERT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
     const std::vector<std::string> lines = e2e::SplitLines(relievo.ReadLog());
 
     // The same request on the same server, in this process: its context's buffers and strings.
-    setenv("DISPLAY", x.Name().c_str(), 1);
+    setenv("DISPLAY", run.x.Name().c_str(), 1);
     gl_test::GlWindow gl;
     ASSERT_TRUE(gl.Open(16, 16));
 

@@ -147,21 +147,14 @@ e2e::TopWindow Window(unsigned long id) {
     return window;
 }
 
-// The running program, its windowed window found and drawing, a watch on the windows to come.
-struct Session {
-    e2e::XServer x;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
+// The running program, its windowed window found and drawing, a watch on the windows to come
+// (made once the first one shows, before any switch: it sees every window after it).
+struct Session : e2e::Launched {
     std::unique_ptr<e2e::WindowWatch> watch;
 
     ::testing::AssertionResult Start() {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         watch = std::make_unique<e2e::WindowWatch>(x);
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        unsigned long id = watch->WaitForMapped();
-        if (!id)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
-        window = relievo.Refresh(Window(id));
         if (!relievo.TakeFocus(window)) return ::testing::AssertionFailure() << "no frames";
         return ::testing::AssertionSuccess();
     }

@@ -82,12 +82,10 @@ ReliefShot Measure(const e2e::Image& shot) {
 constexpr int kOrbitDeadlineMs = 60000;
 
 TEST(Relief, HeightMapOnlyStandsOffMidGreyWithTheLightOnEverySide) {
-    e2e::XServer x;
-    ASSERT_TRUE(x.Start()) << x.Error();
-    e2e::Program relievo(x);
-    ASSERT_TRUE(relievo.Start());
-    const e2e::TopWindow window = relievo.WaitForWindow("Relievo");
-    ASSERT_TRUE(window) << "no window; standard error:\n" << relievo.ReadStandardError();
+    e2e::Launched run;
+    ASSERT_TRUE(run.Start());
+    e2e::Program& relievo = run.relievo;
+    const e2e::TopWindow window = run.window;
     relievo.Focus(window);
 
     // Bump > Only HeightMap, by the menu's mnemonics.

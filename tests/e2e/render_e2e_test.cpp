@@ -111,11 +111,8 @@ PlaneOutline Outline(const e2e::Image& image) {
 class RenderE2e : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x_.Start()) << x_.Error();
-        started_ = Clock::now();
-        ASSERT_TRUE(relievo_.Start());
-        window_ = relievo_.WaitForWindow("Relievo");
-        ASSERT_TRUE(window_) << "no window; standard error:\n" << relievo_.ReadStandardError();
+        ASSERT_TRUE(run_.Start());
+        shown_ = Clock::now();
     }
     void TearDown() override {
         if (window_) relievo_.Close(window_);
@@ -161,15 +158,17 @@ protected:
                          .Valid());
     }
 
-    e2e::XServer x_;
-    e2e::Program relievo_{x_};
-    e2e::TopWindow window_;
-    Clock::time_point started_;
+    e2e::Launched run_;
+    e2e::XServer& x_ = run_.x;
+    e2e::Program& relievo_ = run_.relievo;
+    e2e::TopWindow& window_ = run_.window;
+    Clock::time_point shown_;  // when the window was found
 };
 
 TEST_F(RenderE2e, TitleShowsTheFrameRateOnceFramesRun) {
-    // The first rate update comes after a second of frames; the deadline is generous.
-    const Clock::time_point deadline = started_ + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
+    // The first rate update comes after a second of frames; the deadline, from when the window
+    // showed, is generous.
+    const Clock::time_point deadline = shown_ + std::chrono::milliseconds(e2e::kDefaultTimeoutMs);
     std::string title;
     int fps = 0;
     while (Clock::now() < deadline) {

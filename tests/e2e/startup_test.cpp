@@ -7,13 +7,10 @@
 namespace {
 
 TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
-    e2e::XServer x;
-    ASSERT_TRUE(x.Start()) << x.Error();
-    e2e::Program relievo(x);
-    ASSERT_TRUE(relievo.Start());
-
-    e2e::TopWindow window = relievo.WaitForWindow("Relievo");
-    ASSERT_TRUE(window) << "no window; standard error:\n" << relievo.ReadStandardError();
+    e2e::Launched run;
+    ASSERT_TRUE(run.Start());
+    e2e::Program& relievo = run.relievo;
+    const e2e::TopWindow& window = run.window;
     EXPECT_EQ(window.title, "Relievo");
     EXPECT_EQ(window.x, e2e::layout::kWindowX);
     EXPECT_EQ(window.y, e2e::layout::kWindowY);

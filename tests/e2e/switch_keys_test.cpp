@@ -44,20 +44,14 @@ int Switches(const e2e::Program& relievo) {
     return count;
 }
 
-struct Session {
-    e2e::XServer x;
+// The running program, its window found and drawing, and a watch on the windows to come (made
+// once the first one shows, before any switch).
+struct Session : e2e::Launched {
     std::unique_ptr<e2e::WindowWatch> watch;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
 
     ::testing::AssertionResult Start() {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         watch = std::make_unique<e2e::WindowWatch>(x);
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        const unsigned long id = watch->WaitForMapped();
-        if (!id)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
-        window = relievo.Refresh(WindowOf(id));
         if (!relievo.TakeFocus(window)) return ::testing::AssertionFailure() << "no frames";
         return ::testing::AssertionSuccess();
     }
