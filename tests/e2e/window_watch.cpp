@@ -73,7 +73,7 @@ uint32_t Image::Pixel(int x, int y) const {
 }
 
 bool Image::WritePng(const std::string& path) const {
-    return png_io::WritePng(path, width, height, rgb.data(), png_io::Effort::FASTEST);
+    return png_io::WritePng(path, width, height, rgb.data(), png_io::Effort::Fastest);
 }
 
 // ---------------------------------------------------------------------------

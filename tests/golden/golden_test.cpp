@@ -143,7 +143,7 @@ TEST_P(Golden, MatchesTheReference) {
     const char* write = std::getenv("RELIEVO_WRITE_GOLDENS");
     if (write && *write && std::string(write) != "0" && !c.multitexture) {
         std::string error;
-        ASSERT_TRUE(png_io::WritePng(ReferencePath(c), picture, png_io::Effort::SMALLEST, &error))
+        ASSERT_TRUE(png_io::WritePng(ReferencePath(c), picture, png_io::Effort::Smallest, &error))
             << error;
         std::printf("wrote %s\n", ReferencePath(c).c_str());
         return;

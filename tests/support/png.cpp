@@ -39,7 +39,7 @@ bool Encode(const Writer& writer, std::FILE* file, int width, int height, const 
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     const size_t stride = size_t(width) * 3;
-    if (effort == Effort::SMALLEST) {
+    if (effort == Effort::Smallest) {
         // What zlib's compress2 at its best makes of rows filtered by the least sum of
         // their bytes' magnitudes: the pictures' bytes as they were first written. The whole
         // stream fits the buffer, so it goes out as one IDAT chunk.

@@ -21,18 +21,18 @@ struct Picture {
 enum class Effort {
     // Its best, every row filtered as suits it best, one IDAT chunk: the committed pictures
     // (the README's, the golden references), the same bytes as they have always had.
-    SMALLEST,
+    Smallest,
     // Its fastest, rows unfiltered: the screenshots a test keeps to be looked at.
-    FASTEST,
+    Fastest,
 };
 
 // Writes width x height RGB pixels, rows top-down, as an 8-bit RGB PNG at path, replacing a
 // file of that name. False with the reason in error ("no picture", libpng's message, the
 // system's) when it cannot.
 bool WritePng(const std::string& path, int width, int height, const unsigned char* rgb,
-              Effort effort = Effort::SMALLEST, std::string* error = nullptr);
+              Effort effort = Effort::Smallest, std::string* error = nullptr);
 inline bool WritePng(const std::string& path, const Picture& picture,
-                     Effort effort = Effort::SMALLEST, std::string* error = nullptr) {
+                     Effort effort = Effort::Smallest, std::string* error = nullptr) {
     return WritePng(path, picture.width, picture.height, picture.rgb.data(), effort, error);
 }
 

@@ -36,7 +36,7 @@ class PngEffort : public ::testing::TestWithParam<png_io::Effort> {};
 // A file an effort: the suite runs the two cases at once in the same folder.
 TEST_P(PngEffort, ReplacesTheFileAndIsReadBackPixelForPixel) {
     const std::string path =
-        GetParam() == png_io::Effort::SMALLEST ? "ramp_smallest.png" : "ramp_fastest.png";
+        GetParam() == png_io::Effort::Smallest ? "ramp_smallest.png" : "ramp_fastest.png";
     std::ofstream(path) << "an older file";
     const png_io::Picture written = Ramp();
     std::string error;
@@ -49,9 +49,9 @@ TEST_P(PngEffort, ReplacesTheFileAndIsReadBackPixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Efforts, PngEffort,
-                         ::testing::Values(png_io::Effort::SMALLEST, png_io::Effort::FASTEST),
+                         ::testing::Values(png_io::Effort::Smallest, png_io::Effort::Fastest),
                          [](const ::testing::TestParamInfo<png_io::Effort>& info) {
-                             return std::string(info.param == png_io::Effort::SMALLEST ? "Smallest"
+                             return std::string(info.param == png_io::Effort::Smallest ? "Smallest"
                                                                                        : "Fastest");
                          });
 
@@ -69,7 +69,7 @@ TEST(PngCommitted, EachCommittedPictureWrittenAgainHasTheSameBytes) {
             png_io::Picture picture;
             std::string error;
             ASSERT_TRUE(png_io::ReadPng(entry.path().string(), &picture, &error)) << error;
-            ASSERT_TRUE(png_io::WritePng("again.png", picture, png_io::Effort::SMALLEST, &error))
+            ASSERT_TRUE(png_io::WritePng("again.png", picture, png_io::Effort::Smallest, &error))
                 << error;
             EXPECT_TRUE(Bytes("again.png") == Bytes(entry.path()))
                 << Bytes("again.png").size() << " bytes against " << Bytes(entry.path()).size();
@@ -80,7 +80,7 @@ TEST(PngCommitted, EachCommittedPictureWrittenAgainHasTheSameBytes) {
 
 TEST(PngRefused, ACutFileAMissingOneAndNoPictureAreRefused_ErrorPath) {
     std::string error;
-    ASSERT_TRUE(png_io::WritePng("whole.png", Ramp(), png_io::Effort::SMALLEST, &error)) << error;
+    ASSERT_TRUE(png_io::WritePng("whole.png", Ramp(), png_io::Effort::Smallest, &error)) << error;
     const std::string whole = Bytes("whole.png");
     std::ofstream("cut.png", std::ios::binary) << whole.substr(0, whole.size() - 20);
     for (const char* path : {"cut.png", "missing.png"}) {
@@ -94,7 +94,7 @@ TEST(PngRefused, ACutFileAMissingOneAndNoPictureAreRefused_ErrorPath) {
         EXPECT_TRUE(picture.rgb.empty());
     }
     error.clear();
-    EXPECT_FALSE(png_io::WritePng("none.png", png_io::Picture(), png_io::Effort::SMALLEST, &error));
+    EXPECT_FALSE(png_io::WritePng("none.png", png_io::Picture(), png_io::Effort::Smallest, &error));
     EXPECT_EQ(error, "no picture");
     EXPECT_FALSE(fs::exists("none.png"));
 }

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     for (const auto& p : pictures) {
         const std::string path = out + "/" + p.file;
         std::string error;
-        if (png_io::WritePng(path, p.picture, png_io::Effort::SMALLEST, &error)) {
+        if (png_io::WritePng(path, p.picture, png_io::Effort::Smallest, &error)) {
             std::printf("%s (%dx%d, %s)\n", path.c_str(), p.picture.width, p.picture.height,
                         renderer);
         } else {
