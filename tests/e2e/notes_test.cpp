@@ -17,7 +17,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
-#include "tests/gl/png_reader.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -73,18 +73,10 @@ bool NoteAtBottomLeft(const Found& f, int windowHeight) {
 
 // The program started in a run folder the test may prepare first, shown and holding the
 // keyboard.
-struct Running {
-    e2e::XServer x;
-    e2e::Program relievo{x};
-    e2e::TopWindow window;
-
+struct Running : e2e::Launched {
     ::testing::AssertionResult Start(std::function<void(const std::string&)> prepare = nullptr) {
-        if (!x.Start()) return ::testing::AssertionFailure() << x.Error();
         if (prepare) relievo.BeforeStart(prepare);
-        if (!relievo.Start()) return ::testing::AssertionFailure() << "relievo did not start";
-        window = relievo.WaitForWindow("Relievo");
-        if (!window)
-            return ::testing::AssertionFailure() << "no window:\n" << relievo.ReadStandardError();
+        if (::testing::AssertionResult launched = Launched::Start(); !launched) return launched;
         if (!relievo.TakeFocus(window)) return ::testing::AssertionFailure() << "no focus";
         return ::testing::AssertionSuccess();
     }
@@ -178,14 +170,13 @@ TEST(WindowNotes, F12NamesItsFileForAFewSecondsAndTheNextPictureHoldsNoNote) {
 
     run.relievo.Key("F12");
     ASSERT_TRUE(e2e::WaitUntil([&] { return saved().size() == 2; })) << run.relievo.ReadLog();
-    png_test::Picture png;
+    png_io::Picture png;
     std::string error;
-    ASSERT_TRUE(png_test::ReadPng(run.relievo.Directory() + "/" + saved()[1], &png, &error))
-        << error;
+    ASSERT_TRUE(png_io::ReadPng(run.relievo.Directory() + "/" + saved()[1], &png, &error)) << error;
     ASSERT_EQ(png.width, kClientWidth);
     ASSERT_EQ(png.height, kClientHeight);
     const Found inPicture = Find(png.width, png.height, kNoteFace, [&](int x, int y) {
-        const unsigned char* p = &png.rgb[(static_cast<size_t>(y) * png.width + x) * 3];
+        const unsigned char* p = png.At(x, y);
         return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
     });
     EXPECT_LT(inPicture.count, kNoNote) << "the note is in the saved picture";
