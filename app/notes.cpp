@@ -2,11 +2,10 @@
 // the log it cannot write, the way out of full screen, the controls table (F1).
 #include "app/notes.h"
 
-#include <unistd.h>
-
 #include "app/command_line.h"
 #include "app/workbench.h"
 #include "image/emboss_textures.h"
+#include "platform/files.h"
 #include "platform/panel.h"
 #include "state/state.h"
 
@@ -19,8 +18,8 @@ const char* const PICTURE_ROLES[] = {"the height map", "the colour texture"};
 constexpr DWORD LOG_NOTE_MS = 10000;
 
 std::string WorkingFolder() {
-    char folder[4096];
-    return getcwd(folder, sizeof folder) ? folder : "(the working folder is not known)";
+    const std::string folder = files::WorkingFolder();
+    return folder.empty() ? "(the working folder is not known)" : folder;
 }
 
 }  // namespace

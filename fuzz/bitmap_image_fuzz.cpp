@@ -118,14 +118,20 @@ void CheckLoaded(const BitmapImage& image) {
             "loaded dimensions are not powers of two");
     Require(image.width <= maxTextureSize && image.height <= maxTextureSize,
             "loaded dimensions exceed the maximum texture size");
-    Require(image.rgb && image.pixels && image.imageSize > 0 && image.stride > 0,
+    // 24-bit rows without fill bytes may have been converted in their own block, which then
+    // became rgb's: pixels is null only then.
+    const bool convertedInTheirOwnBlock =
+        image.info.biBitCount == 24 && int64_t{image.stride} == int64_t{image.info.biWidth} * 3;
+    Require(image.rgb && (image.pixels || convertedInTheirOwnBlock) && image.imageSize > 0 &&
+                image.stride > 0,
             "a loaded image lacks a buffer");
+    Require(image.rgb != image.pixels, "rgb and pixels share a buffer");
     Require((image.palette != nullptr) == (image.info.biBitCount < 16),
             "palette present at the wrong depth");
     Require(int64_t{image.stride} * image.info.biHeight <= image.imageSize,
             "fewer pixel bytes than rows");
     volatile unsigned sum = Touch(image.rgb, size_t(image.width) * image.height * 3);
-    sum += Touch(image.pixels, size_t(image.imageSize));
+    if (image.pixels) sum += Touch(image.pixels, size_t(image.imageSize));
     if (image.palette) sum += Touch(image.palette, size_t(image.paletteCount) * 4);
     (void)sum;
 }

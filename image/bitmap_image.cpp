@@ -14,16 +14,10 @@
 // and the resampled picture.
 #include "image/bitmap_image.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -34,6 +28,30 @@
 #include <GL/glu.h>
 
 #include "image/image_local.h"
+#include "platform/files.h"
+
+// The blocks a BitmapImage owns, for the reading and the resampling below. Each pointer gets a
+// block of its own (null when it cannot be had), and the block it had is released.
+struct BitmapBlocks {
+    static uint8_t* NewPixels(BitmapImage& image, size_t bytes) {
+        image.pixelsBlock_ = ImageBuffer(bytes);
+        return image.pixels = image.pixelsBlock_.Data();
+    }
+    static uint8_t* NewPalette(BitmapImage& image, size_t bytes) {
+        image.paletteBlock_ = ImageBuffer(bytes);
+        return image.palette = image.paletteBlock_.Data();
+    }
+    static uint8_t* NewRgb(BitmapImage& image, ImageBuffer&& block) {
+        image.rgbBlock_ = std::move(block);
+        return image.rgb = image.rgbBlock_.Data();
+    }
+    // The stored rows, converted to RGB in their own block, become rgb: the block goes over
+    // with no byte copied, and pixels is null (what it held is there no more).
+    static void PixelsBecomeRgb(BitmapImage& image) {
+        NewRgb(image, std::move(image.pixelsBlock_));
+        image.pixels = nullptr;
+    }
+};
 
 namespace {
 
@@ -57,19 +75,6 @@ public:
 private:
     FILE* file_;
 };
-
-// Buffers of many megabytes are placed on 2 MiB boundaries and offered
-// transparent huge pages: filling them then takes a few dozen page faults
-// instead of thousands, which is most of the time a large file costs.
-// Released with free() like any other.
-void* AllocateBuffer(size_t size) {
-    const size_t MEMORY_HUGE_PAGE = size_t(2) << 20;
-    if (size < 4 * MEMORY_HUGE_PAGE) return malloc(size);
-    const size_t rounded = (size + MEMORY_HUGE_PAGE - 1) / MEMORY_HUGE_PAGE * MEMORY_HUGE_PAGE;
-    void* block = aligned_alloc(MEMORY_HUGE_PAGE, rounded);
-    if (block) madvise(block, rounded, MADV_HUGEPAGE);
-    return block;
-}
 
 bool IsSupportedDepth(uint16_t bitCount) {
     switch (bitCount) {
@@ -107,28 +112,20 @@ BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
 
 // Opens a file for reading without blocking (a FIFO with no writer would hold the
 // open for ever) and only when it is a regular file, the one kind with a size to
-// check the headers against. Null with the reason set otherwise.
-FILE* OpenRegularFile(const char* fileName, struct stat* status, BitmapFailure* failure,
-                      int* error) {
-    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
-        *failure = (errno == ENOENT || errno == ENOTDIR) ? BitmapFailure::NotFound
-                                                         : BitmapFailure::Unreadable;
-        return nullptr;
+// check the headers against (*size). Null with the reason set otherwise.
+FILE* OpenRegularFile(const char* fileName, int64_t* size, BitmapFailure* failure, int* error) {
+    files::Refusal refusal = files::Refusal::None;
+    files::File file = files::OpenRegularForReading(fileName, &refusal, error);
+    switch (refusal) {
+    case files::Refusal::None: break;
+    case files::Refusal::Missing: *failure = BitmapFailure::NotFound; return nullptr;
+    case files::Refusal::NotRegular: *failure = BitmapFailure::NotRegularFile; return nullptr;
+    case files::Refusal::Failed: *failure = BitmapFailure::Unreadable; return nullptr;
     }
-    if (fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
-        close(fd);
-        *failure = BitmapFailure::NotRegularFile;
-        return nullptr;
-    }
-    FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        *error = errno;
-        *failure = BitmapFailure::NoMemory;
-        close(fd);
-    }
-    return file;
+    *size = file.Size();
+    FILE* stream = file.IntoStream("rb", error);
+    if (!stream) *failure = BitmapFailure::NoMemory;
+    return stream;
 }
 
 // A 5-bit channel widened to 8 bits: 0 stays 0 and 31 becomes 255.
@@ -211,8 +208,11 @@ struct RgbPixels {
 };
 
 // Calls use(reader) with the reader of image's stored rows (its depth is one of the six).
+// Always inlined: GCC declines where the caller's own frame is small beside the readers'
+// palettes, and the conversion's loops then run some 10 % slower in a function of their
+// own (bmpbench, 8-bit 4096 x 4096: 1640 MB/s against 1830).
 template <typename Use>
-void WithStoredPixels(const BitmapImage& image, Use&& use) {
+__attribute__((always_inline)) inline void WithStoredPixels(const BitmapImage& image, Use&& use) {
     const size_t stride = static_cast<size_t>(image.stride);
     switch (image.info.biBitCount) {
     case 1: use(IndexedPixels<1>(image)); break;
@@ -429,24 +429,22 @@ BitmapFailure ResizeRgb(BitmapImage& image) {
     if (newWidth == width && newHeight == height) return BitmapFailure::None;
     if (TooLargeToResample(width, height)) return BitmapFailure::TooLargeToResample;
 
-    uint8_t* scaled = static_cast<uint8_t*>(
-        AllocateBuffer(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
-    if (!scaled) return BitmapFailure::NoMemory;
+    ImageBuffer scaled(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3);
+    if (scaled.Empty()) return BitmapFailure::NoMemory;
     if (ScalerWorkingBytes(width, height, newWidth, newHeight, false) <= SCALER_WORKING_BUDGET) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         const GLint result = gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, image.rgb,
-                                           newWidth, newHeight, GL_UNSIGNED_BYTE, scaled);
+                                           newWidth, newHeight, GL_UNSIGNED_BYTE, scaled.Data());
         if (result != 0) {
-            free(scaled);
             return result == GLU_OUT_OF_MEMORY ? BitmapFailure::NoMemory
                                                : BitmapFailure::NotResampled;
         }
     } else {
-        ResampleRgb(image.rgb, width, height, newWidth, newHeight, scaled);
+        ResampleRgb(image.rgb, width, height, newWidth, newHeight, scaled.Data());
     }
-    if (image.rgb != image.pixels) free(image.rgb);  // converted in place: pixels' buffer still
-    image.rgb = scaled;
+    // The old rgb's block goes; bytes of a caller's own that rgb pointed to stay the caller's.
+    BitmapBlocks::NewRgb(image, std::move(scaled));
     image.width = newWidth;
     image.height = newHeight;
     return BitmapFailure::None;
@@ -485,9 +483,9 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
         image.failureError = errno;
         return fail(BitmapFailure::Unreadable);
     };
-    struct stat status;
+    int64_t fileSize = 0;
     BitmapFailure opened = BitmapFailure::None;
-    ScopedFile file(OpenRegularFile(fileName, &status, &opened, &image.failureError));
+    ScopedFile file(OpenRegularFile(fileName, &fileSize, &opened, &image.failureError));
     if (!file.get()) return fail(opened);
 
     uint8_t fileHeader[14];
@@ -519,7 +517,8 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     const BITMAPINFOHEADER& info = image.info;
     const bool indexed = info.biBitCount < 16;
     const int64_t paletteBytes = indexed ? int64_t{image.paletteCount} * 4 : 0;
-    const int64_t available = static_cast<int64_t>(status.st_size) - BMP_HEADERS_SIZE;
+    // A size the system cannot give (-1) leaves nothing available: the file is taken as cut.
+    const int64_t available = fileSize - BMP_HEADERS_SIZE;
     // stride and imageSize are 0 when they do not fit 32 bits; a non-zero
     // biSizeImage smaller than the rows would leave rows unread.
     if (image.stride == 0 || image.imageSize == 0) return fail(BitmapFailure::TooLarge);
@@ -543,26 +542,25 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     if (paletteBytes + image.imageSize > available) return fail(BitmapFailure::Truncated);
     const size_t storedRgbBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     // 24-bit rows without fill bytes are the RGB image already but for the order of each
-    // pixel's bytes: the conversion is made in the file's own buffer, which rgb then
-    // shares, instead of in a second buffer as large (a 16384 x 16384 map is 768 MiB).
+    // pixel's bytes: the conversion is made in the file's own block, which then becomes rgb's,
+    // instead of in a second block as large (a 16384 x 16384 map is 768 MiB).
     const bool inPlace =
         info.biBitCount == 24 && static_cast<size_t>(image.stride) * height == storedRgbBytes;
     const bool fromStored = resized && ScalerWorkingBytes(width, height, newWidth, newHeight,
                                                           !inPlace) > SCALER_WORKING_BUDGET;
 
-    if (indexed) {
-        image.palette = static_cast<uint8_t*>(malloc(static_cast<size_t>(paletteBytes)));
-        if (!image.palette) return fail(BitmapFailure::NoMemory);
+    if (indexed && !BitmapBlocks::NewPalette(image, static_cast<size_t>(paletteBytes)))
+        return fail(BitmapFailure::NoMemory);
+    if (!BitmapBlocks::NewPixels(image, static_cast<size_t>(image.imageSize)))
+        return fail(BitmapFailure::NoMemory);
+    // Converted in place, the rows become rgb once converted; until then rgb has no block.
+    if (!inPlace || fromStored) {
+        const size_t rgbBytes =
+            fromStored ? static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3
+                       : storedRgbBytes;
+        if (!BitmapBlocks::NewRgb(image, ImageBuffer(rgbBytes)))
+            return fail(BitmapFailure::NoMemory);
     }
-    image.pixels = static_cast<uint8_t*>(AllocateBuffer(static_cast<size_t>(image.imageSize)));
-    if (!image.pixels) return fail(BitmapFailure::NoMemory);
-    if (fromStored) {
-        image.rgb = static_cast<uint8_t*>(
-            AllocateBuffer(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 3));
-    } else {
-        image.rgb = inPlace ? image.pixels : static_cast<uint8_t*>(AllocateBuffer(storedRgbBytes));
-    }
-    if (!image.rgb) return fail(BitmapFailure::NoMemory);
 
     if (indexed && fread(image.palette, 4, static_cast<size_t>(image.paletteCount), file.get()) !=
                        static_cast<size_t>(image.paletteCount))
@@ -580,6 +578,7 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
             // The ends held apart from image, which the byte stores could otherwise change.
             uint8_t* const end = image.pixels + storedRgbBytes;
             for (uint8_t* p = image.pixels; p < end; p += 3) std::swap(p[0], p[2]);
+            BitmapBlocks::PixelsBecomeRgb(image);
         } else {
             WithStoredPixels(
                 image, [&](const auto& source) { ConvertRows(source, width, height, image.rgb); });
@@ -673,9 +672,9 @@ void BitmapImage::ComputePaletteCount() {
 }
 
 void BitmapImage::Free() {
-    if (rgb != pixels) free(rgb);  // one buffer when converted in place
-    free(pixels);
-    free(palette);
+    rgbBlock_.Release();
+    pixelsBlock_.Release();
+    paletteBlock_.Release();
     pixels = nullptr;
     palette = nullptr;
     rgb = nullptr;
@@ -698,6 +697,13 @@ int32_t PowerOfTwoSize(int32_t size, int32_t maxSize) {
 }
 
 int BitmapImage::ResizeToPowerOfTwo() { return ResizeRgb(*this) == BitmapFailure::None; }
+
+ImageBuffer BitmapImage::TakeRgb() {
+    ImageBuffer taken;
+    if (rgb && rgb == rgbBlock_.Data()) taken = std::move(rgbBlock_);
+    rgb = nullptr;
+    return taken;
+}
 
 void ResampleStoredRows(const BitmapImage& image, int32_t newWidth, int32_t newHeight,
                         uint8_t* out) {

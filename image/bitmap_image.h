@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "image/image_buffer.h"
+
 // The file's info header as stored (40 bytes, little-endian fields).
 struct BITMAPINFOHEADER {
     uint32_t biSize;
@@ -44,9 +46,15 @@ enum class BitmapFailure {
     NotResampled,  // no current context, or the scaler failed
 };
 
+// Each of the three pointers is null or points at a block of its own that the object owns
+// (ImageBuffer), released by Free and by every load; no two share a block. A pointer a caller
+// sets itself points into the caller's memory, which stays the caller's: Free forgets it and a
+// resampling leaves it as it was.
 class BitmapImage {
 public:
-    uint8_t* pixels;        // pixel data as stored in the file, imageSize bytes
+    // Pixel data as stored in the file, imageSize bytes; null once converted to rgb in its own
+    // block (below).
+    uint8_t* pixels;
     BITMAPINFOHEADER info;  // the file's info header, as read
     int32_t imageSize;
     int32_t stride;    // bytes per stored row, a multiple of 4
@@ -55,8 +63,8 @@ public:
     int32_t width;  // of rgb
     int32_t height;
     // width * height * 3 bytes, red-green-blue, rows packed. A 24-bit file whose rows have
-    // no fill bytes is converted in its own buffer: rgb is then pixels (until resampled),
-    // and pixels holds the data in red-green-blue order.
+    // no fill bytes is converted in pixels' own block, with no second one as large, which then
+    // becomes rgb's: pixels is null from then on.
     uint8_t* rgb;
     // Why the last Load, Decode or LoadTexture failed (None after a success), and the
     // system's error number where opening or reading the file failed. Free keeps them.
@@ -99,6 +107,14 @@ public:
     // Loads the file and makes it the image of texture textureName; 0 (and no
     // GL call at all) when the load fails.
     int LoadTexture(const char* fileName, unsigned int textureName);
+
+    // rgb's block, now the caller's, with no byte copied (empty when rgb points at a caller's
+    // own bytes, or is null); rgb is null afterwards, width, height and pixels stay.
+    ImageBuffer TakeRgb();
+
+private:
+    friend struct BitmapBlocks;  // the reading and the resampling, which give out the blocks
+    ImageBuffer pixelsBlock_, paletteBlock_, rgbBlock_;
 };
 
 // The power of two that a dimension of `size` pixels is resampled to: the

@@ -44,15 +44,6 @@ void UploadHeightTexturesFromInverse(int width, int height, unsigned char* inver
     UploadRgbTexture(TEX_HEIGHT_INV, GL_DECAL, width, height, inverse);
 }
 
-// The image's RGB buffer, now the caller's (to free()); the image keeps the rest. Converted in
-// place, the RGB buffer is the pixels' one.
-unsigned char* TakeRgb(BitmapImage& image) {
-    unsigned char* rgb = image.rgb;
-    if (image.pixels == rgb) image.pixels = nullptr;
-    image.rgb = nullptr;
-    return rgb;
-}
-
 // "Cannot use <name>: <reason>." within the log's limit: the name gives way.
 void LogUnusable(const std::string& opening, const std::string& name, const std::string& closing,
                  const std::string& reason) {
@@ -122,17 +113,16 @@ KeptPicture& KeptPicture::operator=(KeptPicture&& other) noexcept {
 }
 
 void KeptPicture::Upload() {
-    if (!texels_) return;
+    if (texels_.Empty()) return;
     if (which_ == PICTURE_BASE_TEXTURE) {
-        UploadRgbTexture(TEX_BASE, GL_MODULATE, width_, height_, texels_);
+        UploadRgbTexture(TEX_BASE, GL_MODULATE, width_, height_, texels_.Data());
     } else {
-        UploadHeightTexturesFromInverse(width_, height_, texels_);
+        UploadHeightTexturesFromInverse(width_, height_, texels_.Data());
     }
 }
 
 void KeptPicture::Clear() {
-    free(texels_);
-    texels_ = nullptr;
+    texels_.Release();
     width_ = height_ = 0;
 }
 
@@ -153,7 +143,7 @@ bool LoadEmbossPicture(const char* path, EmbossPicture which, KeptPicture* kept,
     loaded.which_ = which;
     loaded.width_ = image.width;
     loaded.height_ = image.height;
-    loaded.texels_ = TakeRgb(image);
+    loaded.texels_ = image.TakeRgb();
     *kept = std::move(loaded);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "image/image_buffer.h"
+
 // Fixed texture object names.
 enum : unsigned int {
     TEX_BASE = 19,        // "basetex.bmp"
@@ -63,7 +65,7 @@ public:
     KeptPicture(KeptPicture&& other) noexcept { *this = std::move(other); }
     KeptPicture& operator=(KeptPicture&& other) noexcept;
 
-    bool Empty() const { return texels_ == nullptr; }
+    bool Empty() const { return texels_.Empty(); }
     EmbossPicture Which() const { return which_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -76,7 +78,7 @@ private:
     friend bool LoadEmbossPicture(const char*, EmbossPicture, KeptPicture*, std::string*);
     EmbossPicture which_ = PICTURE_HEIGHT_MAP;
     int width_ = 0, height_ = 0;
-    unsigned char* texels_ = nullptr;  // malloc'd
+    ImageBuffer texels_;  // the reader's own block, taken over
 };
 
 // A BMP file of the user's, read, resampled and prepared as the start-up pictures are

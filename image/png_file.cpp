@@ -2,9 +2,6 @@
 // written under a name of their own and given theirs once whole.
 #include "image/png_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -12,6 +9,8 @@
 #include <vector>
 
 #include <png.h>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -51,28 +50,16 @@ bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows, std::str
 }
 
 // Creates the file the picture is written into, beside path (so it can take path's name
-// without a copy): path + ".<pid>-<n>.part", the first n not taken. The descriptor, or -1
-// with errno.
-int CreateBeside(const char* path, std::string* temporary) {
+// without a copy): path + ".<pid>-<n>.part", the first n not taken. Closed with *error when
+// none can be made (EEXIST when all are taken).
+files::File CreateBeside(const char* path, std::string* temporary, int* error) {
     for (int n = 0; n < 100; ++n) {
-        *temporary =
-            std::string(path) + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part";
-        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        *temporary = std::string(path) + "." + std::to_string(files::ProcessNumber()) + "-" +
+                     std::to_string(n) + ".part";
+        files::File file = files::CreateNewForWriting(temporary->c_str(), error);
+        if (file.IsOpen() || *error != EEXIST) return file;
     }
-    return -1;  // errno is EEXIST
-}
-
-// Gives the whole file its name, never in place of what has that name already, even one made
-// a moment ago: a rename that refuses an existing name, or a hard link and the removal of the
-// temporary name where the file system takes no such rename. False with errno (EEXIST when
-// the name is taken).
-bool NameWithoutReplacing(const std::string& temporary, const char* path) {
-    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (link(temporary.c_str(), path) != 0) return false;
-    unlink(temporary.c_str());
-    return true;
+    return files::File();
 }
 
 }  // namespace
@@ -88,13 +75,14 @@ bool WritePngFile(const char* path, int width, int height, const unsigned char* 
     // Written under a name of its own: a write that fails (a full disk, a file-size limit)
     // or a process that ends half-way leaves no cut picture under path.
     std::string temporary;
-    const int fd = CreateBeside(path, &temporary);
-    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    int failure = 0;
+    files::File created = CreateBeside(path, &temporary, &failure);
+    std::FILE* file = created.IsOpen() ? created.IntoStream("wb", &failure) : nullptr;
     if (!file) {
-        *error = std::strerror(errno);
-        if (fd >= 0) {
-            close(fd);
-            unlink(temporary.c_str());
+        *error = std::strerror(failure);
+        if (created.IsOpen()) {
+            created.Close();
+            files::RemoveFile(temporary.c_str());
         }
         return false;
     }
@@ -108,10 +96,11 @@ bool WritePngFile(const char* path, int width, int height, const unsigned char* 
         *error = std::strerror(errno);
         written = false;
     }
-    if (written && !NameWithoutReplacing(temporary, path)) {
-        *error = std::strerror(errno);
+    // Named whole, never in place of what has the name already, even one made a moment ago.
+    if (written && !files::RenameWithoutReplacing(temporary.c_str(), path, &failure)) {
+        *error = std::strerror(failure);
         written = false;
     }
-    if (!written) unlink(temporary.c_str());
+    if (!written) files::RemoveFile(temporary.c_str());
     return written;
 }

@@ -2,8 +2,9 @@
 // calls the model makes into the backend, the index of the layer's state, and the calls one
 // part makes into another. Nothing outside platform/ includes it but the layer's own tests.
 //
-// The map. win32.h and panel.h are the contract the program is written against; this layer
-// is its Linux port, in four parts, each a folder:
+// The map. win32.h and panel.h are the contract the program is written against, files.h and
+// memory.h its own calls to the system beside it; this layer is their Linux port, in four
+// parts and the system's side, each a folder:
 //   model/  the Win32 model, with no SDL, X11 or ImGui: window classes and records (window),
 //           the message queue (message), the character a key gives (key_characters), menus
 //           (menu), accelerators (accelerator), resources (resources), palettes (palette),
@@ -19,6 +20,10 @@
 //   ui/     what ImGui draws over the frame (ui_local.h): the overlay and its fonts (overlay),
 //           the menu bar (menu_bar), the menu texts (menu_text), the panel (panel), the modal
 //           dialog (dialog), the bar's copy (bar_image), the GL state guard (gl_state).
+//   posix/  files.h and memory.h on POSIX: the files the program opens, names and removes
+//           itself (files) and the blocks its pictures are held in (memory). Its own library,
+//           relievo_platform_system, with nothing of the rest of the layer: log/, image/ and
+//           render/ link it, and the tools and the fuzz target through them.
 //   main.cpp is the process entry; testing.cpp the test hooks (testing.h), a library apart.
 //
 // Model to backend: the calls in Backend below, a table the SDL backend fills in when the layer

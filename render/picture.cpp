@@ -1,14 +1,13 @@
 // picture.cpp -- the frame read back from the back buffer before the swap and written as a PNG.
 #include "render/picture.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <vector>
 
 #include <GL/gl.h>
 
 #include "image/png_file.h"
+#include "platform/files.h"
 #include "platform/panel.h"
 #include "state/state.h"
 
@@ -70,8 +69,8 @@ void SavePictureIfRequested() {
     bool saved = false;
     for (int attempt = 1; attempt <= PICTURE_NAME_ATTEMPTS; ++attempt) {
         const std::string candidate = PictureFileName(now, attempt);
-        struct stat taken;  // a name that is there, a dangling link included, is skipped
-        if (lstat(candidate.c_str(), &taken) == 0) continue;
+        // A name that is there, a dangling link included, is skipped.
+        if (files::NameTaken(candidate.c_str())) continue;
         name = candidate;
         saved = WritePngFile(name.c_str(), width, height, rgb.data(), &error);
         break;

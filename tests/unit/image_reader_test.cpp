@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
 
 // 24-bit rows without fill bytes (a width that is a multiple of 4) are converted in the
-// file's own buffer: rgb is pixels, in red-green-blue order, and Free gives it back once.
+// file's own buffer, which becomes rgb's: pixels is null then, and Free gives it back once.
 TEST(BitmapImageRules, TwentyFourBitRowsWithoutFillAreConvertedInTheirOwnBuffer) {
     bmp::File file;
     file.info = bmp::InfoHeader(4, 2, 24);
@@ -264,12 +264,62 @@ TEST(BitmapImageRules, TwentyFourBitRowsWithoutFillAreConvertedInTheirOwnBuffer)
     ASSERT_TRUE(bmp::Write("nofill.bmp", file));
     BitmapImage image;
     ASSERT_EQ(image.Decode("nofill.bmp"), 1);
-    EXPECT_EQ(image.rgb, image.pixels);
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_NE(image.rgb, nullptr);
     EXPECT_EQ(Rgb(image), (std::vector<uint8_t>{3,  2,  1,  6,  5,  4,  9,  8,  7,  12, 11, 10,
                                                 15, 14, 13, 18, 17, 16, 21, 20, 19, 24, 23, 22}));
     ASSERT_EQ(image.Decode("nofill.bmp"), 1);  // the first image's one buffer goes first
     image.Free();
     ExpectEmpty(image);
+}
+
+// TakeRgb hands over rgb's block without a copy, whether the rows were converted in the
+// file's own block (which became rgb's) or into one apart (pixels stays the image's); each
+// block is then released once, by whoever holds it.
+TEST(BitmapImageRules, TakeRgbHandsOverItsBlockWithoutACopy) {
+    for (const int32_t width : {4, 3}) {  // rows without fill bytes, and with them
+        bmp::File file;
+        file.info = bmp::InfoHeader(width, 2, 24);
+        file.pixels.assign(size_t(bmp::RowStride(width, 24)) * 2, 5);
+        ASSERT_TRUE(bmp::Write("take.bmp", file));
+        ImageBuffer taken;
+        {
+            BitmapImage image;
+            ASSERT_EQ(image.Decode("take.bmp"), 1);
+            uint8_t* const rgb = image.rgb;
+            uint8_t* const pixels = image.pixels;
+            EXPECT_EQ(pixels == nullptr, width == 4) << width;
+            taken = image.TakeRgb();
+            EXPECT_EQ(taken.Data(), rgb) << width;
+            EXPECT_EQ(image.rgb, nullptr);
+            EXPECT_EQ(image.pixels, pixels) << width;
+            EXPECT_EQ(image.width, width);
+            image.Free();
+            ExpectEmpty(image);
+        }
+        ASSERT_FALSE(taken.Empty());
+        EXPECT_EQ(taken.Data()[0], 5) << "the block outlives the image";
+    }
+}
+
+// Pointers a caller sets point into the caller's memory, which stays the caller's: the image
+// neither releases it nor hands it over.
+TEST(BitmapImageRules, ACallersOwnBytesStayTheCallers) {
+    std::vector<uint8_t> pixels(8, 1), palette(8, 2), rgb(12, 3);
+    {
+        BitmapImage image;
+        image.pixels = pixels.data();
+        image.palette = palette.data();
+        image.rgb = rgb.data();
+        image.width = 2;
+        image.height = 2;
+        EXPECT_TRUE(image.TakeRgb().Empty());
+        image.rgb = rgb.data();
+        image.Free();
+        ExpectEmpty(image);
+        image.rgb = rgb.data();
+    }  // and the destructor's Free
+    EXPECT_EQ(rgb, std::vector<uint8_t>(12, 3));
 }
 
 TEST(BitmapImageRules, LargerSizeImageIsReadWhole) {

@@ -126,17 +126,14 @@ TEST_F(OwnResampling, StoredRowsOfEveryDepthComeOutAsTheScalerMakesTheirConversi
             ASSERT_TRUE(bmp::Write(path, file));
             BitmapImage converted;
             ASSERT_EQ(converted.Decode(path.c_str()), 1);
-            // The rows as stored (Decode turns 24-bit rows without fill into RGB in place).
+            // The rows as stored (Decode turns 24-bit rows without fill into RGB in place),
+            // in the file's own vectors: the image points into them and holds nothing.
             BitmapImage stored;
             stored.info = file.info;
             stored.ComputeStride();
             stored.ComputePaletteCount();
-            stored.pixels = static_cast<uint8_t*>(malloc(file.pixels.size()));
-            memcpy(stored.pixels, file.pixels.data(), file.pixels.size());
-            if (!file.palette.empty()) {
-                stored.palette = static_cast<uint8_t*>(malloc(file.palette.size()));
-                memcpy(stored.palette, file.palette.data(), file.palette.size());
-            }
+            stored.pixels = file.pixels.data();
+            if (!file.palette.empty()) stored.palette = file.palette.data();
             std::vector<uint8_t> ours(size_t(newWidth) * newHeight * 3);
             ResampleStoredRows(stored, newWidth, newHeight, ours.data());
             EXPECT_EQ(

@@ -1,6 +1,7 @@
 // layering_test.cpp -- the tree's layers: which folder may include which, the
 // boundary that keeps SDL, ImGui and X11 inside platform/ (and each of them inside its own
-// part of the layer, none in its model), each folder's sources
+// part of the layer, none in its model), the program's file calls behind platform/files.h,
+// each folder's sources
 // compiled in its own libraries only, every header compiled on its own, no test
 // hook in the program, the program's constants named one way, and the build's
 // own structure (a library,
@@ -79,6 +80,58 @@ TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
     EXPECT_GT(files, 10) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
 
+// The program's folders reach the system's files, processes and memory only through the seam
+// (platform/files.h, platform/memory.h; their POSIX side is platform/posix/, no folder of
+// these): no POSIX header, no call of open, stat, mmap, rename, link, unlink, getpid or their
+// kin, and no file opened by name through stdio. So every file the program opens keeps the
+// seam's rules (a regular file only, never blocking, never replacing), and a second port
+// changes the seam's side alone.
+TEST(Boundary, TheProgramReachesTheSystemsFilesOnlyThroughTheSeam) {
+    const std::regex header(R"(^\s*#\s*include\s*<(unistd|fcntl|dirent|sys/\w+)\.h>)");
+    // A call is the name on its own or qualified (std::fopen), never a member's (x.open()).
+    const std::regex call(
+        R"((^|[^\w.>])(open|openat|creat|close|read|write|pread|pwrite|lseek|stat|lstat|fstat)"
+        R"(|fstatat|statx|access|faccessat|mmap|munmap|madvise|rename|renameat|renameat2|link)"
+        R"(|linkat|symlink|unlink|unlinkat|mkdir|rmdir|mkfifo|mkstemp|opendir|readdir|truncate)"
+        R"(|ftruncate|fsync|dup|dup2|pipe|fcntl|ioctl|getpid|fdopen|fileno|fopen|freopen)"
+        R"(|tmpfile|aligned_alloc|posix_memalign|clock_gettime|gettimeofday|getcwd|chdir)\s*\()");
+    // remove() of a file takes one argument; the algorithm std::remove takes three.
+    const std::regex removeFile(R"((^|[^\w.>])remove\s*\(([^,;()]|\([^()]*\))*\))");
+    const std::regex stringOrComment(R"("([^"\\]|\\.)*"|//.*$)");
+    auto reachesTheSystem = [&](const std::string& text) {
+        const std::string code = std::regex_replace(text, stringOrComment, "");
+        return std::regex_search(text, header) || std::regex_search(code, call) ||
+               std::regex_search(code, removeFile);
+    };
+    // The check itself, on lines it must and must not take for a call of the system's.
+    const struct {
+        const char* line;
+        bool reaches;
+    } samples[] = {
+        {"#include <sys/stat.h>", true},
+        {"    const int fd = open(name, O_RDONLY);", true},
+        {"FILE* f = std::fopen(path, \"rb\");", true},
+        {"(void)::unlink(p);", true},
+        {"remove(temporary.c_str());", true},
+        {"stream.open(path);", false},
+        {"p->read(buffer, n);", false},
+        {"std::remove(v.begin(), v.end(), 0);", false},
+        {"Log(\"open(\");  // read(", false},
+    };
+    for (const auto& sample : samples)
+        EXPECT_EQ(reachesTheSystem(sample.line), sample.reaches) << sample.line;
+
+    int files = 0;
+    for (const char* folder :
+         {"app", "gl", "image", "log", "render", "state", "view", "res", "math"}) {
+        files += ForEachSourceLine(
+            folder, [&](const fs::path& path, int number, const std::string& text) {
+                EXPECT_FALSE(reachesTheSystem(text)) << path << ":" << number << ": " << text;
+            });
+    }
+    EXPECT_GT(files, 40) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
+}
+
 // What `nm -C` (with the options) lists for the file: one symbol a line.
 std::string Symbols(const std::string& file, const std::string& options = "") {
     char pattern[] = "/tmp/relievo-nm-XXXXXX";
@@ -95,7 +148,8 @@ std::string Symbols(const std::string& file, const std::string& options = "") {
 
 // Inside platform/ each part includes only its own libraries: SDL in the backend (sdl/) and
 // the UI (ui/), Xlib and GLX in x11/ alone, ImGui in ui/ alone, nothing of any of them in the
-// model (model/), which is a library a unit test links alone; the contract headers and main.cpp
+// model (model/), which is a library a unit test links alone, nor in the POSIX side of files.h
+// and memory.h (posix/), which log/ and image/ link; the contract headers and main.cpp
 // include none, the test hooks (testing.cpp) SDL alone, as they build SDL's events.
 TEST(Boundary, EachPartOfTheLayerIncludesOnlyItsOwnLibraries) {
     const std::regex sdl(R"(^\s*#\s*include\s*[<"](SDL|SDL2/))");
@@ -107,10 +161,9 @@ TEST(Boundary, EachPartOfTheLayerIncludesOnlyItsOwnLibraries) {
         bool sdl, imgui, x11, gl;
     };
     const Part parts[] = {
-        {"model", false, false, false, false},
-        {"sdl", true, false, false, true},
-        {"x11", false, false, true, true},
-        {"ui", true, true, false, true},
+        {"model", false, false, false, false}, {"sdl", true, false, false, true},
+        {"x11", false, false, true, true},     {"ui", true, true, false, true},
+        {"posix", false, false, false, false},
     };
     const fs::path platform = fs::path(RELIEVO_SOURCE_DIR) / "platform";
     int files = 0;

@@ -171,8 +171,8 @@ void Resample(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         image.Free();
-        image.rgb = static_cast<uint8_t*>(malloc(bytes));
-        memcpy(image.rgb, source.data(), bytes);
+        // The source's own bytes, which stay the source's: the resampling only reads them.
+        image.rgb = source.data();
         image.width = width;
         image.height = height;
         state.ResumeTiming();

@@ -1,0 +1,281 @@
+// system_files_test.cpp -- platform/files.h's rules, which every side of the seam keeps: reading
+// and writing open a regular file only and never wait (a FIFO, a folder, a device refused); a
+// file created new replaces nothing, and neither does a rename; what a taken name is and what
+// a removal removes. In a scratch folder of its own; the program links nothing else of the tree
+// (relievo_platform_system alone, without SDL).
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Make(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each test in a new empty folder, the current one while it runs.
+class SystemFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/relievo-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    fs::path previous_, folder_;
+};
+
+TEST_F(SystemFiles, ReadingOpensARegularFileOnlyAndNeverWaits_ErrorPath) {
+    Make("picture.bmp", "0123456789");
+    Make("plain", "");
+    fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);  // no writer: a blocking open would wait for ever
+    fs::create_symlink("picture.bmp", "link");
+    fs::create_symlink("gone.bmp", "dangling");
+    const std::string tooLong(300, 'n');
+    using files::Refusal;
+    const struct {
+        const char* name;
+        Refusal refusal;
+        int error;
+    } cases[] = {
+        {"picture.bmp", Refusal::None, 0},
+        {"link", Refusal::None, 0},  // followed
+        {"missing.bmp", Refusal::Missing, ENOENT},
+        {"missing/picture.bmp", Refusal::Missing, ENOENT},
+        {"plain/picture.bmp", Refusal::Missing, ENOTDIR},
+        {"dangling", Refusal::Missing, ENOENT},
+        {"folder", Refusal::NotRegular, 0},
+        {"fifo", Refusal::NotRegular, 0},
+        {"/dev/null", Refusal::NotRegular, 0},
+        {tooLong.c_str(), Refusal::Failed, ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        Refusal refusal = Refusal::Failed;
+        int error = -1;
+        files::File file = files::OpenRegularForReading(c.name, &refusal, &error);
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(file.IsOpen(), c.refusal == Refusal::None) << c.name;
+        if (!file.IsOpen()) continue;
+        EXPECT_EQ(file.Size(), 10) << c.name;
+        std::FILE* stream = file.IntoStream("rb", &error);
+        ASSERT_NE(stream, nullptr) << c.name;
+        EXPECT_FALSE(file.IsOpen()) << "the stream has it";
+        char read[16] = {};
+        EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 10u) << c.name;
+        EXPECT_STREQ(read, "0123456789");
+        std::fclose(stream);
+    }
+}
+
+TEST_F(SystemFiles, WritingEmptiesOrAppendsAndOnlyARegularFile_ErrorPath) {
+    using files::Start;
+    int error = -1;
+    Make("log", "old ");
+    {
+        files::File file = files::OpenRegularForWriting("log", Start::Append, &error);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_EQ(error, 0);
+        EXPECT_TRUE(file.WriteAll("and ", 4));
+        // Another writer adds meanwhile: the next write still goes to the end.
+        std::ofstream("log", std::ios::app) << "theirs ";
+        const std::string large(1 << 20, 'x');
+        EXPECT_TRUE(file.WriteAll(large.data(), large.size()));
+    }
+    EXPECT_EQ(Contents("log"), "old and theirs " + std::string(1 << 20, 'x'));
+    {
+        files::File file = files::OpenRegularForWriting("log", Start::Empty, &error);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.WriteAll("new\n", 4));
+    }
+    EXPECT_EQ(Contents("log"), "new\n");
+    EXPECT_TRUE(files::OpenRegularForWriting("created", Start::Append, &error).IsOpen());
+    EXPECT_TRUE(fs::is_regular_file("created"));
+
+    // Not a regular file: refused whether or not a reader waits on the FIFO, which then gets
+    // nothing, and left as it was. The reason is the open's where it failed, 0 where what has
+    // the name opened but is no regular file.
+    fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    const struct {
+        const char* name;
+        int error;
+    } refused[] = {
+        {"fifo", ENXIO},  // no reader: the open that does not wait fails
+        {"folder", EISDIR},
+        {"/dev/null", 0},
+        {"missing/log", ENOENT},
+    };
+    for (const auto& c : refused) {
+        for (Start start : {Start::Empty, Start::Append}) {
+            error = -1;
+            EXPECT_FALSE(files::OpenRegularForWriting(c.name, start, &error).IsOpen()) << c.name;
+            EXPECT_EQ(error, c.error) << c.name;
+        }
+    }
+    const int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    error = -1;
+    files::File withReader = files::OpenRegularForWriting("fifo", Start::Append, &error);
+    EXPECT_FALSE(withReader.IsOpen());
+    EXPECT_EQ(error, 0) << "opened, then refused as no regular file";
+    EXPECT_FALSE(withReader.WriteAll("x", 1)) << "a closed file takes nothing";
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "no writer left, nothing written";
+    close(reader);
+    EXPECT_EQ(fs::status("fifo").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+// Standard error takes a line whole, in one write, and the working folder is the one the
+// process is in.
+TEST_F(SystemFiles, StandardErrorTakesALineWholeAndTheWorkingFolderIsTheProcesss) {
+    const int saved = dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    const int captured = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(captured, 0);
+    ASSERT_EQ(dup2(captured, STDERR_FILENO), STDERR_FILENO);
+    const std::string line = "relievo: " + std::string(70000, 'e') + "\n";  // past a pipe's room
+    const bool written = files::WriteStandardError(line.data(), line.size());
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(captured);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Contents("stderr.txt"), line);
+
+    EXPECT_EQ(files::WorkingFolder(), fs::current_path().string());
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove("../gone");
+    EXPECT_EQ(files::WorkingFolder(), "") << "a folder removed under the process has no name";
+    fs::current_path(folder_);
+}
+
+TEST_F(SystemFiles, CreatingNewReplacesNothing_ErrorPath) {
+    int error = 0;
+    {
+        files::File file = files::CreateNewForWriting("picture.png", &error);
+        ASSERT_TRUE(file.IsOpen()) << std::strerror(error);
+        std::FILE* stream = file.IntoStream("wb", &error);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(std::fputs("whole", stream), 1);
+        EXPECT_EQ(std::fclose(stream), 0);
+    }
+    EXPECT_EQ(Contents("picture.png"), "whole");
+
+    // Whatever has the name stays as it was, a link's target included.
+    Make("kept.txt", "kept");
+    fs::create_symlink("kept.txt", "link");
+    fs::create_symlink("elsewhere.png", "dangling");
+    fs::create_directory("folder");
+    for (const char* name : {"picture.png", "kept.txt", "link", "dangling", "folder"}) {
+        error = 0;
+        EXPECT_FALSE(files::CreateNewForWriting(name, &error).IsOpen()) << name;
+        EXPECT_EQ(error, EEXIST) << name;
+    }
+    EXPECT_EQ(Contents("picture.png"), "whole");
+    EXPECT_EQ(Contents("kept.txt"), "kept");
+    EXPECT_FALSE(fs::exists("elsewhere.png")) << "nothing made through a dangling link";
+    error = 0;
+    EXPECT_FALSE(files::CreateNewForWriting("missing/picture.png", &error).IsOpen());
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(SystemFiles, RenamingReplacesNothing_ErrorPath) {
+    int error = 0;
+    Make("whole.part", "whole");
+    ASSERT_TRUE(files::RenameWithoutReplacing("whole.part", "picture.png", &error))
+        << std::strerror(error);
+    EXPECT_FALSE(fs::exists("whole.part"));
+    EXPECT_EQ(Contents("picture.png"), "whole");
+
+    Make("next.part", "next");
+    fs::create_symlink("elsewhere.png", "dangling");
+    for (const char* taken : {"picture.png", "dangling"}) {
+        error = 0;
+        EXPECT_FALSE(files::RenameWithoutReplacing("next.part", taken, &error)) << taken;
+        EXPECT_EQ(error, EEXIST) << taken;
+    }
+    EXPECT_EQ(Contents("picture.png"), "whole");
+    EXPECT_EQ(Contents("next.part"), "next");
+    EXPECT_TRUE(fs::is_symlink("dangling"));
+    EXPECT_FALSE(fs::exists("elsewhere.png"));
+    error = 0;
+    EXPECT_FALSE(files::RenameWithoutReplacing("missing.part", "free.png", &error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(SystemFiles, ATakenNameIsAnythingThereAndRemovingTakesFilesAndLinksOnly) {
+    Make("file", "target");
+    fs::create_symlink("file", "link");
+    fs::create_symlink("gone", "dangling");
+    fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    const struct {
+        const char* name;
+        bool taken, removed;
+    } cases[] = {
+        {"link", true, true},  // the link goes, the file it names stays
+        {"dangling", true, true}, {"fifo", true, true},      {"file", true, true},
+        {"folder", true, false},  {"missing", false, false}, {"missing/file", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::NameTaken(c.name), c.taken) << c.name;
+        EXPECT_EQ(files::RemoveFile(c.name), c.removed) << c.name;
+        EXPECT_EQ(files::NameTaken(c.name), c.taken && !c.removed) << c.name;
+        if (std::string(c.name) == "link") {
+            EXPECT_EQ(Contents("file"), "target");
+        }
+    }
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+TEST_F(SystemFiles, TheProcessNumberIsItsOwnAndStays) {
+    const unsigned long ours = files::ProcessNumber();
+    EXPECT_EQ(files::ProcessNumber(), ours);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const unsigned long theirs = files::ProcessNumber();
+        _exit(write(channel[1], &theirs, sizeof theirs) == sizeof theirs ? 0 : 1);
+    }
+    unsigned long theirs = ours;
+    EXPECT_EQ(read(channel[0], &theirs, sizeof theirs), ssize_t(sizeof theirs));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(channel[0]);
+    close(channel[1]);
+    EXPECT_NE(theirs, ours) << "another process running meanwhile has another number";
+}
+
+}  // namespace
