@@ -10,6 +10,10 @@
 #   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
+#   make windows  the Windows build: relievo.exe cross-compiled with MinGW-w64 in
+#               build-windows (bin/relievo.exe), checked to need only Windows' own DLLs
+#   make windows-package  that .exe, the two pictures and a read-me as
+#               build-windows/relievo-windows.zip
 #   make screenshots  draw the README's pictures (tools/screenshots/pictures/) under Xvfb
 #   make goldens      draw the golden test's reference pictures (tests/golden/references/)
 #                     again from the program as it is now, under Xvfb
@@ -34,7 +38,8 @@ CTEST      := ctest
 endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
-	screenshots test-sanitize goldens soak format check-format check
+	screenshots test-sanitize goldens soak format check-format check deps-windows windows \
+	windows-package
 
 all: build
 
@@ -88,7 +93,30 @@ test-sanitize: deps
 	$(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) $(SOAKS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)
+
+WINDOWS_BUILD ?= build-windows
+# The DLLs relievo.exe may import: Windows' own, present on every installation.
+WINDOWS_DLLS := kernel32 msvcrt user32 gdi32 opengl32 glu32 shell32 comctl32 winmm
+
+deps-windows:
+	@bash scripts/install-deps windows
+
+windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DRELIEVO_WERROR=ON \
+	  -DRELIEVO_TESTS=OFF -DRELIEVO_TOOLS=OFF -DRELIEVO_FUZZ=OFF $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@bash scripts/check-windows-imports $(WINDOWS_BUILD)/bin/relievo.exe $(WINDOWS_DLLS)
+
+# The zip a Windows user unpacks and runs: relievo/ with the .exe, the pictures and a read-me.
+windows-package: windows
+	rm -rf $(WINDOWS_BUILD)/package && mkdir -p $(WINDOWS_BUILD)/package/relievo
+	cp $(WINDOWS_BUILD)/bin/relievo.exe assets/basetex.bmp assets/bump.bmp \
+	  packaging/windows/README.txt $(WINDOWS_BUILD)/package/relievo/
+	rm -f $(WINDOWS_BUILD)/relievo-windows.zip
+	cd $(WINDOWS_BUILD)/package && cmake -E tar cf ../relievo-windows.zip --format=zip relievo
+	@echo "$(WINDOWS_BUILD)/relievo-windows.zip"
 
 # The conventions (scripts/check-format, scripts/check-tidy). CI runs check-format before the
 # tests; clang-tidy reads the build's compile commands, so check configures it first.

@@ -76,7 +76,7 @@ int ViewCharacter(char c) {
 static LRESULT OnCreate(HWND window) {
     appLog.LogPrintf("WM_CREATE\n");
     hDC = GetDC(window);
-    appLog.LogPrintf("HDC %u retrieved\n", hDC);
+    appLog.LogPrintf("HDC %llu retrieved\n", HandleValue(hDC));
     return SetupPFD() ? 0 : -1;
 }
 

@@ -16,7 +16,7 @@ void ReleaseWindowAndContext() {
 
     if (hRC) {
         wglDeleteContext(hRC);
-        appLog.LogPrintf("HGLRC Deleted: %u\n", hRC);
+        appLog.LogPrintf("HGLRC Deleted: %llu\n", HandleValue(hRC));
         hRC = 0;
     }
 
@@ -29,13 +29,13 @@ void ReleaseWindowAndContext() {
             appLog.LogPrintf("Palette unselected and deleted.\n");
         }
         ReleaseDC(hMainWnd, hDC);
-        appLog.LogPrintf("HDC Released: %u\n", hDC);
+        appLog.LogPrintf("HDC Released: %llu\n", HandleValue(hDC));
         hDC = 0;
     }
 
     if (hMainWnd) {
         DestroyWindow(hMainWnd);
-        appLog.LogPrintf("Destroying Window: %u\n", hMainWnd);
+        appLog.LogPrintf("Destroying Window: %llu\n", HandleValue(hMainWnd));
         hMainWnd = 0;
     }
 

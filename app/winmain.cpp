@@ -54,7 +54,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
         appLog.LogPrintf("Error creating Main Window.\n");
         return 0;
     }
-    appLog.LogPrintf("Main Window Created successfully, HWND: %u\n", hMainWnd);
+    appLog.LogPrintf("Main Window Created successfully, HWND: %llu\n", HandleValue(hMainWnd));
 
     int bitsPerPixel = GetDeviceCaps(hDC, BITSPIXEL);
     int width = GetDeviceCaps(hDC, HORZRES);

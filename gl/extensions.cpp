@@ -30,8 +30,6 @@ int IsExtensionSupported(const char* name) {
 
 void LoadMultitextureEntryPoints() {
     // Fetched again for every new context; stored as they come, null included.
-    arb::glActiveTextureARB =
-        reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(wglGetProcAddress("glActiveTextureARB"));
-    arb::glMultiTexCoord2fARB =
-        reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(wglGetProcAddress("glMultiTexCoord2fARB"));
+    arb::glActiveTextureARB = GlEntryPoint<PFNGLACTIVETEXTUREARBPROC>("glActiveTextureARB");
+    arb::glMultiTexCoord2fARB = GlEntryPoint<PFNGLMULTITEXCOORD2FARBPROC>("glMultiTexCoord2fARB");
 }

@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "platform/win32.h"
+
 class LogFile;
 
 // Fetched from the driver for each new context by LoadMultitextureEntryPoints;
@@ -25,3 +27,11 @@ int IsExtensionInList(LogFile& log, const char* extensions, const char* name);
 
 // Needs a current context.
 void LoadMultitextureEntryPoints();
+
+// The current context's entry point of that name as the pointer type T, or null. The address
+// passes through a pointer to a function of no arguments, which converts to any other: the
+// system's PROC returns an INT_PTR on Windows and nothing on Linux.
+template <typename T>
+T GlEntryPoint(const char* name) {
+    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
+}

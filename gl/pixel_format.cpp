@@ -127,19 +127,19 @@ int SetupPFD() {
         appLog.LogPrintf("Couldn't create an HGLRC\n");
         return 0;
     }
-    appLog.LogPrintf("HGLRC created: %u\n", hRC);
+    appLog.LogPrintf("HGLRC created: %llu\n", HandleValue(hRC));
 
     // Before the context is current; whether a palette came of it does not matter here.
     if (pfd.dwFlags & PFD_NEED_PALETTE) SetupPalette(pfd);
 
     if (!wglMakeCurrent(hDC, hRC)) {
-        appLog.LogPrintf("Couldn't asociate HGLRC %u with HDC %u\nDeleting HGLRC %u\n", hRC, hDC,
-                         hRC);
+        appLog.LogPrintf("Couldn't asociate HGLRC %llu with HDC %llu\nDeleting HGLRC %llu\n",
+                         HandleValue(hRC), HandleValue(hDC), HandleValue(hRC));
         wglDeleteContext(hRC);
         hRC = 0;
         return 0;
     }
-    appLog.LogPrintf("HGLRC %u asociated with HDC %u\n", hRC, hDC);
+    appLog.LogPrintf("HGLRC %llu asociated with HDC %llu\n", HandleValue(hRC), HandleValue(hDC));
 
     LogDriverReport(appLog, GlString(GL_VENDOR), GlString(GL_RENDERER), GlString(GL_VERSION),
                     GlString(GL_EXTENSIONS));

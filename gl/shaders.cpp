@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/win32.h"
+#include "gl/extensions.h"
 
 namespace glsl {
 PFNGLACTIVETEXTUREPROC glActiveTexture = nullptr;
@@ -31,7 +31,7 @@ namespace {
 
 template <typename T>
 bool Fetch(T& pointer, const char* name, std::string* missing) {
-    pointer = reinterpret_cast<T>(wglGetProcAddress(name));
+    pointer = GlEntryPoint<T>(name);
     if (!pointer && missing->empty()) *missing = name;
     return pointer != nullptr;
 }

@@ -95,7 +95,7 @@ bool IsSupportedDepth(uint16_t bitCount) {
 // a pixel can index. From 16 bits on no palette is read, so biClrUsed (taken
 // as the palette count at every depth) is not limited there. A compression is
 // named before the depth: a JPEG or PNG inside a BMP has a bit count of 0.
-BitmapFailure HeaderFailure(const BITMAPINFOHEADER& info) {
+BitmapFailure HeaderFailure(const BitmapInfoHeader& info) {
     if (info.biHeight < 0) return BitmapFailure::TopDown;
     if (info.biWidth <= 0 || info.biHeight == 0) return BitmapFailure::NoPixels;
     if (info.biCompression != BMP_COMPRESSION_NONE &&
@@ -501,7 +501,7 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     // ones begin with the same fields. The OS/2 headers of 12 and 16 bytes lay theirs out
     // otherwise (16-bit sizes; no compression field), so the bytes after them are no
     // header: such a file is refused for what it is.
-    image.info = BITMAPINFOHEADER();
+    image.info = BitmapInfoHeader();
     uint8_t* infoBytes = reinterpret_cast<uint8_t*>(&image.info);
     if (fread(infoBytes, 1, sizeof image.info.biSize, file.get()) != sizeof image.info.biSize)
         return readFailed(file.get(), BitmapFailure::Truncated);
@@ -514,7 +514,7 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
         return fail(header);
     image.ComputeStride();
     image.ComputePaletteCount();
-    const BITMAPINFOHEADER& info = image.info;
+    const BitmapInfoHeader& info = image.info;
     const bool indexed = info.biBitCount < 16;
     const int64_t paletteBytes = indexed ? int64_t{image.paletteCount} * 4 : 0;
     // A size the system cannot give (-1) leaves nothing available: the file is taken as cut.

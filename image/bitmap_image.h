@@ -7,8 +7,9 @@
 
 #include "image/image_buffer.h"
 
-// The file's info header as stored (40 bytes, little-endian fields).
-struct BITMAPINFOHEADER {
+// The file's info header as stored (40 bytes, little-endian fields): the format's
+// BITMAPINFOHEADER, under a name of its own, since Windows' headers declare theirs.
+struct BitmapInfoHeader {
     uint32_t biSize;
     int32_t biWidth;
     int32_t biHeight;
@@ -21,7 +22,7 @@ struct BITMAPINFOHEADER {
     uint32_t biClrUsed;
     uint32_t biClrImportant;
 };
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+static_assert(sizeof(BitmapInfoHeader) == 40, "BitmapInfoHeader is 40 bytes");
 
 // Why a load failed, for the log: see BitmapImage::failure and DescribeFailure.
 enum class BitmapFailure {
@@ -55,7 +56,7 @@ public:
     // Pixel data as stored in the file, imageSize bytes; null once converted to rgb in its own
     // block (below).
     uint8_t* pixels;
-    BITMAPINFOHEADER info;  // the file's info header, as read
+    BitmapInfoHeader info;  // the file's info header, as read
     int32_t imageSize;
     int32_t stride;    // bytes per stored row, a multiple of 4
     uint8_t* palette;  // paletteCount entries of blue, green, red, reserved

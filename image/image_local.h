@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 class BitmapImage;
 
@@ -20,3 +22,10 @@ void ResampleStoredRows(const BitmapImage& image, int32_t newWidth, int32_t newH
                         uint8_t* out);
 void ResampleRgb(const uint8_t* rgb, int32_t width, int32_t height, int32_t newWidth,
                  int32_t newHeight, uint8_t* out);
+
+// width x height RGB pixels, rows packed and bottom-up, as an 8-bit RGB PNG into the open
+// stream; false with the reason ("Write Error" when the stream takes no more, "out of
+// memory"). The encoder is the build's: png_write_libpng.cpp on Linux, png_write_stb.cpp on
+// Windows.
+bool WritePngPixels(std::FILE* file, int width, int height, const unsigned char* rgb,
+                    std::string* error);

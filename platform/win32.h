@@ -9,12 +9,19 @@
 // texts and tables rely on follow the host API the program was first written for. What the
 // layer adds beyond the host's services is in panel.h.
 //
+// On Windows the system's own headers are the contract (platform/windows/windows_api.h), and
+// everything below the first lines is the Linux port's.
+//
 // Rules of the layer:
 //  - Every handle is a 32-bit unsigned value issued by the layer, never a
-//    pointer, so "%u" prints it exactly; 0 means none.
+//    pointer; HandleValue gives it to print; 0 means none.
 //  - Nothing here includes SDL, ImGui or X11; callers never see them.
 //  - Everything runs on the one thread that enters WinMain.
 #pragma once
+
+#ifdef _WIN32
+#include "platform/windows/windows_api.h"
+#else
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +79,10 @@ typedef HANDLE HCURSOR;
 typedef HANDLE HBRUSH;
 typedef HANDLE HINSTANCE;
 typedef HANDLE HMODULE;
+
+// A handle's value as an unsigned number for the log ("HWND: %llu"), as on Windows where
+// handles are pointers.
+inline unsigned long long HandleValue(HANDLE handle) { return handle; }
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -721,3 +732,5 @@ void DragFinish(HDROP drop);
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
                    int showCommand);
+
+#endif  // _WIN32

@@ -31,6 +31,7 @@
 #include <imgui.h>
 #include <stb_truetype.h>
 
+#include "platform/note_look.h"
 #include "platform/ui/ui_local.h"
 
 bool platform::overlayShown = true;
@@ -312,16 +313,13 @@ void PointerForImGui(const OverlayWindow& overlay) {
 
 // The notes' boxes: dark and opaque with a light border and text, so that they read over
 // any stage of the scene.
-constexpr ImU32 NOTE_FACE = IM_COL32(0x26, 0x2B, 0x33, 0xFF);
-constexpr ImU32 NOTE_BORDER = IM_COL32(0x8A, 0x9B, 0xB0, 0xFF);
-constexpr ImU32 NOTE_TEXT = IM_COL32(0xF2, 0xF2, 0xF2, 0xFF);
-constexpr float NOTE_PADDING = 6.0f;      // inside a box, around its text
-constexpr float NOTE_MARGIN = 8.0f;       // between a box and the client area's edge
-constexpr float NOTE_SPACING = 4.0f;      // between two stacked boxes
-constexpr float NOTE_COLUMN_GAP = 12.0f;  // between a table's two columns
-// The widest a box's text runs before it wraps: a stacked note, a centred one.
-constexpr float NOTE_TEXT_WIDTH = 520.0f;
-constexpr float CENTRED_TEXT_WIDTH = 600.0f;
+// The notes' look, the same on both ports (platform/note_look.h).
+constexpr ImU32 NoteColour(uint32_t rgb) {
+    return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
+}
+constexpr ImU32 NOTE_FACE = NoteColour(NOTE_FACE_RGB);
+constexpr ImU32 NOTE_BORDER = NoteColour(NOTE_BORDER_RGB);
+constexpr ImU32 NOTE_TEXT = NoteColour(NOTE_TEXT_RGB);
 
 // The notes whose time is up go.
 void ExpireNotes(Window& window) {
@@ -429,7 +427,7 @@ void DrawNotes(OverlayWindow& overlay, Window& window, float width, float height
     for (const WindowNote& note : window.notes) {
         const bool centred = (note.flags & WNF_CENTRED) != 0;
         NoteLayout layout = LayOutNote(
-            font, note.text, std::min(room, centred ? CENTRED_TEXT_WIDTH : NOTE_TEXT_WIDTH));
+            font, note.text, std::min(room, float(centred ? CENTRED_TEXT_WIDTH : NOTE_TEXT_WIDTH)));
         if (centred) {
             // A table too tall for the part the panel leaves takes the whole width, over the
             // panel (under an open popup or a dialog, which stay over it).
@@ -438,9 +436,9 @@ void DrawNotes(OverlayWindow& overlay, Window& window, float width, float height
             const float fits = height - top - 2.0f * (NOTE_MARGIN + NOTE_PADDING);
             if (layout.text.y > fits && across < width) {
                 across = width;
-                layout = LayOutNote(
-                    font, note.text,
-                    std::min(width - 2.0f * (NOTE_MARGIN + NOTE_PADDING), CENTRED_TEXT_WIDTH));
+                layout = LayOutNote(font, note.text,
+                                    std::min(width - 2.0f * (NOTE_MARGIN + NOTE_PADDING),
+                                             float(CENTRED_TEXT_WIDTH)));
                 if (!overlay.menuBar.PopupOpen() && !ActiveDialog(window.handle))
                     list = ImGui::GetForegroundDrawList();
             }

@@ -19,8 +19,8 @@ inline int32_t RowStride(int32_t width, int bitCount) {
 }
 
 // An uncompressed bottom-up header with biSizeImage and biClrUsed 0.
-inline BITMAPINFOHEADER InfoHeader(int32_t width, int32_t height, uint16_t bitCount) {
-    BITMAPINFOHEADER info = {};
+inline BitmapInfoHeader InfoHeader(int32_t width, int32_t height, uint16_t bitCount) {
+    BitmapInfoHeader info = {};
     info.biSize = 40;
     info.biWidth = width;
     info.biHeight = height;
@@ -41,7 +41,7 @@ inline BITMAPINFOHEADER InfoHeader(int32_t width, int32_t height, uint16_t bitCo
 // 3-byte entries (blue, green, red) from the 4-byte ones given; 16 writes the OS/2 2.x
 // short header (the first 16 bytes of info).
 struct File {
-    BITMAPINFOHEADER info = {};
+    BitmapInfoHeader info = {};
     std::vector<uint8_t> palette;  // 4 bytes an entry: blue, green, red, 0
     std::vector<uint8_t> pixels;   // rows as stored, fill bytes included
     uint16_t type = 0x4D42;
@@ -56,7 +56,7 @@ inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 inline std::vector<uint8_t> Bytes(const File& file) {
     std::vector<uint8_t> header, palette;
-    BITMAPINFOHEADER info = file.info;
+    BitmapInfoHeader info = file.info;
     info.biSize = file.headerSize;
     const uint8_t* infoBytes = reinterpret_cast<const uint8_t*>(&info);
     if (file.headerSize == 12) {

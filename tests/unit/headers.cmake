@@ -8,6 +8,8 @@ set(relievo_header_folders app state log math view image render gl res platform)
 set(relievo_header_sources "")
 foreach(folder ${relievo_header_folders})
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  # The Windows port's headers need the system's own (make windows builds them).
+  list(FILTER headers EXCLUDE REGEX "^platform/windows/")
   foreach(header ${headers})
     set(source ${CMAKE_BINARY_DIR}/header-check/${header}.cpp)
     set(text "// Generated: ${header} compiles on its own.\n#include \"${header}\"\n#include \"${header}\"\n")

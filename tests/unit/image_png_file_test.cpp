@@ -1,7 +1,11 @@
 // image_png_file_test.cpp -- WritePngFile in a folder of its own: the picture read back whole
 // with nothing left beside it, and a name already taken (a file, a dangling link) refused and
-// kept as it was, with no file left under the name the picture was written under. (F12's
-// names and its failures in a folder that takes no file: tests/gl/render_picture_test.cpp.)
+// kept as it was, with no file left under the name the picture was written under; a write cut
+// short refused with the encoder's reason. Built twice: with the Linux build's encoder (libpng)
+// and with the Windows build's (stb_image_write). (F12's names and its failures in a folder
+// that takes no file: tests/gl/render_picture_test.cpp.)
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +67,30 @@ TEST_F(PngFile, IsReadBackWholeTopRowFirstWithNothingLeftBeside) {
         for (int i = 0; i < kWidth * 3; ++i)
             EXPECT_EQ(read.rgb[y * kWidth * 3 + i], rgb[(kHeight - 1 - y) * kWidth * 3 + i])
                 << "row " << y << " byte " << i;
+}
+
+// Past a file-size limit the picture cannot be written whole: the encoder's write fails, with
+// the same reason whichever encoder the build has, and nothing is left in the folder.
+TEST_F(PngFile, AWriteCutShortIsRefusedWithNothingLeftBeside_ErrorPath) {
+    // Noise, which compresses to far more than the limit.
+    std::vector<unsigned char> rgb(256 * 256 * 3);
+    uint32_t state = 1;
+    for (unsigned char& byte : rgb) {
+        state = state * 1664525u + 1013904223u;
+        byte = (unsigned char)(state >> 24);
+    }
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit limit{4096, previous.rlim_max};
+    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);  // the write fails, as in the program
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string error;
+    const bool written = WritePngFile(Path("picture.png").c_str(), 256, 256, rgb.data(), &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "Write Error");
+    EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 
 struct Taken {

@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -149,7 +150,8 @@ std::string Symbols(const std::string& file, const std::string& options = "") {
 // Inside platform/ each part includes only its own libraries: SDL in the backend (sdl/) and
 // the UI (ui/), Xlib and GLX in x11/ alone, ImGui in ui/ alone, nothing of any of them in the
 // model (model/), which is a library a unit test links alone, nor in the POSIX side of files.h
-// and memory.h (posix/), which log/ and image/ link; the contract headers and main.cpp
+// and memory.h (posix/), which log/ and image/ link, nor in the Windows port (windows/), which
+// has the system's own headers; the contract headers and main.cpp
 // include none, the test hooks (testing.cpp) SDL alone, as they build SDL's events.
 TEST(Boundary, EachPartOfTheLayerIncludesOnlyItsOwnLibraries) {
     const std::regex sdl(R"(^\s*#\s*include\s*[<"](SDL|SDL2/))");
@@ -160,11 +162,16 @@ TEST(Boundary, EachPartOfTheLayerIncludesOnlyItsOwnLibraries) {
         const char* folder;  // below platform/; "" for its top
         bool sdl, imgui, x11, gl;
     };
+    // clang-format off
     const Part parts[] = {
-        {"model", false, false, false, false}, {"sdl", true, false, false, true},
-        {"x11", false, false, true, true},     {"ui", true, true, false, true},
+        {"model", false, false, false, false},
+        {"sdl", true, false, false, true},
+        {"x11", false, false, true, true},
+        {"ui", true, true, false, true},
         {"posix", false, false, false, false},
+        {"windows", false, false, false, false},
     };
+    // clang-format on
     const fs::path platform = fs::path(RELIEVO_SOURCE_DIR) / "platform";
     int files = 0;
     for (const Part& part : parts) {
@@ -294,8 +301,14 @@ TEST(Layers, TestsIncludeNothingFromToolsAndToolsOnlyTheTestSupportFromTests) {
 
 // A folder's sources are compiled in its own libraries only: a test, tool or
 // fuzz target links the library instead of compiling the file a second time; and so are
-// the tools': the tests and the fuzz target compile none of them.
+// the tools': the tests and the fuzz target compile none of them. The one exception is a program
+// for the build machine, which cannot link the Windows build's libraries: the resource
+// script's writer (a tool), which shows the menu's shortcuts as the Linux menu does.
 TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
+    const std::set<std::pair<std::string, std::string>> hostBuilds = {
+        {"res/CMakeLists.txt", "${CMAKE_SOURCE_DIR}/tools/resource_script/resource_script.cpp"},
+        {"res/CMakeLists.txt", "${CMAKE_SOURCE_DIR}/platform/ui/menu_text.cpp"},
+    };
     const std::regex source(R"(\$\{CMAKE_SOURCE_DIR\}/([a-z_]+)/[^\s)]*\.(cpp|c)\b)");
     const fs::path root(RELIEVO_SOURCE_DIR);
     int lists = 0;
@@ -316,6 +329,7 @@ TEST(Layers, NoListFileCompilesAnotherFoldersProductSources) {
         for (std::sregex_iterator m(text.begin(), text.end(), source), end; m != end; ++m) {
             const std::string folder = (*m)[1];
             const bool owned = folder == "app" || folder == "tools" || kBelow.count(folder);
+            if (hostBuilds.count({relative, m->str()})) continue;
             EXPECT_FALSE(owned && relative.rfind(folder + "/", 0) != 0)
                 << relative << " compiles " << m->str();
         }
@@ -352,8 +366,10 @@ TEST(Headers, EachOfTheProgramsHeadersHasItsCompileAloneUnit) {
          {"app", "state", "log", "math", "view", "image", "render", "gl", "res", "platform"}) {
         for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
             if (entry.path().extension() != ".h") continue;
-            ++headers;
             const fs::path relative = fs::relative(entry.path(), source);
+            // The Windows port's headers need the system's own; the Windows build has them.
+            if (relative.string().rfind("platform/windows/", 0) == 0) continue;
+            ++headers;
             const fs::path unit = binary / "header-check" / (relative.string() + ".cpp");
             EXPECT_TRUE(fs::exists(unit)) << relative;
             const std::string include = "#include \"" + relative.string() + "\"";
