@@ -11,6 +11,7 @@
 #include "app/notes.h"
 #include "image/emboss_textures.h"
 #include "log/log_file.h"
+#include "platform/files.h"
 #include "render/frame_times.h"
 #include "render/parameters.h"
 #include "render/per_pixel.h"
@@ -191,10 +192,7 @@ const char* PictureName(EmbossPicture which) {
 }
 
 // The file's name without its folders, for the panel (the log has the whole path).
-const char* BaseName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-}
+const char* BaseName(const std::string& path) { return files::FileNameOf(path.c_str()); }
 
 // "Refused <name>: <reason>" in the panel (an entry that names no file quoted, as the log
 // has it), the name shortened in its middle when the whole would not fit.

@@ -122,6 +122,10 @@ bool WriteStandardError(const char* text, size_t size);
 // removed under the process, a name too long).
 std::string WorkingFolder();
 
+// Where the path's last part begins, past every folder the system would see in it: the file's
+// own name ("/tmp/a.bmp": "a.bmp"), empty for a path that ends in a separator.
+const char* FileNameOf(const char* path);
+
 // A number of this process's own, the same throughout its run and unlike any other running
 // process's: for names of its own beside a user's file.
 unsigned long ProcessNumber();

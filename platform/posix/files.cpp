@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace files {
@@ -127,6 +128,11 @@ bool NameTaken(const char* name) {
 
 bool WriteStandardError(const char* text, size_t size) {
     return WriteAllTo(STDERR_FILENO, text, size);
+}
+
+const char* FileNameOf(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
 }
 
 std::string WorkingFolder() {

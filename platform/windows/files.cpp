@@ -209,6 +209,14 @@ bool WriteStandardError(const char* text, size_t size) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && WriteAllTo(handle, text, size);
 }
 
+const char* FileNameOf(const char* path) {
+    // Both slashes separate folders, and a drive's colon ends it ("C:a.bmp").
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    return name;
+}
+
 std::string WorkingFolder() {
     char folder[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);

@@ -258,6 +258,27 @@ TEST_F(SystemFiles, ATakenNameIsAnythingThereAndRemovingTakesFilesAndLinksOnly) 
     EXPECT_TRUE(fs::is_directory("folder"));
 }
 
+// A path's file name: past its last folder; a path without one is its own name, and one that
+// ends in a separator names none. A backslash is a character of a name here.
+TEST(FileNames, AreWhatFollowsTheLastFolder) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/tmp/drop dir/my bump.bmp", "my bump.bmp"},
+        {"bump.bmp", "bump.bmp"},
+        {"pictures/", ""},
+        {"/", ""},
+        {"", ""},
+        {"a\\b.bmp", "a\\b.bmp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(files::FileNameOf(c.path), c.name) << c.path;
+        const char* name = files::FileNameOf(c.path);
+        EXPECT_TRUE(name >= c.path && name <= c.path + std::strlen(c.path)) << "inside " << c.path;
+    }
+}
+
 TEST_F(SystemFiles, TheProcessNumberIsItsOwnAndStays) {
     const unsigned long ours = files::ProcessNumber();
     EXPECT_EQ(files::ProcessNumber(), ours);
