@@ -20,6 +20,10 @@
 #   make format       rewrite the C++ files git tracks as clang-format writes them
 #   make check-format fail, naming them, on C++ files clang-format would write otherwise
 #   make check        check-format, and clang-tidy (.clang-tidy) over the program's files
+#   make install      build the program and install it under PREFIX (/usr/local): the
+#                     program, its pictures, the menu entry, the icons, the manual page;
+#                     through sudo when PREFIX is not the user's. make uninstall removes them
+#   make package      build the Debian package build/package/relievo_VERSION_ARCH.deb
 
 BUILD      ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -39,7 +43,7 @@ endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
 	screenshots test-sanitize goldens soak format check-format check deps-windows windows \
-	windows-package
+	windows-package install uninstall package deps-package
 
 all: build
 
@@ -49,6 +53,9 @@ deps:
 
 deps-program:
 	@bash scripts/install-deps program
+
+deps-package:
+	@bash scripts/install-deps package
 
 # The whole tree: the program, the tests, the tools and the fuzz target's seeds.
 configure: deps
@@ -72,6 +79,31 @@ run: configure-program
 	@set -- assets/*.bmp; if [ -e "$$1" ]; then cp "$$@" $(BUILD)/run/; \
 	else echo "make run: no pictures in assets/ yet; the program starts without them"; fi
 	cd $(BUILD)/run && ../bin/relievo
+
+# Installing: the program and its manual page built as the user, the files put in place as
+# root only where the folder is not the user's (sudo, as install-deps does).
+PREFIX     ?= /usr/local
+AS_OWNER    = if [ -w "$(1)" ]; then $(2); else sudo $(2); fi
+MANIFEST    = $(BUILD)/install_manifest.txt
+
+install: configure-program
+	cmake --build $(BUILD) --target relievo relievo_manual -j $(JOBS)
+	@mkdir -p "$(PREFIX)" 2>/dev/null || true
+	@$(call AS_OWNER,$(PREFIX),cmake --install $(BUILD) --prefix "$(PREFIX)")
+
+# What the last make install put in place (its list, install_manifest.txt), and the
+# pictures' folder it made.
+uninstall:
+	@if [ ! -f $(MANIFEST) ]; then echo "make uninstall: nothing installed from $(BUILD)"; \
+	  exit 1; fi
+	@pictures=$$(dirname "$$(grep -m1 '/relievo/bump\.bmp$$' $(MANIFEST))"); \
+	  $(call AS_OWNER,$$pictures,xargs -d '\n' rm -fv < $(MANIFEST)) && \
+	  $(call AS_OWNER,$$pictures/..,rmdir --ignore-fail-on-non-empty "$$pictures")
+
+# The .deb, packed by CPack from the same install rules with the prefix /usr.
+package: deps-package configure-program
+	cmake --build $(BUILD) --target relievo relievo_manual -j $(JOBS)
+	cd $(BUILD) && cpack
 
 # The soaks take their own time: `make soak`.
 SOAKS      := -LE '^close-soak$$'

@@ -50,14 +50,17 @@ namespace {
 
 constexpr int HELP_LINE_WIDTH = 79;
 
-const char HELP_USAGE[] = "Usage: relievo [--help | --version]\n";
+const char HELP_USAGE[] =
+    "Usage: relievo [--user-folder]\n"
+    "       relievo --help | --version\n";
 
 const char HELP_ABOUT[] =
     "\n"
     "Shows emboss bump mapping live with OpenGL 1.1: a textured plane whose surface\n"
     "looks carved by a height map, lit by a light that circles above it (the yellow\n"
     "point), seen through a camera you steer. The menus show each stage of the\n"
-    "effect. Start it without arguments in a folder that holds the two pictures.\n"
+    "effect. Start it in a folder that holds the two pictures, or with\n"
+    "--user-folder.\n"
     "\n"
     "Files, in the working directory:\n"
     "  basetex.bmp  read     the colour texture\n"
@@ -72,8 +75,12 @@ const char HELP_ABOUT[] =
 const char HELP_OPTIONS[] =
     "\n"
     "Options:\n"
-    "  -h, --help  print this help and end\n"
-    "  --version   print the name and the version and end\n";
+    "  --user-folder  run in the per-user folder, as the desktop's menu entry does:\n"
+    "                 $XDG_DATA_HOME/relievo (by default ~/.local/share/relievo),\n"
+    "                 made on the first start with the installed pictures; the\n"
+    "                 pictures, the log and F12's frames are there\n"
+    "  -h, --help     print this help and end\n"
+    "  --version      print the name and the version and end\n";
 
 // Appends text at column indent, words wrapped at HELP_LINE_WIDTH; later lines start at indent.
 void AppendWrapped(std::string& out, const char* text, size_t indent) {
@@ -129,19 +136,24 @@ std::string ControlsNote() {
     return text;
 }
 
-int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
-    if (argc <= 1) return -1;
-    bool help = false;
+int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err, StartOptions* options) {
+    *options = StartOptions{};
+    bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             help = true;
-        } else if (std::strcmp(argument, "--version") != 0) {
+        } else if (std::strcmp(argument, "--version") == 0) {
+            version = true;
+        } else if (std::strcmp(argument, "--user-folder") == 0) {
+            options->userFolder = 1;
+        } else {
             std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n", argument,
                          HELP_USAGE);
             return 2;
         }
     }
+    if (!help && !version) return -1;
     if (help) std::fputs(HelpText().c_str(), out);
     else std::fputs("Relievo " RELIEVO_VERSION "\n", out);
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;

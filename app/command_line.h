@@ -1,5 +1,5 @@
-// command_line.h -- the program's arguments. It needs none; --help and --version
-// answer and end it before anything else runs.
+// command_line.h -- the program's arguments. It needs none; the options change how it starts,
+// and --help and --version answer and end it before anything else runs.
 #pragma once
 
 #include <cstdio>
@@ -17,7 +17,13 @@ extern const int controlHelpCount;
 // line, then a line a control, its input and its action parted by a tab.
 std::string ControlsNote();
 
-// Reads the arguments. With none, returns -1: the program starts. Otherwise
-// answers and returns the exit status: the help or the version on out and 0
-// (1 when out cannot be written), or an unknown argument named on err and 2.
-int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err);
+// What the options ask of the start. Plain values, read before any static object is built.
+struct StartOptions {
+    int userFolder;  // --user-folder: run in the per-user folder (app/user_folder.h)
+};
+
+// Reads the arguments. With none, or options alone, returns -1: the program starts, with
+// *options as they ask. Otherwise answers and returns the exit status: the help or the
+// version on out and 0 (1 when out cannot be written), or an unknown argument named on err
+// and 2.
+int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err, StartOptions* options);

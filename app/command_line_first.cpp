@@ -1,5 +1,5 @@
-// command_line_first.cpp -- answers the arguments before the static objects are
-// built. Part of the relievo executable only.
+// command_line_first.cpp -- answers the arguments, and applies the options, before the static
+// objects are built. Part of the relievo executable only.
 //
 // The log is a static object that empties Bump.wri when it is constructed, and
 // the layer opens the display in main(); "relievo --help" must do neither. GCC
@@ -11,9 +11,15 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/user_folder.h"
 
 __attribute__((constructor(101))) static void AnswerCommandLineFirst(int argc, char** argv,
                                                                      char**) {
-    int status = AnswerCommandLine(argc, argv, stdout, stderr);
+    StartOptions options;
+    int status = AnswerCommandLine(argc, argv, stdout, stderr, &options);
     if (status >= 0) std::_Exit(status);
+    // Before the log is made, in the folder it is then made in.
+    if (options.userFolder)
+        EnterUserFolder(UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                        InstalledPicturesFolder(), stderr);
 }

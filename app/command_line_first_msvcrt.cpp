@@ -10,8 +10,15 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/user_folder.h"
 
 __attribute__((constructor(101))) static void AnswerCommandLineFirst() {
-    int status = AnswerCommandLine(__argc, __argv, stdout, stderr);
+    StartOptions options;
+    int status = AnswerCommandLine(__argc, __argv, stdout, stderr, &options);
     if (status >= 0) std::_Exit(status);
+    // The per-user folder follows the Linux desktop's rules (XDG_DATA_HOME, HOME): where neither
+    // is set, as on most Windows machines, it says so and the program stays where it started.
+    if (options.userFolder)
+        EnterUserFolder(UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                        InstalledPicturesFolder(), stderr);
 }

@@ -435,6 +435,11 @@ void GlobalMemoryStatus(MEMORYSTATUS* status);
 // Writes the text unchanged to standard error.
 void OutputDebugStringA(LPCSTR text);
 
+// The full path of the program's own file (module 0, the only one here) in name: its length
+// without the terminating zero; size when name was too small (the path cut, still ended with
+// a zero); 0 when it cannot be had.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size);
+
 // ---------------------------------------------------------------------------
 // Resources (tables in res/), looked up by number
 // ---------------------------------------------------------------------------

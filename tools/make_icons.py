@@ -10,6 +10,11 @@ pixel is an index into the 16-colour palette below.
 
     tools/make_icons.py                 writes res/icons.cpp
     tools/make_icons.py --preview DIR   also writes enlarged PNG previews there
+    tools/make_icons.py --hicolor DIR   also writes the desktop's icons, DIR/NxN/relievo.png
+
+The desktop's icons at 16 and 32 are the resource's two pictures as they are; the
+larger ones are the same field sampled at their own size in full colour, their
+edge as transparent as it is uncovered.
 """
 import math
 import os
@@ -72,6 +77,17 @@ def height(x, y, size):
     return h - 0.7 * carve
 
 
+def covered_samples(px, py, size, samples):
+    """The pixel's samples * samples points that fall on the tile, with their heights."""
+    for sy in range(samples):
+        for sx in range(samples):
+            x = px + (sx + 0.5) / samples
+            y = py + (sy + 0.5) / samples
+            h = height(x, y, size)
+            if h is not None:
+                yield x, y, h
+
+
 def render(size):
     step = max(1.0, size / 24)  # the emboss shift toward the light, in pixels
     # At 16 x 16 the carving's edges would blur into the letter: less emboss,
@@ -81,19 +97,13 @@ def render(size):
     for py in range(size):
         for px in range(size):
             shades, covered = [], 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
-                    h = height(x, y, size)
-                    if h is None:
-                        continue
-                    covered += 1
-                    toward_light = height(x - step, y - step, size)
-                    if toward_light is None:
-                        toward_light = 0.0
-                    # Emboss, darkened in the carving so the letter reads small.
-                    shades.append((0.55 + gain * (h - toward_light)) * (floor + (1 - floor) * h))
+            for x, y, h in covered_samples(px, py, size, SAMPLES):
+                covered += 1
+                toward_light = height(x - step, y - step, size)
+                if toward_light is None:
+                    toward_light = 0.0
+                # Emboss, darkened in the carving so the letter reads small.
+                shades.append((0.55 + gain * (h - toward_light)) * (floor + (1 - floor) * h))
             if covered * 2 < SAMPLES * SAMPLES:
                 pixels.append(0)
                 mask.append(1)
@@ -158,6 +168,83 @@ def render_small():
     return pixels, mask
 
 
+HICOLOR_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def stone(shade):
+    """The palette's stone ramp (entries 1-15) read at a continuous shade."""
+    t = max(0.0, min(14.0, shade * 12))
+    low = int(t)
+    high = min(14, low + 1)
+    f = t - low
+    a, b = PALETTE[1 + low], PALETTE[1 + high]
+    return tuple(round(((a >> s) & 255) * (1 - f) + ((b >> s) & 255) * f) for s in (16, 8, 0))
+
+
+def render_rgba(size):
+    """The tile at size x size in RGBA: render()'s rule without the palette."""
+    samples = SAMPLES if size <= 64 else 4  # plenty at that size, and four times faster
+    step = max(1.0, size / 24)
+    rim = max(1.0, size / 32)  # the outline, a pixel wide at 32
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            shades, covered, edge = [], 0, 0
+            for x, y, h in covered_samples(px, py, size, samples):
+                covered += 1
+                if tile_inside(x, y, size, size / 32, size / 8) < rim:
+                    edge += 1
+                    continue
+                toward_light = height(x - step, y - step, size)
+                if toward_light is None:
+                    toward_light = 0.0
+                shades.append((0.55 + 2.2 * (h - toward_light)) * (0.7 + 0.3 * h))
+            if not covered:
+                row.append((0, 0, 0, 0))
+                continue
+            outline = tuple((PALETTE[0] >> s) & 255 for s in (16, 8, 0))
+            colour = stone(sum(shades) / len(shades)) if shades else outline
+            w = edge / covered  # the outline's share of the covered samples
+            rgb = tuple(round(c * (1 - w) + o * w) for c, o in zip(colour, outline))
+            row.append(rgb + (round(255 * covered / (samples * samples)),))
+        rows.append(row)
+    return rows
+
+
+def resource_rgba(pixels, mask, size):
+    """A resource picture in RGBA: its palette's colours, transparent where masked."""
+    return [[(0, 0, 0, 0) if mask[y * size + x] else
+             tuple((PALETTE[pixels[y * size + x]] >> s) & 255 for s in (16, 8, 0)) + (255,)
+             for x in range(size)] for y in range(size)]
+
+
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def write_rgba_png(path, rows):
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    size = len(rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+                png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
+def write_hicolor(folder, big, small):
+    for size in HICOLOR_SIZES:
+        if size == 16:
+            rows = resource_rgba(*small, 16)
+        elif size == 32:
+            rows = resource_rgba(*big, 32)
+        else:
+            rows = render_rgba(size)
+        os.makedirs(os.path.join(folder, "%dx%d" % (size, size)), exist_ok=True)
+        write_rgba_png(os.path.join(folder, "%dx%d" % (size, size), "relievo.png"), rows)
+
+
 def table(name, values, width):
     rows = [
         "    " + ",".join(str(v) for v in values[i:i + width]) + ","
@@ -212,6 +299,8 @@ def main():
     )
     with open(os.path.join(root, "res", "icons.cpp"), "w") as f:
         f.write(text)
+    if len(sys.argv) == 3 and sys.argv[1] == "--hicolor":
+        write_hicolor(sys.argv[2], big, small)
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
         write_png(os.path.join(sys.argv[2], "icon32.png"), *big, 32, 12)
         write_png(os.path.join(sys.argv[2], "icon16.png"), *small, 16, 24)

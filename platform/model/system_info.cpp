@@ -10,6 +10,7 @@
 //      virtual total is RLIMIT_AS capped at the user address space, available
 //      virtual that total less the process's VmSize
 //  [x] OutputDebugStringA: the text unchanged to standard error, unbuffered
+//  [x] GetModuleFileNameA: the program's file from /proc/self/exe; module 0 only
 //  [ ] no debugger is attached anywhere; standard error is the only channel
 //
 // appLog is constructed before main(), so everything here runs without SDL
@@ -183,4 +184,19 @@ void OutputDebugStringA(LPCSTR text) {
         text += written;
         size -= size_t(written);
     }
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) {
+    if (module != 0 || !name || size == 0) return 0;
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || size_t(length) >= sizeof path) return 0;
+    if (DWORD(length) >= size) {
+        std::memcpy(name, path, size - 1);
+        name[size - 1] = '\0';
+        return size;
+    }
+    std::memcpy(name, path, size_t(length));
+    name[length] = '\0';
+    return DWORD(length);
 }

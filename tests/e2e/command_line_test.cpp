@@ -92,10 +92,14 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
             EXPECT_EQ(run.out, version);
             continue;
         }
-        EXPECT_TRUE(StartsWith(run.out, "Usage: relievo [--help | --version]\n")) << run.out;
-        for (const char* part : {"emboss bump mapping", "basetex.bmp  read", "bump.bmp     read",
-                                 "Bump.wri     written", "\nControls:\n",
-                                 "  Escape, File > Fullscreen", "\nOptions:\n"})
+        EXPECT_TRUE(StartsWith(run.out,
+                               "Usage: relievo [--user-folder]\n"
+                               "       relievo --help | --version\n"))
+            << run.out;
+        for (const char* part :
+             {"emboss bump mapping", "basetex.bmp  read", "bump.bmp     read",
+              "Bump.wri     written", "\nControls:\n", "  Escape, File > Fullscreen",
+              "\nOptions:\n", "  --user-folder  "})
             EXPECT_NE(run.out.find(part), std::string::npos) << "no \"" << part << "\" in\n"
                                                              << run.out;
         std::istringstream lines(run.out);
@@ -151,6 +155,36 @@ TEST(CommandLine, TheReadmeControlsTableIsTheOneHelpPrints) {
         EXPECT_EQ(readme[i].first, help[i].first) << "row " << i + 1;
         EXPECT_EQ(readme[i].second, help[i].second) << "row " << i + 1;
     }
+}
+
+// The manual page the build makes from --help (packaging/help_to_man.awk): the usual sections,
+// and each entry of the help's tables (files, controls, options) as a tagged paragraph whose
+// tag is the entry's term, minus signs written as such.
+TEST(CommandLine, TheManualPageHoldsEveryEntryOfTheHelp) {
+    Outcome run = RunRelievo({"--help"});
+    ASSERT_EQ(run.status, 0);
+    std::string page;
+    if (FILE* pipe = popen("gzip -dc '" RELIEVO_MANUAL "'", "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) page.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << RELIEVO_MANUAL;
+    }
+    for (const char* section :
+         {".TH RELIEVO 6 ", "\n.SH NAME\nrelievo \\- shows emboss bump mapping", "\n.SH SYNOPSIS\n",
+          "\n.SH DESCRIPTION\n", "\n.SH FILES\n", "\n.SH CONTROLS\n", "\n.SH OPTIONS\n"})
+        EXPECT_NE(page.find(section), std::string::npos) << "no \"" << section << "\" in\n" << page;
+    std::istringstream lines(run.out);
+    int entries = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') continue;
+        std::string term = line.substr(2, line.find("  ", 2) - 2), tag;
+        for (char c : term) tag += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find("\n.TP\n.B \"" + tag + "\"\n"), std::string::npos)
+            << "no entry for " << term << " in\n"
+            << page;
+        ++entries;
+    }
+    EXPECT_GE(entries, 20);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 //
 //   server.h        XServer: a fresh Xvfb for one test, so tests run in parallel without
 //                   sharing focus or pointer (server.cpp)
-//   program.h       Program: the binary started in a temporary folder of its own that holds
-//                   the pictures from assets/, its environment, exit, log and standard error
-//                   (program.cpp); Launched: a server, the program on it and its main window
+//   program.h       Program: the binary (or a command) started in a temporary folder of its
+//                   own that holds the pictures from assets/, its environment, exit, log and
+//                   standard error (program.cpp); Launched: a server, the program on it and
+//                   its main window
 //   input.h         real input through XTest (keys, clicks, drags), synthetic keys, files
 //                   dropped as a file manager drops them, a window manager's focus and close
 //                   requests: Program's members in input.cpp

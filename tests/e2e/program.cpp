@@ -77,6 +77,12 @@ bool Program::Start() {
     std::string err = root_ + "/stderr.txt";
     int output[2] = {-1, -1};
     if (outputToPipe_ && pipe2(output, O_CLOEXEC) != 0) return false;
+    // The command, made before the fork: the child only execs.
+    const std::string program = program_.empty() ? RELIEVO_BINARY : program_;
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments_)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
@@ -115,7 +121,7 @@ bool Program::Start() {
             const rlimit limit = {rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execl(RELIEVO_BINARY, RELIEVO_BINARY, (char*)nullptr);
+        execvp(program.c_str(), argv.data());
         _exit(127);
     }
     if (outputToPipe_) {

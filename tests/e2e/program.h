@@ -34,6 +34,12 @@ public:
 
     // Makes the directory, copies assets/*.bmp into it when they exist, starts the binary.
     bool Start();
+    // What the next Start runs: program (found on PATH when it has no slash, as a desktop's
+    // launcher finds it) with the arguments, in place of the built binary alone.
+    void SetCommand(const std::string& program, std::vector<std::string> arguments) {
+        program_ = program;
+        arguments_ = std::move(arguments);
+    }
     // An environment variable for the program, set before the next Start.
     void SetEnvironment(const std::string& name, const std::string& value) {
         environment_.emplace_back(name, value);
@@ -188,6 +194,8 @@ private:
     std::string directory_;  // the program's working directory
     pid_t pid_ = 0;
     int status_ = -1;
+    std::string program_;  // empty: the built binary
+    std::vector<std::string> arguments_;
     std::vector<std::pair<std::string, std::string>> environment_;
     std::vector<std::string> unset_;
     std::function<void(const std::string&)> prepare_;

@@ -466,7 +466,7 @@ TEST(Configure, AMissingTargetOrFolderFailsTheConfigureStep) {
     const Case cases[] = {
         {"state/CMakeLists.txt", "relievo_state", R"(but it\s+links to:\s+relievo_state\b)"},
         {"render/CMakeLists.txt", "relievo_render", R"(but it\s+links to:\s+relievo_render\b)"},
-        {"app/CMakeLists.txt", "relievo", R"(No target "relievo")"},
+        {"app/CMakeLists.txt", "relievo", R"((No target|install TARGETS given target) "relievo")"},
         {"view/CMakeLists.txt", nullptr, R"(/view\s+does not contain a CMakeLists.txt)"},
     };
     for (const Case& c : cases) {

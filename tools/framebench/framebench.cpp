@@ -15,7 +15,8 @@
 //                           input focus first, so that every case the idle rule draws is
 //                           refused
 //
-// Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (the README shows how).
+// Run it under Xvfb in a folder that holds basetex.bmp and bump.bmp (docs/PERFORMANCE.md shows
+// how).
 // Frames run as in the program's loop: every queued message, then IdleStep. Every case runs
 // nine times, interleaved with the others of its table, and the median and range of its runs
 // are printed; the overlay's cases run fifteen times, and its cost is the median of their
