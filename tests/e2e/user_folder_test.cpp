@@ -204,14 +204,15 @@ TEST(Package, InstallsStartsFromItsDesktopEntryInAnEmptyHomeAndRemovesEveryFile)
 #endif
     const char* sudo = AsRoot();
     if (!sudo) GTEST_SKIP() << "installing a package needs root or sudo without a password";
-    int status = 0;
-    if (Output("dpkg-query -W -f='${Status}' relievo 2>/dev/null", &status).find("installed") !=
-        std::string::npos)
-        GTEST_SKIP() << "a relievo package is installed on this machine; the test leaves it alone";
-    // One package test at a time on the machine, whichever build runs it.
+    // One package test at a time on the machine, whichever build runs it: another's package
+    // is not taken for one the machine's user installed.
     const int lock = open("/tmp/relievo-package-test.lock", O_CREAT | O_RDWR, 0666);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    int status = 0;
+    if (Output("dpkg-query -W -f='${Status}' relievo 2>/dev/null", &status) ==
+        "install ok installed")
+        GTEST_SKIP() << "a relievo package is installed on this machine; the test leaves it alone";
 
     Scratch scratch;
     const std::string pack = "cpack --config '" RELIEVO_BINARY_DIR "/CPackConfig.cmake' -B '" +
