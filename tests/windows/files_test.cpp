@@ -1,0 +1,225 @@
+// files_test.cpp -- platform/files.h's rules on the Windows side (platform/windows/files.cpp),
+// run under Wine with the system's own kinds of file: reading and writing open a disk file
+// only and never wait (a folder, the NUL device and a pipe with no one at its other end
+// refused at once); a file created new replaces nothing, and neither does a rename; the
+// system's errors come as the C library's numbers. In a scratch folder of its own.
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Make(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A pipe's name of this process's own, its server end open with nobody connected: opening the
+// name as a file would connect to it, and a reader that waited for data would wait for ever.
+class WaitingPipe {
+public:
+    WaitingPipe()
+        : name_("\\\\.\\pipe\\relievo-files-" + std::to_string(GetCurrentProcessId())),
+          handle_(CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 64, 64,
+                                   0, nullptr)) {}
+    ~WaitingPipe() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    const char* Name() const { return name_.c_str(); }
+
+private:
+    std::string name_;
+    HANDLE handle_;
+};
+
+// Each test in a new empty folder, the current one while it runs.
+class WindowsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() /
+                  ("relievo-files-" + std::to_string(GetCurrentProcessId()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        ASSERT_TRUE(fs::create_directory(folder_));
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path previous_, folder_;
+};
+
+TEST_F(WindowsFiles, ReadingOpensADiskFileOnlyAndNeverWaits_ErrorPath) {
+    Make("picture.bmp", "0123456789");
+    Make("plain", "");
+    fs::create_directory("folder");
+    WaitingPipe pipe;
+    ASSERT_TRUE(pipe.Open());
+    using files::Refusal;
+    const struct {
+        const char* name;
+        Refusal refusal;
+        int error;
+    } cases[] = {
+        {"picture.bmp", Refusal::None, 0},
+        {"PICTURE.BMP", Refusal::None, 0},  // the system's names know no case
+        {"missing.bmp", Refusal::Missing, ENOENT},
+        {"missing\\picture.bmp", Refusal::Missing, ENOENT},
+        {"folder", Refusal::NotRegular, 0},
+        {"NUL", Refusal::NotRegular, 0},
+        {pipe.Name(), Refusal::NotRegular, 0},
+    };
+    for (const auto& c : cases) {
+        Refusal refusal = Refusal::Failed;
+        int error = -1;
+        files::File file = files::OpenRegularForReading(c.name, &refusal, &error);
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(file.IsOpen(), c.refusal == Refusal::None) << c.name;
+        if (!file.IsOpen()) continue;
+        EXPECT_EQ(file.Size(), 10) << c.name;
+        std::FILE* stream = file.IntoStream("rb", &error);
+        ASSERT_NE(stream, nullptr) << c.name;
+        EXPECT_FALSE(file.IsOpen()) << "the stream has it";
+        char read[16] = {};
+        EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 10u) << c.name;
+        EXPECT_STREQ(read, "0123456789");
+        std::fclose(stream);
+    }
+}
+
+TEST_F(WindowsFiles, WritingEmptiesOrAppendsAndOnlyADiskFile_ErrorPath) {
+    using files::Start;
+    int error = -1;
+    Make("log", "old ");
+    {
+        files::File file = files::OpenRegularForWriting("log", Start::Append, &error);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_EQ(error, 0);
+        EXPECT_TRUE(file.WriteAll("and ", 4));
+        // Another writer adds meanwhile: the next write still goes to the end.
+        std::ofstream("log", std::ios::app) << "theirs ";
+        const std::string large(1 << 20, 'x');
+        EXPECT_TRUE(file.WriteAll(large.data(), large.size()));
+    }
+    EXPECT_EQ(Contents("log"), "old and theirs " + std::string(1 << 20, 'x'));
+    {
+        files::File file = files::OpenRegularForWriting("log", Start::Empty, &error);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.WriteAll("new\n", 4));
+    }
+    EXPECT_EQ(Contents("log"), "new\n");
+    EXPECT_TRUE(files::OpenRegularForWriting("created", Start::Append, &error).IsOpen());
+    EXPECT_TRUE(fs::is_regular_file("created"));
+
+    fs::create_directory("folder");
+    WaitingPipe pipe;
+    ASSERT_TRUE(pipe.Open());
+    for (const char* name : {"folder", "NUL", pipe.Name(), "missing\\log"}) {
+        for (Start start : {Start::Empty, Start::Append}) {
+            error = -1;
+            files::File file = files::OpenRegularForWriting(name, start, &error);
+            EXPECT_FALSE(file.IsOpen()) << name;
+            EXPECT_FALSE(file.WriteAll("x", 1)) << "a closed file takes nothing";
+        }
+    }
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+TEST_F(WindowsFiles, CreatingNewReplacesNothing_ErrorPath) {
+    int error = 0;
+    {
+        files::File file = files::CreateNewForWriting("picture.png", &error);
+        ASSERT_TRUE(file.IsOpen()) << std::strerror(error);
+        std::FILE* stream = file.IntoStream("wb", &error);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_GE(std::fputs("whole", stream), 0);
+        EXPECT_EQ(std::fclose(stream), 0);
+    }
+    EXPECT_EQ(Contents("picture.png"), "whole");
+
+    Make("kept.txt", "kept");
+    fs::create_directory("folder");
+    for (const char* name : {"picture.png", "PICTURE.PNG", "kept.txt", "folder"}) {
+        error = 0;
+        EXPECT_FALSE(files::CreateNewForWriting(name, &error).IsOpen()) << name;
+        EXPECT_EQ(error, EEXIST) << name;
+    }
+    EXPECT_EQ(Contents("picture.png"), "whole");
+    EXPECT_EQ(Contents("kept.txt"), "kept");
+    EXPECT_TRUE(fs::is_directory("folder"));
+    error = 0;
+    EXPECT_FALSE(files::CreateNewForWriting("missing\\picture.png", &error).IsOpen());
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(WindowsFiles, RenamingReplacesNothing_ErrorPath) {
+    int error = 0;
+    Make("whole.part", "whole");
+    ASSERT_TRUE(files::RenameWithoutReplacing("whole.part", "picture.png", &error))
+        << std::strerror(error);
+    EXPECT_FALSE(fs::exists("whole.part"));
+    EXPECT_EQ(Contents("picture.png"), "whole");
+
+    Make("next.part", "next");
+    fs::create_directory("folder");
+    for (const char* taken : {"picture.png", "Picture.png", "folder"}) {
+        error = 0;
+        EXPECT_FALSE(files::RenameWithoutReplacing("next.part", taken, &error)) << taken;
+        EXPECT_EQ(error, EEXIST) << taken;
+    }
+    EXPECT_EQ(Contents("picture.png"), "whole");
+    EXPECT_EQ(Contents("next.part"), "next");
+    error = 0;
+    EXPECT_FALSE(files::RenameWithoutReplacing("missing.part", "free.png", &error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(WindowsFiles, ATakenNameIsAnythingThereAndRemovingTakesFilesOnly) {
+    Make("file", "target");
+    fs::create_directory("folder");
+    const struct {
+        const char* name;
+        bool taken, removed;
+    } cases[] = {
+        {"file", true, true},
+        {"folder", true, false},
+        {"missing", false, false},
+        {"missing\\file", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::NameTaken(c.name), c.taken) << c.name;
+        EXPECT_EQ(files::RemoveFile(c.name), c.removed) << c.name;
+        EXPECT_EQ(files::NameTaken(c.name), c.taken && !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+TEST_F(WindowsFiles, TheWorkingFolderAndTheProcessNumberAreTheProcesss) {
+    EXPECT_EQ(fs::path(files::WorkingFolder()), fs::current_path());
+    EXPECT_EQ(files::ProcessNumber(), GetCurrentProcessId());
+    EXPECT_EQ(files::ProcessNumber(), files::ProcessNumber());
+}
+
+}  // namespace
