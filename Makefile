@@ -2,7 +2,10 @@
 #   make run    install what the program needs, build it alone (Release), start the demo
 #               in build/run
 #   make test   install what the tests add too, build everything, run the whole suite
-#               (under Xvfb when no display is set)
+#               (under Xvfb when no display is set), the Windows build's tests under Wine
+#               among it
+#   make test-windows  the Windows build's tests alone: its unit tests built for Windows
+#               and relievo.exe's e2e tests, both under Wine (build-windows-tests)
 #   make test-sanitize  the whole suite again, built with AddressSanitizer and
 #               UndefinedBehaviorSanitizer in build-sanitize
 #   make soak   the close requests' soak (2,000 runs, label close-soak), which the two
@@ -27,6 +30,7 @@
 
 BUILD      ?= build
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_TEST_BUILD ?= build-windows-tests
 JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= 4
 CMAKE_ARGS ?=
@@ -43,7 +47,7 @@ endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
 	screenshots test-sanitize goldens soak format check-format check deps-windows windows \
-	windows-package install uninstall package deps-package
+	windows-package install uninstall package deps-package windows-tests test-windows
 
 all: build
 
@@ -58,9 +62,11 @@ deps-package:
 	@bash scripts/install-deps package
 
 # The whole tree: the program, the tests, the tools and the fuzz target's seeds.
+# Its e2e tests of the Windows build take relievo.exe from $(WINDOWS_TEST_BUILD).
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRELIEVO_WERROR=ON \
-	  -DRELIEVO_TESTS=ON -DRELIEVO_TOOLS=ON -DRELIEVO_FUZZ=ON $(CMAKE_ARGS)
+	  -DRELIEVO_TESTS=ON -DRELIEVO_TOOLS=ON -DRELIEVO_FUZZ=ON \
+	  -DRELIEVO_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_TEST_BUILD)/bin/relievo.exe $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -108,8 +114,15 @@ package: deps-package configure-program
 # The soaks take their own time: `make soak`.
 SOAKS      := -LE '^close-soak$$'
 
-test: build
+test: build windows-tests
 	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) $(SOAKS)
+	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(TEST_JOBS)
+
+# The Windows build's tests: the unit tests for Windows in its own build folder, then the
+# Linux build's e2e tests of its relievo.exe (label windows).
+test-windows: build windows-tests
+	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(TEST_JOBS)
+	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -L '^windows$$'
 
 soak: build
 	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -L '^close-soak$$'
@@ -125,7 +138,7 @@ test-sanitize: deps
 	$(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) $(SOAKS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD)
 
 WINDOWS_BUILD ?= build-windows
 # The DLLs relievo.exe may import: Windows' own, present on every installation.
@@ -133,6 +146,15 @@ WINDOWS_DLLS := kernel32 msvcrt user32 gdi32 opengl32 glu32 shell32 comctl32 win
 
 deps-windows:
 	@bash scripts/install-deps windows
+
+# The Windows build with its tests (tests/windows) in $(WINDOWS_TEST_BUILD): relievo.exe and
+# the unit tests built for Windows, whose CTest runs them under Wine.
+windows-tests: deps-windows
+	cmake -S . -B $(WINDOWS_TEST_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DRELIEVO_WERROR=ON \
+	  -DRELIEVO_TESTS=ON -DRELIEVO_TOOLS=OFF -DRELIEVO_FUZZ=OFF $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
 
 windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \

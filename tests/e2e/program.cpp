@@ -79,7 +79,13 @@ bool Program::Start() {
     if (outputToPipe_ && pipe2(output, O_CLOEXEC) != 0) return false;
     // The command, made before the fork: the child only execs.
     const std::string program = program_.empty() ? RELIEVO_BINARY : program_;
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    std::vector<char*> argv;
+#ifdef RELIEVO_E2E_LAUNCHER
+    // The Windows build (tests/windows/e2e.cmake): relievo.exe under Wine through the launcher,
+    // in the build folder's prefix, its services started afresh on this test's server.
+    argv.push_back(const_cast<char*>(RELIEVO_E2E_LAUNCHER));
+#endif
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments_)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -121,7 +127,11 @@ bool Program::Start() {
             const rlimit limit = {rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execvp(program.c_str(), argv.data());
+#ifdef RELIEVO_E2E_LAUNCHER
+        setenv("WINE_TEST_PREFIX", RELIEVO_E2E_WINE_PREFIX, 1);
+        setenv("WINE_FRESH_SERVER", "1", 1);
+#endif
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     if (outputToPipe_) {

@@ -3,8 +3,6 @@
 // only and never wait (a folder, the NUL device and a pipe with no one at its other end
 // refused at once); a file created new replaces nothing, and neither does a rename; the
 // system's errors come as the C library's numbers. In a scratch folder of its own.
-#include <windows.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "platform/files.h"
 
@@ -36,8 +35,8 @@ class WaitingPipe {
 public:
     WaitingPipe()
         : name_("\\\\.\\pipe\\relievo-files-" + std::to_string(GetCurrentProcessId())),
-          handle_(CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 64, 64,
-                                   0, nullptr)) {}
+          handle_(CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 64, 64, 0,
+                                   nullptr)) {}
     ~WaitingPipe() {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }

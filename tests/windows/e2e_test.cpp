@@ -1,0 +1,414 @@
+// e2e_test.cpp -- the Windows build, relievo.exe, under Wine on a private Xvfb, driven through
+// XTest as a person drives it: the start-up log's lines in the Linux build's order, File > Exit,
+// a window manager's close request and a click on the close box Windows draws, the Bump menu's
+// marks after each choice, the About box, full screen with Escape and back, F2's workbench and
+// F12's picture. Wine draws the frame, the menus and the dialogs itself (its prefix keeps no
+// window manager in between), so the window's X geometry is the Windows window's, caption and
+// borders included.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+// Xlib's, last for its macros.
+#include <X11/Xlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window as WinMain makes it, at (50, 50), 600 x 500 pixels: on Windows that is the
+// whole window, frame included.
+constexpr int kWindowX = 50, kWindowY = 50, kWindowWidth = 600, kWindowHeight = 500;
+
+// A run whose window is up and whose pictures are loaded, so that it takes input.
+struct Running : e2e::Launched {
+    ::testing::AssertionResult Begin() {
+        if (!fs::is_regular_file(RELIEVO_WINDOWS_EXE))
+            return ::testing::AssertionFailure()
+                   << "no " << RELIEVO_WINDOWS_EXE << ": make test-windows builds it";
+        ::testing::AssertionResult started = Start();
+        if (!started) return started;
+        if (!e2e::WaitUntil([&] { return Contains(relievo.ReadLog(), "Time to load textures"); }))
+            return ::testing::AssertionFailure() << "no textures loaded:\n" << relievo.ReadLog();
+        relievo.Focus(window);
+        return ::testing::AssertionSuccess();
+    }
+    static bool Contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+    bool WaitForLog(const std::string& part) {
+        return e2e::WaitUntil([&] { return Contains(relievo.ReadLog(), part); });
+    }
+};
+
+// The log's lines from the start to the window's creation, as the Linux build writes them;
+// the machine's answers are patterns.
+const std::vector<std::string> kStartLines = {
+    "Log File: Bump.wri ",
+    "Date: %u/%u/%u, Time: %u:%u:%u ",
+    "---OS Version Info---",
+    "Version: %u.%u.%u",
+    "---End OS Version Info---",
+    "Date: %u/%u/%u, Time: %u:%u:%u ",
+    "---OS Version Info---",
+    "Version: %u.%u.%u",
+    "---End OS Version Info---",
+    "---Memory Stat---",
+    "Total Physical Memory: %f MB.",
+    "Available Physical Memory:  %f MB.",
+    "Total Virtual Memory: %u MB.",
+    "Available Virtual Memory:  %u MB.",
+    "---End Memory Stat---",
+    "Registering Window class..",
+    "Creating Main Window..",
+    "WM_CREATE",
+    "HDC %u retrieved",
+    "Main Window Created successfully, HWND: %u",
+    "Actual Screen Settings: 1280x1024x%ubpp.",
+    "Loading Textures...",
+    "Time to load textures: %f sec.",
+};
+
+const std::vector<std::string> kEndLines = {
+    "WM_DESTROY",
+    "Restoring..",
+    "Application terminated.",
+};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(WindowsStartup, TheLogRunsAsOnLinuxAndFileExitEndsWithStatusZero) {
+    Running run;
+    ASSERT_TRUE(run.Begin());
+    EXPECT_EQ(run.window.title.rfind("Relievo", 0), 0u) << run.window.title;
+    EXPECT_EQ(run.window.x, kWindowX);
+    EXPECT_EQ(run.window.y, kWindowY);
+    EXPECT_EQ(run.window.width, kWindowWidth);
+    EXPECT_EQ(run.window.height, kWindowHeight);
+    int iconWidth = 0, iconHeight = 0;
+    EXPECT_TRUE(run.relievo.IconSize(run.window, &iconWidth, &iconHeight));
+
+    // Alt+F opens File, X chooses Exit: Windows' own menu.
+    run.relievo.Key("f", {e2e::kAlt});
+    run.relievo.Key("x");
+    EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
+    const std::string log = run.relievo.ReadLog();
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_TRUE(e2e::LinesInOrder(log, Joined(kStartLines, kEndLines)));
+    EXPECT_FALSE(Running::Contains(log, "WM_CLOSE")) << "Exit destroys the window itself";
+    const std::vector<std::string> lines = e2e::SplitLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Application terminated.");
+}
+
+// A window manager's WM_DELETE_WINDOW, which Wine turns into SC_CLOSE, and a real click on the
+// close box of the caption Wine draws: both go through WM_CLOSE.
+TEST(WindowsClose, ACloseRequestAndTheCloseBoxEndWithStatusZero) {
+    for (bool clickTheBox : {false, true}) {
+        SCOPED_TRACE(clickTheBox ? "the close box" : "WM_DELETE_WINDOW");
+        Running run;
+        ASSERT_TRUE(run.Begin());
+        if (clickTheBox) {
+            // The caption's last button, 14 pixels in from the right, 12 down.
+            run.relievo.Click(run.window, run.window.width - 14, 12);
+        } else {
+            ASSERT_TRUE(run.relievo.Close(run.window));
+        }
+        EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
+        EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                      Joined(kStartLines, Joined({"WM_CLOSE"}, kEndLines))));
+    }
+}
+
+// The top-level X windows mapped now other than the given ones: a menu's popup, a dialog.
+std::vector<e2e::TopWindow> MappedOthers(Display* display, const std::set<unsigned long>& known) {
+    std::vector<e2e::TopWindow> found;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XSync(display, False);
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (known.count(children[i]) || !XGetWindowAttributes(display, children[i], &a)) continue;
+        if (a.map_state != IsViewable || a.width < 8 || a.height < 8) continue;
+        e2e::TopWindow w;
+        w.id = children[i];
+        w.x = a.x;
+        w.y = a.y;
+        w.width = a.width;
+        w.height = a.height;
+        found.push_back(w);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::set<unsigned long> MappedNow(Display* display) {
+    std::set<unsigned long> ids;
+    for (const e2e::TopWindow& w : MappedOthers(display, {})) ids.insert(w.id);
+    return ids;
+}
+
+// The popup that opens after keys, waited for: the one new mapped window.
+e2e::TopWindow OpenPopup(Running& run, const char* letter) {
+    const std::set<unsigned long> before = MappedNow(run.x.display());
+    run.relievo.Key(letter, {e2e::kAlt});
+    e2e::TopWindow popup;
+    e2e::WaitUntil([&] {
+        std::vector<e2e::TopWindow> others = MappedOthers(run.x.display(), before);
+        if (others.size() != 1) return false;
+        popup = others[0];
+        return true;
+    });
+    return popup;
+}
+
+// The rows of a popup's items: runs of rows with ink right of the mark's column (text, the
+// mnemonic's underline a row below it included), each with whether its mark's column (the left
+// 18 pixels) holds ink too. Ink is what stands out from the row's own ground, which its right
+// end shows: the menu's face, or the highlight under the item the keyboard is on.
+struct Item {
+    int top = 0, bottom = 0;
+    bool marked = false;
+};
+
+bool Ink(uint32_t pixel, uint32_t ground) {
+    for (int shift : {0, 8, 16}) {
+        const int a = (pixel >> shift) & 0xFF, b = (ground >> shift) & 0xFF;
+        if (std::abs(a - b) > 0x50) return true;
+    }
+    return false;
+}
+
+std::vector<Item> Items(const e2e::Image& shot) {
+    std::vector<Item> items;
+    int last = -100;  // the last row with text
+    for (int y = 3; y < shot.height - 3; ++y) {
+        const uint32_t ground = shot.Pixel(shot.width - 6, y);
+        bool text = false, mark = false;
+        for (int x = 20; x < shot.width - 6 && !text; ++x) text = Ink(shot.Pixel(x, y), ground);
+        for (int x = 3; x < 18 && !mark; ++x) mark = Ink(shot.Pixel(x, y), ground);
+        if (!text) continue;
+        if (y - last > 3) items.push_back({y, y, false});
+        items.back().bottom = y;
+        items.back().marked = items.back().marked || mark;
+        last = y;
+    }
+    return items;
+}
+
+TEST(WindowsMenus, BumpMarksTheChosenModeAndUseMultitextureTogglesItsMark) {
+    Running run;
+    ASSERT_TRUE(run.Begin());
+    // Item letters: Only Height&Map, Only Base &Texture, &All, &Use Multitexture.
+    const struct {
+        const char* letter;
+        int marked;  // the mode's item marked after it, or -1 for the start
+        bool multitexture;
+    } steps[] = {
+        {nullptr, 2, true}, {"m", 0, true},  {"t", 1, true},
+        {"a", 2, true},     {"u", 2, false}, {"u", 2, true},
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(step++));
+        if (s.letter) {
+            e2e::TopWindow popup = OpenPopup(run, "b");
+            ASSERT_TRUE(popup) << "Bump did not open";
+            run.relievo.Key(s.letter);
+            ASSERT_TRUE(e2e::WaitUntil([&] {
+                return MappedOthers(run.x.display(), MappedNow(run.x.display())).empty() &&
+                       !MappedNow(run.x.display()).count(popup.id);
+            })) << "the popup stays";
+        }
+        e2e::TopWindow popup = OpenPopup(run, "b");
+        ASSERT_TRUE(popup) << "Bump did not open";
+        e2e::Image shot;
+        std::vector<Item> items;
+        // The popup draws once it is mapped: wait for its four items.
+        e2e::WaitUntil([&] {
+            shot = run.relievo.Screenshot(popup);
+            items = Items(shot);
+            return items.size() == 4;
+        });
+        shot.WritePng(run.relievo.FilePath("bump_" + std::to_string(step) + ".png"));
+        ASSERT_EQ(items.size(), 4u) << "three modes and Use Multitexture";
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i].marked, i == s.marked) << "item " << i;
+        EXPECT_EQ(items[3].marked, s.multitexture) << "Use Multitexture";
+        run.relievo.Key("Escape");
+        run.relievo.Key("Escape");
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !MappedNow(run.x.display()).count(popup.id); }));
+    }
+    ASSERT_TRUE(run.relievo.Close(run.window));
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+TEST(WindowsDialogs, HelpAboutOpensTheAboutBoxAndReturnClosesIt) {
+    Running run;
+    ASSERT_TRUE(run.Begin());
+    run.relievo.Key("h", {e2e::kAlt});
+    run.relievo.Key("a");
+    e2e::TopWindow about = run.relievo.WaitForWindow("About");
+    ASSERT_TRUE(about) << "no About box";
+    EXPECT_GT(about.width, 100);
+    EXPECT_GT(about.height, 60);
+    run.relievo.Screenshot(about).WritePng(run.relievo.FilePath("about.png"));
+    run.relievo.Key("Return");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !MappedNow(run.x.display()).count(about.id); }))
+        << "the About box stays";
+    EXPECT_TRUE(run.relievo.Running()) << "closing the box leaves the program running";
+    ASSERT_TRUE(run.relievo.Close(run.window));
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+TEST(WindowsFullscreen, EscapeFillsTheScreenInItsCurrentModeAndEscapeComesBack) {
+    Running run;
+    ASSERT_TRUE(run.Begin());
+    run.relievo.Key("Escape");
+    ASSERT_TRUE(run.WaitForLog("Display Change Successfull: 1280x1024x"));
+    ASSERT_TRUE(run.relievo.WaitForSwitchDone());
+    e2e::TopWindow full;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        full = run.relievo.WaitForWindow("Relievo");
+        return full && full.width == e2e::kScreenWidth && full.height == e2e::kScreenHeight &&
+               full.x == 0 && full.y == 0;
+    })) << full.width
+        << "x" << full.height << "+" << full.x << "+" << full.y;
+    EXPECT_TRUE(run.relievo.WaitForFrame(full));
+
+    run.relievo.Focus(full);
+    run.relievo.Key("Escape");
+    ASSERT_TRUE(run.WaitForLog("Switching back to windowed"));
+    ASSERT_TRUE(run.relievo.WaitForSwitchDone());
+    e2e::TopWindow back;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        back = run.relievo.WaitForWindow("Relievo");
+        return back && back.width == kWindowWidth && back.height == kWindowHeight;
+    })) << back.width
+        << "x" << back.height;
+    EXPECT_EQ(back.x, kWindowX);
+    EXPECT_EQ(back.y, kWindowY);
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                  {"Changing Display Mode..", "Attempting Fullscreen %ux%ux%ubpp",
+                                   "Display Change Successfull: 1280x1024x%ubpp",
+                                   "Changing Display Mode..", "Switching back to windowed"}));
+    ASSERT_TRUE(run.relievo.Close(back));
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// The client area of a screenshot of the main window: below the caption and the menu bar
+// (4 + 19 + 19 pixels), inside the 4-pixel frame. The caption shows the frame rate.
+e2e::Image ClientArea(const e2e::Image& window) {
+    constexpr int kLeft = 4, kTop = 42;
+    e2e::Image client;
+    client.width = std::max(0, window.width - 2 * kLeft);
+    client.height = std::max(0, window.height - kTop - kLeft);
+    for (int y = kTop; y < kTop + client.height; ++y) {
+        const auto row = window.rgb.begin() + (size_t(y) * window.width + kLeft) * 3;
+        client.rgb.insert(client.rgb.end(), row, row + size_t(client.width) * 3);
+    }
+    return client;
+}
+
+// In the panel as Wine draws it with the prefix's Tahoma: the "Pause the light" check box, and
+// a point of the shift scale's trackbar right of its thumb at the start value.
+constexpr int kPauseX = 15, kPauseY = 236;
+constexpr int kShiftScaleX = 200, kShiftScaleY = 77;
+
+TEST(WindowsWorkbench, F2ShowsThePanelBesideTheWindowItsControlsWorkAndF12SavesAPicture) {
+    Running run;
+    ASSERT_TRUE(run.Begin());
+    run.relievo.Key("F2");
+    e2e::TopWindow panel = run.relievo.WaitForWindow("Workbench");
+    ASSERT_TRUE(panel) << "no workbench";
+    // Its controls draw a moment after it maps, each over black until then.
+    // Its controls draw a moment after it maps, each a black box until then: once drawn, the
+    // parameters' rows at its top hold no black run longer than a trackbar's edge.
+    const e2e::Image drawn = run.relievo.WaitForScreen(panel, [](const e2e::Image& shot) {
+        if (shot.height < 300) return false;
+        for (int y = 20; y < 300; ++y) {
+            int run = 0;
+            for (int x = 0; x < shot.width; ++x) {
+                run = shot.Pixel(x, y) == 0 ? run + 1 : 0;
+                if (run > 40) return false;
+            }
+        }
+        return true;
+    });
+    drawn.WritePng(run.relievo.FilePath("workbench.png"));
+    ASSERT_GE(drawn.height, 300);
+
+    // "Pause the light" stops the only motion of the start view: the frames come alike.
+    run.relievo.Click(panel, kPauseX, kPauseY);
+    e2e::Image still = ClientArea(run.relievo.Screenshot(run.window));
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            e2e::Image next = ClientArea(run.relievo.Screenshot(run.window));
+            const bool same = next.rgb == still.rgb;
+            still = next;
+            return same;
+        },
+        e2e::kDefaultTimeoutMs, 250))
+        << "the light goes on moving";
+    // A click on the shift scale's trackbar right of its thumb pages it up: the relief changes.
+    run.relievo.Click(panel, kShiftScaleX, kShiftScaleY);
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        return ClientArea(run.relievo.Screenshot(run.window)).rgb != still.rgb;
+    })) << "the slider changed nothing";
+    // Beside the plane, not over it.
+    EXPECT_GE(panel.x, run.window.x + run.window.width);
+
+    run.relievo.Key("F12");
+    ASSERT_TRUE(run.WaitForLog("Picture saved: "));
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(run.relievo.Directory()))
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    const std::string png = e2e::ReadFile(pictures[0].string());
+    EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    EXPECT_GT(png.size(), 1000u);
+
+    run.relievo.Key("F2");
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !MappedNow(run.x.display()).count(panel.id); }))
+        << "F2 again hides it";
+    ASSERT_TRUE(run.relievo.Close(run.window));
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// Files dropped as a file manager drops them: Wine's drag bridge takes the harness's XDND drop
+// and hands the program WM_DROPFILES with the file's Windows name (Z: is the root folder).
+TEST(WindowsWorkbench, ABmpDroppedWithThePanelOpenBecomesTheHeightMap) {
+    Running run;
+    ASSERT_TRUE(run.Begin());
+    const std::string picture = run.relievo.FilePath("my bump.bmp");
+    fs::copy_file(std::string(RELIEVO_SOURCE_DIR) + "/assets/bump.bmp", picture);
+
+    e2e::Program::DropResult closed = run.relievo.DropFiles(run.window, {picture}, 300, 250);
+    EXPECT_FALSE(closed.accepted) << "the window takes drops with the panel closed";
+
+    run.relievo.Key("F2");
+    ASSERT_TRUE(run.relievo.WaitForWindow("Workbench"));
+    e2e::Program::DropResult dropped;
+    // The panel's window asks for the drops as it opens; the main window takes them from then.
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        dropped = run.relievo.DropFiles(run.window, {picture}, 300, 250);
+        return dropped.accepted;
+    })) << "Wine's bridge refused the drop";
+    EXPECT_TRUE(dropped.requested);
+    EXPECT_TRUE(dropped.finished && dropped.success);
+    ASSERT_TRUE(run.WaitForLog("Height map loaded: "));
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                  {"Height map loaded: Z:%s\\my bump.bmp (%ux%u)"}));
+    ASSERT_TRUE(run.relievo.Close(run.window));
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+}  // namespace
