@@ -2,6 +2,7 @@
 // request by ending with status 0, and logs start-up and shutdown in order.
 #include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
+#include "tests/e2e/startup_lines.h"
 #include "tests/support/png.h"
 
 namespace {
@@ -42,33 +43,15 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
 
     const std::string log = relievo.ReadLog();
     EXPECT_EQ(log.find('\r'), std::string::npos);
-    EXPECT_TRUE(e2e::LinesInOrder(log, {
-                                           "Log File: Bump.wri ",
-                                           "Date: %u/%u/%u, Time: %u:%u:%u ",
-                                           "---OS Version Info---",
-                                           "Version: %u.%u.%u",
-                                           "---End OS Version Info---",
-                                           "Date: %u/%u/%u, Time: %u:%u:%u ",
-                                           "---OS Version Info---",
-                                           "Version: %u.%u.%u",
-                                           "---End OS Version Info---",
-                                           "---Memory Stat---",
-                                           "Total Physical Memory: %f MB.",
-                                           "Available Physical Memory:  %f MB.",
-                                           "Total Virtual Memory: %u MB.",
-                                           "Available Virtual Memory:  %u MB.",
-                                           "---End Memory Stat---",
-                                           "Registering Window class..",
-                                           "Creating Main Window..",
-                                           "WM_CREATE",
-                                           "HDC %u retrieved",
-                                           "Main Window Created successfully, HWND: %u",
-                                           "Actual Screen Settings: 1280x1024x24bpp.",
-                                           "WM_CLOSE",
-                                           "WM_DESTROY",
-                                           "Restoring..",
-                                           "Application terminated.",
-                                       }));
+    std::vector<std::string> expected = e2e::StartupLines();
+    expected.insert(expected.end(), {
+                                        "Actual Screen Settings: 1280x1024x24bpp.",
+                                        "WM_CLOSE",
+                                        "WM_DESTROY",
+                                        "Restoring..",
+                                        "Application terminated.",
+                                    });
+    EXPECT_TRUE(e2e::LinesInOrder(log, expected));
     // The last line of the run is the last line of the file.
     std::vector<std::string> lines = e2e::SplitLines(log);
     ASSERT_FALSE(lines.empty());

@@ -20,19 +20,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "tests/unit/files_rules.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Make(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using files_rules::Contents;
+using files_rules::Make;
 
 // Each test in a new empty folder, the current one while it runs.
 class SystemFiles : public ::testing::Test {
@@ -61,11 +56,7 @@ TEST_F(SystemFiles, ReadingOpensARegularFileOnlyAndNeverWaits_ErrorPath) {
     fs::create_symlink("gone.bmp", "dangling");
     const std::string tooLong(300, 'n');
     using files::Refusal;
-    const struct {
-        const char* name;
-        Refusal refusal;
-        int error;
-    } cases[] = {
+    files_rules::ExpectReads({
         {"picture.bmp", Refusal::None, 0},
         {"link", Refusal::None, 0},  // followed
         {"missing.bmp", Refusal::Missing, ENOENT},
@@ -76,49 +67,14 @@ TEST_F(SystemFiles, ReadingOpensARegularFileOnlyAndNeverWaits_ErrorPath) {
         {"fifo", Refusal::NotRegular, 0},
         {"/dev/null", Refusal::NotRegular, 0},
         {tooLong.c_str(), Refusal::Failed, ENAMETOOLONG},
-    };
-    for (const auto& c : cases) {
-        Refusal refusal = Refusal::Failed;
-        int error = -1;
-        files::File file = files::OpenRegularForReading(c.name, &refusal, &error);
-        EXPECT_EQ(refusal, c.refusal) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
-        EXPECT_EQ(file.IsOpen(), c.refusal == Refusal::None) << c.name;
-        if (!file.IsOpen()) continue;
-        EXPECT_EQ(file.Size(), 10) << c.name;
-        std::FILE* stream = file.IntoStream("rb", &error);
-        ASSERT_NE(stream, nullptr) << c.name;
-        EXPECT_FALSE(file.IsOpen()) << "the stream has it";
-        char read[16] = {};
-        EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 10u) << c.name;
-        EXPECT_STREQ(read, "0123456789");
-        std::fclose(stream);
-    }
+    });
 }
 
 TEST_F(SystemFiles, WritingEmptiesOrAppendsAndOnlyARegularFile_ErrorPath) {
+    files_rules::ExpectWritesAppendOrEmpty();
+    EXPECT_TRUE(fs::is_regular_file("created"));
     using files::Start;
     int error = -1;
-    Make("log", "old ");
-    {
-        files::File file = files::OpenRegularForWriting("log", Start::Append, &error);
-        ASSERT_TRUE(file.IsOpen());
-        EXPECT_EQ(error, 0);
-        EXPECT_TRUE(file.WriteAll("and ", 4));
-        // Another writer adds meanwhile: the next write still goes to the end.
-        std::ofstream("log", std::ios::app) << "theirs ";
-        const std::string large(1 << 20, 'x');
-        EXPECT_TRUE(file.WriteAll(large.data(), large.size()));
-    }
-    EXPECT_EQ(Contents("log"), "old and theirs " + std::string(1 << 20, 'x'));
-    {
-        files::File file = files::OpenRegularForWriting("log", Start::Empty, &error);
-        ASSERT_TRUE(file.IsOpen());
-        EXPECT_TRUE(file.WriteAll("new\n", 4));
-    }
-    EXPECT_EQ(Contents("log"), "new\n");
-    EXPECT_TRUE(files::OpenRegularForWriting("created", Start::Append, &error).IsOpen());
-    EXPECT_TRUE(fs::is_regular_file("created"));
 
     // Not a regular file: refused whether or not a reader waits on the FIFO, which then gets
     // nothing, and left as it was. The reason is the open's where it failed, 0 where what has
@@ -180,16 +136,8 @@ TEST_F(SystemFiles, StandardErrorTakesALineWholeAndTheWorkingFolderIsTheProcesss
 }
 
 TEST_F(SystemFiles, CreatingNewReplacesNothing_ErrorPath) {
+    files_rules::ExpectCreatedNew();
     int error = 0;
-    {
-        files::File file = files::CreateNewForWriting("picture.png", &error);
-        ASSERT_TRUE(file.IsOpen()) << std::strerror(error);
-        std::FILE* stream = file.IntoStream("wb", &error);
-        ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(std::fputs("whole", stream), 1);
-        EXPECT_EQ(std::fclose(stream), 0);
-    }
-    EXPECT_EQ(Contents("picture.png"), "whole");
 
     // Whatever has the name stays as it was, a link's target included.
     Make("kept.txt", "kept");
@@ -210,12 +158,8 @@ TEST_F(SystemFiles, CreatingNewReplacesNothing_ErrorPath) {
 }
 
 TEST_F(SystemFiles, RenamingReplacesNothing_ErrorPath) {
+    files_rules::ExpectRenamed();
     int error = 0;
-    Make("whole.part", "whole");
-    ASSERT_TRUE(files::RenameWithoutReplacing("whole.part", "picture.png", &error))
-        << std::strerror(error);
-    EXPECT_FALSE(fs::exists("whole.part"));
-    EXPECT_EQ(Contents("picture.png"), "whole");
 
     Make("next.part", "next");
     fs::create_symlink("elsewhere.png", "dangling");

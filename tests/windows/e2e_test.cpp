@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/startup_lines.h"
 
 // Xlib's, last for its macros.
 #include <X11/Xlib.h>
@@ -46,33 +47,14 @@ struct Running : e2e::Launched {
     }
 };
 
-// The log's lines from the start to the window's creation, as the Linux build writes them;
-// the machine's answers are patterns.
-const std::vector<std::string> kStartLines = {
-    "Log File: Bump.wri ",
-    "Date: %u/%u/%u, Time: %u:%u:%u ",
-    "---OS Version Info---",
-    "Version: %u.%u.%u",
-    "---End OS Version Info---",
-    "Date: %u/%u/%u, Time: %u:%u:%u ",
-    "---OS Version Info---",
-    "Version: %u.%u.%u",
-    "---End OS Version Info---",
-    "---Memory Stat---",
-    "Total Physical Memory: %f MB.",
-    "Available Physical Memory:  %f MB.",
-    "Total Virtual Memory: %u MB.",
-    "Available Virtual Memory:  %u MB.",
-    "---End Memory Stat---",
-    "Registering Window class..",
-    "Creating Main Window..",
-    "WM_CREATE",
-    "HDC %u retrieved",
-    "Main Window Created successfully, HWND: %u",
-    "Actual Screen Settings: 1280x1024x%ubpp.",
-    "Loading Textures...",
-    "Time to load textures: %f sec.",
-};
+// The log's lines from the start to the pictures loaded: the Linux build's, then its
+// screen, whose depth Windows gives as 32 bits, and the textures.
+const std::vector<std::string> kStartLines = [] {
+    std::vector<std::string> lines = e2e::StartupLines();
+    lines.insert(lines.end(), {"Actual Screen Settings: 1280x1024x%ubpp.", "Loading Textures...",
+                               "Time to load textures: %f sec."});
+    return lines;
+}();
 
 const std::vector<std::string> kEndLines = {
     "WM_DESTROY",
@@ -405,8 +387,8 @@ TEST(WindowsWorkbench, ABmpDroppedWithThePanelOpenBecomesTheHeightMap) {
     EXPECT_TRUE(dropped.requested);
     EXPECT_TRUE(dropped.finished && dropped.success);
     ASSERT_TRUE(run.WaitForLog("Height map loaded: "));
-    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
-                                  {"Height map loaded: Z:%s\\my bump.bmp (%ux%u)"}));
+    EXPECT_TRUE(
+        e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: Z:%s\\my bump.bmp (%ux%u)"}));
     ASSERT_TRUE(run.relievo.Close(run.window));
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }

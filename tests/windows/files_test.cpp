@@ -15,19 +15,14 @@
 #include <windows.h>
 
 #include "platform/files.h"
+#include "tests/unit/files_rules.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Make(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using files_rules::Contents;
+using files_rules::Make;
 
 // A pipe's name of this process's own, its server end open with nobody connected: opening the
 // name as a file would connect to it, and a reader that waited for data would wait for ever.
@@ -76,11 +71,7 @@ TEST_F(WindowsFiles, ReadingOpensADiskFileOnlyAndNeverWaits_ErrorPath) {
     WaitingPipe pipe;
     ASSERT_TRUE(pipe.Open());
     using files::Refusal;
-    const struct {
-        const char* name;
-        Refusal refusal;
-        int error;
-    } cases[] = {
+    files_rules::ExpectReads({
         {"picture.bmp", Refusal::None, 0},
         {"PICTURE.BMP", Refusal::None, 0},  // the system's names know no case
         {"missing.bmp", Refusal::Missing, ENOENT},
@@ -88,49 +79,14 @@ TEST_F(WindowsFiles, ReadingOpensADiskFileOnlyAndNeverWaits_ErrorPath) {
         {"folder", Refusal::NotRegular, 0},
         {"NUL", Refusal::NotRegular, 0},
         {pipe.Name(), Refusal::NotRegular, 0},
-    };
-    for (const auto& c : cases) {
-        Refusal refusal = Refusal::Failed;
-        int error = -1;
-        files::File file = files::OpenRegularForReading(c.name, &refusal, &error);
-        EXPECT_EQ(refusal, c.refusal) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
-        EXPECT_EQ(file.IsOpen(), c.refusal == Refusal::None) << c.name;
-        if (!file.IsOpen()) continue;
-        EXPECT_EQ(file.Size(), 10) << c.name;
-        std::FILE* stream = file.IntoStream("rb", &error);
-        ASSERT_NE(stream, nullptr) << c.name;
-        EXPECT_FALSE(file.IsOpen()) << "the stream has it";
-        char read[16] = {};
-        EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 10u) << c.name;
-        EXPECT_STREQ(read, "0123456789");
-        std::fclose(stream);
-    }
+    });
 }
 
 TEST_F(WindowsFiles, WritingEmptiesOrAppendsAndOnlyADiskFile_ErrorPath) {
+    files_rules::ExpectWritesAppendOrEmpty();
+    EXPECT_TRUE(fs::is_regular_file("created"));
     using files::Start;
     int error = -1;
-    Make("log", "old ");
-    {
-        files::File file = files::OpenRegularForWriting("log", Start::Append, &error);
-        ASSERT_TRUE(file.IsOpen());
-        EXPECT_EQ(error, 0);
-        EXPECT_TRUE(file.WriteAll("and ", 4));
-        // Another writer adds meanwhile: the next write still goes to the end.
-        std::ofstream("log", std::ios::app) << "theirs ";
-        const std::string large(1 << 20, 'x');
-        EXPECT_TRUE(file.WriteAll(large.data(), large.size()));
-    }
-    EXPECT_EQ(Contents("log"), "old and theirs " + std::string(1 << 20, 'x'));
-    {
-        files::File file = files::OpenRegularForWriting("log", Start::Empty, &error);
-        ASSERT_TRUE(file.IsOpen());
-        EXPECT_TRUE(file.WriteAll("new\n", 4));
-    }
-    EXPECT_EQ(Contents("log"), "new\n");
-    EXPECT_TRUE(files::OpenRegularForWriting("created", Start::Append, &error).IsOpen());
-    EXPECT_TRUE(fs::is_regular_file("created"));
 
     fs::create_directory("folder");
     WaitingPipe pipe;
@@ -147,16 +103,8 @@ TEST_F(WindowsFiles, WritingEmptiesOrAppendsAndOnlyADiskFile_ErrorPath) {
 }
 
 TEST_F(WindowsFiles, CreatingNewReplacesNothing_ErrorPath) {
+    files_rules::ExpectCreatedNew();
     int error = 0;
-    {
-        files::File file = files::CreateNewForWriting("picture.png", &error);
-        ASSERT_TRUE(file.IsOpen()) << std::strerror(error);
-        std::FILE* stream = file.IntoStream("wb", &error);
-        ASSERT_NE(stream, nullptr);
-        EXPECT_GE(std::fputs("whole", stream), 0);
-        EXPECT_EQ(std::fclose(stream), 0);
-    }
-    EXPECT_EQ(Contents("picture.png"), "whole");
 
     Make("kept.txt", "kept");
     fs::create_directory("folder");
@@ -174,12 +122,8 @@ TEST_F(WindowsFiles, CreatingNewReplacesNothing_ErrorPath) {
 }
 
 TEST_F(WindowsFiles, RenamingReplacesNothing_ErrorPath) {
+    files_rules::ExpectRenamed();
     int error = 0;
-    Make("whole.part", "whole");
-    ASSERT_TRUE(files::RenameWithoutReplacing("whole.part", "picture.png", &error))
-        << std::strerror(error);
-    EXPECT_FALSE(fs::exists("whole.part"));
-    EXPECT_EQ(Contents("picture.png"), "whole");
 
     Make("next.part", "next");
     fs::create_directory("folder");
