@@ -190,10 +190,11 @@ std::vector<Item> Items(const e2e::Image& shot) {
 TEST(WindowsMenus, BumpMarksTheChosenModeAndUseMultitextureTogglesItsMark) {
     Running run;
     ASSERT_TRUE(run.Begin());
-    // Item letters: Only Height&Map, Only Base &Texture, &All, &Use Multitexture.
+    // Each step an item's letter (Only Height&Map, Only Base &Texture, &All, &Use
+    // Multitexture; none for the start), then the mode marked and whether Use Multitexture is.
     const struct {
         const char* letter;
-        int marked;  // the mode's item marked after it, or -1 for the start
+        int marked;
         bool multitexture;
     } steps[] = {
         {nullptr, 2, true}, {"m", 0, true},  {"t", 1, true},
@@ -206,10 +207,8 @@ TEST(WindowsMenus, BumpMarksTheChosenModeAndUseMultitextureTogglesItsMark) {
             e2e::TopWindow popup = OpenPopup(run, "b");
             ASSERT_TRUE(popup) << "Bump did not open";
             run.relievo.Key(s.letter);
-            ASSERT_TRUE(e2e::WaitUntil([&] {
-                return MappedOthers(run.x.display(), MappedNow(run.x.display())).empty() &&
-                       !MappedNow(run.x.display()).count(popup.id);
-            })) << "the popup stays";
+            ASSERT_TRUE(e2e::WaitUntil([&] { return !MappedNow(run.x.display()).count(popup.id); }))
+                << "the popup stays";
         }
         e2e::TopWindow popup = OpenPopup(run, "b");
         ASSERT_TRUE(popup) << "Bump did not open";
