@@ -165,4 +165,22 @@ TEST_F(WindowsFiles, TheWorkingFolderAndTheProcessNumberAreTheProcesss) {
     EXPECT_EQ(files::ProcessNumber(), files::ProcessNumber());
 }
 
+// A path's file name on Windows: past the last folder, whichever slash ends it, or past the
+// drive ("C:a.bmp" is a.bmp in the drive's current folder); a dropped file's name comes as
+// Wine gives it, on drive Z:.
+TEST(WindowsFileNames, FollowTheLastFolderOrTheDrive) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"Z:\\tmp\\drop dir\\my bump.bmp", "my bump.bmp"},
+        {"C:a.bmp", "a.bmp"},
+        {"pictures/bump.bmp", "bump.bmp"},
+        {"pictures\\", ""},
+        {"bump.bmp", "bump.bmp"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(files::FileNameOf(c.path), c.name) << c.path;
+}
+
 }  // namespace
