@@ -3,6 +3,8 @@
 // the About box's procedure.
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -80,16 +82,22 @@ static LRESULT OnCreate(HWND window) {
     return SetupPFD() ? 0 : -1;
 }
 
-static void OnSize(WPARAM kind, LPARAM size) {
+static void OnSize(HWND window, WPARAM kind, LPARAM size) {
     appLog.LogPrintf("WM_SIZE, Recalculating Projection Matrix.\n");
     if (kind == SIZE_MINIMIZED) {
         isActive = 0;
         return;
     }
-    int width = LOWORD(size);
-    int height = HIWORD(size);
-    screenWidth = width;
-    screenHeight = height;
+    screenWidth = LOWORD(size);
+    screenHeight = HIWORD(size);
+    SetSceneProjection(window);
+}
+
+void SetSceneProjection(HWND window) {
+    // The scene's part: its aspect follows the part, so the plane keeps its shape beside the
+    // panel, and F12 saves this part (the viewport).
+    const int width = std::max(0, screenWidth - GetWindowPanelWidth(window));
+    const int height = screenHeight;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -156,6 +164,7 @@ static void OnCommand(HWND window, WPARAM wParam) {
     case ID_VIEW_WORKBENCH: ToggleWorkbench(); break;
     default: WorkbenchCommand(LOWORD(wParam), HIWORD(wParam)); break;
     }
+    if (hMainWnd) NoteWorkbenchChanges(hMainWnd);  // a command may have put the demo back
 }
 
 // The space bar toggles the overview, auto-repeats included. F12 asks for a picture of the
@@ -195,7 +204,7 @@ static void OnLeftButtonDown(LPARAM position) {
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate(window);
-    case WM_SIZE: OnSize(wParam, lParam); return 0;
+    case WM_SIZE: OnSize(window, wParam, lParam); return 0;
     case WM_ACTIVATEAPP: isActive = (int)wParam; return 0;
     case WM_CLOSE: OnClose(); break;
     case WM_DESTROY: OnDestroy(); return 0;
@@ -215,6 +224,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONDOWN: OnButtonDown(lParam); break;
     case WM_MOUSEWHEEL: OnWheel(wParam); return 0;
     case WM_INITPANEL: UpdateWorkbench(); return 0;
+    case WM_PANELSIZE: SetSceneProjection(window); return 0;
     case WM_DROPFILES: DropFiles((HDROP)wParam); return 0;
     default: break;
     }

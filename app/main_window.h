@@ -7,6 +7,11 @@
 // The aspect ratio of the projection for a client area; a height of 0 counts as 1.
 double ProjectionAspect(int width, int height);
 
+// The viewport and the projection for the part of the client area (screenWidth x screenHeight)
+// that the window's panel leaves at its left, the whole of it while the panel is closed; with
+// the context current, outside any frame.
+void SetSceneProjection(HWND window);
+
 // A mouse move to client (x, y): while the left button is held the move turns
 // into pendingYaw and pendingPitch (0.3 degree a pixel, kept within [0, 360]);
 // the position is remembered in any case.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/main_window.h"
 #include "app/notes.h"
 #include "image/emboss_textures.h"
 #include "log/log_file.h"
@@ -28,26 +29,31 @@ enum : WORD {
     IDW_STAGE,
     IDW_RENDERER,
     IDW_RESTORE,
+    IDW_DEMO,
 };
 
 // What the stage choice offers, in its order.
 enum Stage { STAGE_FIRST, STAGE_SECOND, STAGE_RELIEF, STAGE_BASE, STAGE_PRODUCT };
 
 int panelOpen = 0;                     // 1 while the panel is on the main window
+int panelWidth = 0;                    // the width the user dragged the panel to; 0: its own
 int stageChoice = STAGE_PRODUCT;       // the stage choice's button: a Stage
 int rendererChoice = RENDERER_EMBOSS;  // the renderer choice's button: a FrameRenderer
 int dropTarget = PICTURE_HEIGHT_MAP;   // the picture a drop replaces: an EmbossPicture
 
-// Which rows show and take input, worked out before each frame of the panel.
-int threePasses = 1, twoUnits = 0, embossShown = 1, perPixelRuns = 0, perPixelMissing = 0,
-    differenceChosen = 0;
+// Which rows show and take input, worked out before each frame of the panel. A row that does
+// not apply to the renderer chosen is grayed, not left out, so that no row below it moves.
+int demoChanged = 0, threePasses = 1, twoUnits = 0, embossShown = 1, multitextureChoosable = 0,
+    perPixelRuns = 0, perPixelMissing = 0, differenceChosen = 0;
 
 char rendererText[96] = "";
 char plotCaption[96] = "";
+char frameCount[96] = "";
 char perPixelReason[256] = "";
 char pictureStatus[512] = "Pictures: basetex.bmp and bump.bmp";
-char savedStatus[512] = "F12 saves the frame as a PNG in the working folder.";
-char differenceLegend[] = "Orange: emboss is brighter; blue: darker; black: the two agree.";
+// Each on lines short enough for the panel at its first width.
+char savedStatus[512] = "F12 saves the scene as a PNG\nin the working folder.";
+char differenceLegend[] = "Orange: emboss is brighter; blue: darker;\nblack: the two agree.";
 
 float plotTimes[FRAME_TIMES_KEPT];
 float rankTimes[FRAME_TIMES_KEPT];
@@ -66,12 +72,12 @@ constexpr PANELROW Row(UINT kind, WORD id, const char* label, void* value) {
 }
 constexpr PANELROW Heading(const char* title) { return Row(PR_HEADING, 0, title, nullptr); }
 constexpr PANELROW Slider(const char* label, float* value, FloatRange range, const char* format,
-                          const int* shown = nullptr) {
+                          const int* enabled = nullptr) {
     PANELROW row = Row(PR_FLOAT, IDW_PARAMETER, label, value);
     row.minimum = range.minimum;
     row.maximum = range.maximum;
     row.format = format;
-    row.shown = shown;
+    row.enabled = enabled;
     return row;
 }
 constexpr PANELROW Slider(const char* label, int* value, IntRange range, const char* format) {
@@ -102,10 +108,16 @@ constexpr PANELROW InlineChoice(WORD id, const char* label, int* value, const ch
     row.flags = PRF_INLINE;
     return row;
 }
-constexpr PANELROW Button(WORD id, const char* label) { return Row(PR_BUTTON, id, label, nullptr); }
-constexpr PANELROW Text(const char* label, char* text, const int* shown = nullptr) {
+constexpr PANELROW Button(WORD id, const char* label, const int* enabled = nullptr) {
+    PANELROW row = Row(PR_BUTTON, id, label, nullptr);
+    row.enabled = enabled;
+    return row;
+}
+constexpr PANELROW Text(const char* label, char* text, const int* shown = nullptr,
+                        const int* enabled = nullptr) {
     PANELROW row = Row(PR_TEXT, 0, label, text);
     row.shown = shown;
+    row.enabled = enabled;
     return row;
 }
 constexpr PANELROW Plot(PANELPLOT* values) { return Row(PR_PLOT, 0, "", values); }
@@ -129,6 +141,8 @@ const char RENDERERS[] = "Emboss\0Per-pixel lighting (GLSL)\0Difference: emboss 
 const char DROP_TARGETS[] = "height map\0base texture\0";
 
 constexpr PANELROW rows[] = {
+    Button(IDW_DEMO, "Back to the demo", &demoChanged),
+
     Heading("Parameters"),
     Slider("Shift scale", &embossParameters.shiftScale, SHIFT_SCALE_RANGE, "%.4f"),
     Slider("Light's orbit radius", &embossParameters.lightRadius, LIGHT_RADIUS_RANGE, "%.2f"),
@@ -139,29 +153,35 @@ constexpr PANELROW rows[] = {
     Button(IDW_DEFAULTS, "Defaults"),
 
     Heading("Passes"),
-    Check(IDW_MULTITEXTURE, "Two texture units", &useMultitexture, &embossShown,
-          &multitextureAvailable),
-    Choice(IDW_STAGE, "", &stageChoice, THREE_PASS_STAGES, &threePasses),
-    Choice(IDW_STAGE, "", &stageChoice, TWO_UNIT_STAGES, &twoUnits),
+    Check(IDW_MULTITEXTURE, "Two texture units", &useMultitexture, nullptr, &multitextureChoosable),
+    // One of the two, as many rows each, in the same place.
+    Choice(IDW_STAGE, "", &stageChoice, THREE_PASS_STAGES, &threePasses, &embossShown),
+    Choice(IDW_STAGE, "", &stageChoice, TWO_UNIT_STAGES, &twoUnits, &embossShown),
 
     Heading("Per-pixel reference"),
     Choice(IDW_RENDERER, "", &rendererChoice, RENDERERS, nullptr, &perPixelRuns),
     Text("Per-pixel lighting does not run here: ", perPixelReason, &perPixelMissing),
     Slider("Amplified", &differenceGain, DIFFERENCE_GAIN_RANGE, "%.0f times", &differenceChosen),
-    Text("", differenceLegend, &differenceChosen),
+    Text("", differenceLegend, nullptr, &differenceChosen),
 
     Heading("Frame times"),
-    Text("Renderer: ", rendererText),
+    Text("Renderer:\n", rendererText),
+    Text("", frameCount),
     Plot(&plot),
 
     Heading("Pictures"),
-    InlineChoice(0, "A BMP dropped on the window becomes the", &dropTarget, DROP_TARGETS),
+    InlineChoice(0, "A dropped BMP becomes the", &dropTarget, DROP_TARGETS),
     Text("", pictureStatus),
     Button(IDW_RESTORE, "Restore pictures"),
     Text("", savedStatus),
 };
 
-const PANEL panel = {"Workbench", 270, rows, static_cast<int>(sizeof rows / sizeof rows[0])};
+// 270 pixels wide at first, and at least; the user can widen it to 720.
+const PANEL panel = {"Workbench", 270, rows, static_cast<int>(sizeof rows / sizeof rows[0]),
+                     &panelWidth, 720};
+
+// The window's note while the workbench's variables are not the demo's, open or closed.
+const char DEMO_NOTE[] = "Not the demo's settings:\n\"Back to the demo\" in the workbench (F2)";
 
 // The stage the renderers show now, as the choice offers it.
 int StageOf() {
@@ -245,17 +265,33 @@ void RestorePictures() {
     ShowPictureNote(hMainWnd);  // read again: what is missing now
 }
 
+// F12's line: "F12: relievo-....png" and the size below it ("330 x 481"), from the picture's
+// "relievo-....png, 330 x 481"; a failure as it is.
+void ShowSaved(const std::string& message) {
+    const size_t comma = message.rfind(", ");
+    const bool saved = message.rfind("cannot ", 0) != 0 && comma != std::string::npos;
+    const std::string text =
+        saved ? message.substr(0, comma) + "\n" + message.substr(comma + 2) : message;
+    std::snprintf(savedStatus, sizeof savedStatus, "F12: %s", text.c_str());
+}
+
 // The panel on the window, and the window a drop target, while the workbench is open.
 // Per-pixel lighting is tried here, with the window's context current, so that the panel can
 // say at once whether it runs.
 void Attach(HWND window) {
     if (!window) return;
     SetWindowPanel(window, panelOpen ? &panel : nullptr);
+    SetSceneProjection(window);  // the scene beside the panel, or the whole client area
     DragAcceptFiles(window, panelOpen ? TRUE : FALSE);
     if (panelOpen) PerPixelAvailable();
 }
 
 }  // namespace
+
+void NoteWorkbenchChanges(HWND window) {
+    demoChanged = !WorkbenchStateAtStart();
+    SetWindowNote(window, NOTE_WORKBENCH, demoChanged ? DEMO_NOTE : nullptr, 0, 0);
+}
 
 void ToggleWorkbench() {
     panelOpen = !panelOpen;
@@ -267,6 +303,7 @@ int WorkbenchOpen() { return panelOpen; }
 void RestoreWorkbench(HWND window) {
     if (panelOpen) Attach(window);
     ShowStartupPicturesStatus();
+    NoteWorkbenchChanges(window);
     // The new context has the start-up pictures; the user's go back in, from memory: their
     // files may have changed or gone since they were dropped.
     for (KeptPicture* kept : {&keptHeight, &keptBase}) {
@@ -285,11 +322,13 @@ bool WorkbenchCommand(WORD id, WORD) {
     case IDW_STAGE: ShowStage(stageChoice); return true;
     case IDW_RENDERER: frameRenderer = static_cast<FrameRenderer>(rendererChoice); return true;
     case IDW_RESTORE: RestorePictures(); return true;
+    case IDW_DEMO: ResetWorkbenchState(); return true;
     default: return false;
     }
 }
 
 void UpdateWorkbench() {
+    demoChanged = !WorkbenchStateAtStart();
     stageChoice = StageOf();
     rendererChoice = frameRenderer;
     perPixelRuns = PerPixelRuns();
@@ -297,8 +336,9 @@ void UpdateWorkbench() {
     differenceChosen = perPixelRuns && frameRenderer == RENDERER_DIFFERENCE;
     // The emboss rows while emboss draws (alone or in the difference).
     embossShown = !perPixelRuns || frameRenderer != RENDERER_PER_PIXEL;
-    threePasses = embossShown && !useMultitexture;
-    twoUnits = embossShown && useMultitexture;
+    multitextureChoosable = multitextureAvailable && embossShown;
+    threePasses = !useMultitexture;
+    twoUnits = useMultitexture;
     std::snprintf(perPixelReason, sizeof perPixelReason, "%s", PerPixelUnavailableReason());
     std::snprintf(rendererText, sizeof rendererText, "%s", ActiveRendererName());
 
@@ -307,10 +347,11 @@ void UpdateWorkbench() {
     const FrameTimeFigures figures = FrameTimeFiguresOf(rankTimes, plot.count);
     // The scale holds the slow frames the figures count, and a little more.
     plot.maximum = std::max(1.0f, 1.25f * figures.percentile99);
-    std::snprintf(plotCaption, sizeof plotCaption, "median %.2f ms, 99th %.2f ms (%d frames)",
-                  figures.median, figures.percentile99, figures.frames);
-    if (*LastPictureMessage())
-        std::snprintf(savedStatus, sizeof savedStatus, "F12: %s", LastPictureMessage());
+    std::snprintf(frameCount, sizeof frameCount, "%d frames in the last %.0f seconds",
+                  figures.frames, static_cast<double>(FRAME_TIMES_SECONDS));
+    std::snprintf(plotCaption, sizeof plotCaption, "median %.2f ms, 99th %.2f ms",
+                  static_cast<double>(figures.median), static_cast<double>(figures.percentile99));
+    if (*LastPictureMessage()) ShowSaved(LastPictureMessage());
 }
 
 void DropFiles(HDROP drop) {

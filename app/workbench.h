@@ -15,6 +15,11 @@ int WorkbenchOpen();
 // are put on the new window; pictures the user loaded are loaded again into its new context.
 void RestoreWorkbench(HWND window);
 
+// The window's note (SetWindowNote), open or closed: how to put the demo back while the
+// workbench's variables are not the demo's (state.h, WorkbenchStateAtStart); none otherwise.
+// After every command, and on every new main window.
+void NoteWorkbenchChanges(HWND window);
+
 // The window procedure's share: a command of the panel's rows (true when it was one),
 // WM_INITPANEL (the values and texts the rows show, brought up to date), WM_DROPFILES.
 bool WorkbenchCommand(WORD id, WORD code);

@@ -17,6 +17,10 @@
 // are 0. It comes from inside SwapBuffers, with the frame drawn: the handler updates variables
 // and makes no GL call.
 #define WM_INITPANEL 0x0390
+// Posted to the window when the user has dragged its panel's left edge to a new width; wParam
+// is the width the panel takes now (GetWindowPanelWidth). Outside any frame, so the handler
+// may set its viewport.
+#define WM_PANELSIZE 0x0391
 
 // WM_COMMAND's high word from a panel row (its low word is the row's id).
 #define PN_CLICKED 0  // a button was pressed
@@ -59,9 +63,15 @@ struct PANELROW {
 
 struct PANEL {
     const char* title;
-    int width;  // pixels; the panel is as tall as the client area and scrolls when it must
+    int width;  // pixels at 96 dpi: the panel's width at first, and the narrowest it is dragged
+                // to; the panel is as tall as the client area and scrolls when it must
     const PANELROW* rows;
     int rowCount;
+    // Null: the panel keeps its width. Else the program's variable that holds the width the
+    // user dragged the panel's left edge to (pixels at 96 dpi; 0 until then), from width up to
+    // maximumWidth; the layer writes it and posts WM_PANELSIZE.
+    int* chosenWidth;
+    int maximumWidth;
 };
 
 // Shows the panel at the right edge of the window's client area, from just below its menu bar
@@ -70,6 +80,11 @@ struct PANEL {
 // it, not to the window; keys always go to the window. FALSE for a window that is not there.
 BOOL SetWindowPanel(HWND window, const PANEL* panel);
 const PANEL* GetWindowPanel(HWND window);
+// The width in pixels the window's panel takes at the right of its client area now, 0 when it
+// shows none: its width (or the one the user chose), at the screen's scale, narrower only where
+// the client area would otherwise keep fewer than PANEL_SCENE_KEPT pixels beside it.
+int GetWindowPanelWidth(HWND window);
+#define PANEL_SCENE_KEPT 120
 
 // Why the drop's entry at the index names no file here ("empty", "not an absolute path", "not
 // a file URI", "a file of another machine"), or null when DragQueryFileA gives its path (and

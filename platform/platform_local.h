@@ -63,6 +63,9 @@ enum class LayerMode {
 };
 LayerMode CurrentLayerMode();
 
+// The factor the UI's sizes in pixels at 96 dpi are drawn at (the panel's); 1.
+float ScreenScale();
+
 // Every handle of every kind comes from one counter, so values never repeat
 // within a run and 0 is never issued.
 HANDLE NewHandle();

@@ -244,6 +244,8 @@ void ShowOverlay(BOOL show) { platform::overlayShown = show != FALSE; }
 
 int OverlayBarCopies() { return platform::barCopiesDrawn; }
 
+std::vector<std::string> PanelTextsCut() { return platform::panelTextsCut; }
+
 HWND ActiveDialogOf(HWND owner) {
     platform::Dialog* dialog = platform::ActiveDialog(owner);
     return dialog ? dialog->handle : 0;

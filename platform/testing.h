@@ -129,6 +129,9 @@ void ShowOverlay(BOOL shown);
 // Overlay frames, since the program started, whose unchanged menu bar was put back
 // from the copy of its pixels instead of being drawn by ImGui.
 int OverlayBarCopies();
+// The texts the last frame of a panel could not show whole on one line at its width (wrapped
+// or cut): texts, labels with their controls, the plot's caption; empty when all fit.
+std::vector<std::string> PanelTextsCut();
 // The modal dialog open over the window (0 when none), and its own redraw: the
 // owner's last frame, the bar and the dialog, then the swap.
 HWND ActiveDialogOf(HWND owner);

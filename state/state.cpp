@@ -47,3 +47,20 @@ float framesPerSecond = 0.0f;
 
 float lightAngle = 0.0f;
 Vector3 lightPosition(0.0f, 0.0f, 0.0f);
+
+bool WorkbenchStateAtStart() {
+    const EmbossParameters& p = embossParameters;
+    const EmbossParameters& start = APP_STATE_START.embossParameters;
+    return p.shiftScale == start.shiftScale && p.lightRadius == start.lightRadius &&
+           p.lightHeight == start.lightHeight && p.lightSpeed == start.lightSpeed &&
+           p.lightPaused == start.lightPaused && p.gridCells == start.gridCells &&
+           passView == APP_STATE_START.passView && frameRenderer == APP_STATE_START.frameRenderer &&
+           differenceGain == APP_STATE_START.differenceGain;
+}
+
+void ResetWorkbenchState() {
+    embossParameters = APP_STATE_START.embossParameters;
+    passView = APP_STATE_START.passView;
+    frameRenderer = APP_STATE_START.frameRenderer;
+    differenceGain = APP_STATE_START.differenceGain;
+}

@@ -23,6 +23,7 @@ enum WindowNoteId : UINT {
     NOTE_PICTURE_SAVED,  // F12's picture saved, or why not
     NOTE_FULLSCREEN,     // how to leave full screen
     NOTE_HELP,           // F1's table of the controls
+    NOTE_WORKBENCH,      // the workbench's variables are not the demo's: how to put it back
 };
 
 // leftButton's two values.
@@ -154,3 +155,9 @@ struct AppStateStart {
     float differenceGain = DIFFERENCE_GAIN_DEFAULT;
 };
 constexpr AppStateStart APP_STATE_START = {};
+
+// Whether the workbench's four variables (embossParameters, passView, frameRenderer,
+// differenceGain) hold their starts: the demo as it began, as far as the workbench goes.
+bool WorkbenchStateAtStart();
+// Puts the four back to their starts.
+void ResetWorkbenchState();

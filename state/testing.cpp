@@ -39,10 +39,7 @@ void ResetAppState() {
     multitextureAvailable = 0;
     useMultitexture = 0;
 
-    embossParameters = APP_STATE_START.embossParameters;
-    passView = APP_STATE_START.passView;
-    frameRenderer = APP_STATE_START.frameRenderer;
-    differenceGain = APP_STATE_START.differenceGain;
+    ResetWorkbenchState();
 
     frameTime = 0.0f;
     lastTick = 0;

@@ -58,6 +58,8 @@ HANDLE NewHandle() {
 
 HINSTANCE ModuleInstance() { return core.moduleInstance; }
 
+float ScreenScale() { return 1.0f; }
+
 LayerMode CurrentLayerMode() { return core.mode; }
 
 const Backend& CurrentBackend() { return *core.backend; }

@@ -409,7 +409,7 @@ void DrawNotes(OverlayWindow& overlay, Window& window, float width, float height
     ExpireNotes(window);
     if (window.notes.empty()) return;
     const float top = (float)MenuBarHeight(window);
-    const float right = width - (window.panel ? std::min((float)window.panel->width, width) : 0.0f);
+    const float right = width - std::min((float)PanelWidth(window), width);
     const float room = right - 2.0f * (NOTE_MARGIN + NOTE_PADDING);
     if (room <= 0.0f || height - top <= 2.0f * NOTE_MARGIN) return;
     ImFont* font = MenuFont();

@@ -120,10 +120,20 @@ public:
     void Draw(Window& window, float width, float height);
 
 private:
+    // Whether x is in the strip along the left edge where a press drags it (a panel whose
+    // width the user can choose).
+    bool OnEdge(const PANEL& panel, float x) const;
+    void DragEdgeTo(const Window& window, float x);
+
     MenuRect rect_;           // where the panel stood in the last frame; empty when hidden
     unsigned uiButtons_ = 0;  // mouse buttons whose press went to the panel
     float pointerX_ = -1.0f, pointerY_ = -1.0f;
+    bool dragging_ = false;    // the left button went down on the edge and is held
+    float dragOffset_ = 0.0f;  // where on the edge it went down, from the panel's left
 };
+
+// The width the window's panel takes at the right of its client area now; 0 without one.
+int PanelWidth(const Window& window);
 
 // ---------------------------------------------------------------------------
 // GL state (gl_state.cpp)
@@ -269,5 +279,8 @@ const MenuBar* ExistingOverlayMenuBar(HWND window);
 extern bool overlayShown;
 // Frames whose unchanged menu bar was put back from its copy, since the start.
 extern int barCopiesDrawn;
+// The texts the last frame of a panel could not show whole on their line at its width: wrapped
+// or cut (a text, a label beside its control, the plot's caption).
+extern std::vector<std::string> panelTextsCut;
 
 }  // namespace platform

@@ -30,4 +30,7 @@ constexpr int kPanelWidth = 270;
 // Its face: the UI's light style's window colour, a light grey, as the panel draws it.
 constexpr uint32_t kPanelFace = 0xF0F0F0;
 
+// A note's face in the window (SetWindowNote), as the overlay paints it: a dark slate.
+constexpr uint32_t kNoteFace = 0x262B33;
+
 }  // namespace e2e::layout

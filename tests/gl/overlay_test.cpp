@@ -528,7 +528,7 @@ const PANELROW panelRows[] = {
     {PR_BUTTON, 41003, "Button", nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
     {PR_PLOT, 0, "", &panelPlot, 0, 0, nullptr, nullptr, nullptr, nullptr, 0},
 };
-const PANEL testPanel = {"Panel", kPanelWidth, panelRows, 7};
+const PANEL testPanel = {"Panel", kPanelWidth, panelRows, 7, nullptr, 0};
 
 // Window coordinates (from the top, bar included) of a point in the panel's check box: the
 // panel's title bar, ImGui's window padding, then the box.

@@ -22,6 +22,8 @@
 #include "platform/panel.h"
 #include "platform/testing.h"
 #include "render/frame.h"
+#include "render/frame_times.h"
+#include "render/picture.h"
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/gl/gl_fixture.h"
@@ -312,16 +314,17 @@ TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
     const PANEL& panel = WorkbenchPanel();
     const char* saved = static_cast<const char*>(panel.rows[panel.rowCount - 1].value);
     SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
-    EXPECT_STREQ(saved, "F12 saves the frame as a PNG in the working folder.");
+    EXPECT_STREQ(saved, "F12 saves the scene as a PNG\nin the working folder.");
     pt::SetLocalTimeHook(Leap);
     SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
     RenderFrame();  // a frame whether or not the window has the focus
     SendMessageA(hMainWnd, WM_INITPANEL, 0, 0);
     RECT client;
     GetClientRect(hMainWnd, &client);
-    const std::string expected = "F12: relievo-20240229-120000.png, " +
-                                 std::to_string(client.right) + " x " +
-                                 std::to_string(client.bottom);
+    // The scene's part of the client area, beside the panel, on a line of its own.
+    const std::string expected = "F12: relievo-20240229-120000.png\n" +
+                                 std::to_string(client.right - GetWindowPanelWidth(hMainWnd)) +
+                                 " x " + std::to_string(client.bottom);
     EXPECT_EQ(std::string(saved), expected);
     fs::create_directory("gone");
     fs::current_path("gone");
@@ -332,6 +335,48 @@ TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
     fs::current_path(folder_);
     pt::SetLocalTimeHook(nullptr);
     EXPECT_STREQ(saved, "F12: cannot write relievo-20240229-120000.png: No such file or directory");
+}
+
+// Every text of the panel, at its longest, fits its line at the panel's first width: the frame
+// times' figures for many short frames and for few long ones, each renderer's name and rows,
+// F12's line for the longest name a second gives. Drawn by the real frame and overlay.
+TEST_F(Workbench, EveryTextFitsThePanelsFirstWidthAtItsLongest) {
+    struct Times {
+        const char* what;
+        int frames;
+        float milliseconds;
+        int slow;  // of them, this many of 999.99 ms
+    };
+    const Times cases[] = {
+        {"8192 frames of 0.48 ms", 8192, 0.48f, 0},
+        {"40 frames of 100 ms, 2 of them 999.99 ms", 40, 100.0f, 2},
+    };
+    SYSTEMTIME t;
+    Leap(&t);
+    for (int attempt = 1; attempt < 100; ++attempt)
+        bmp::WriteBytes(PictureFileName(t, attempt), {});
+    pt::SetLocalTimeHook(Leap);
+    SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
+    RenderFrame();  // relievo-20240229-120000-100.png
+    pt::SetLocalTimeHook(nullptr);
+    ToggleWorkbench();
+    ASSERT_EQ(GetWindowPanelWidth(hMainWnd), WorkbenchPanel().width);
+    for (const Times& times : cases) {
+        for (FrameRenderer renderer : {RENDERER_EMBOSS, RENDERER_PER_PIXEL, RENDERER_DIFFERENCE}) {
+            SCOPED_TRACE(std::string(times.what) + ", renderer " + std::to_string(renderer));
+            frameRenderer = renderer;
+            ClearFrameTimes();
+            for (int i = 0; i < times.frames; ++i)
+                RecordFrameTime(i < times.slow ? 999.99f : times.milliseconds);
+            RenderFrame();  // records one more frame; the panel is drawn in its swap
+            const std::vector<std::string> cut = pt::PanelTextsCut();
+            std::string list;
+            for (const std::string& text : cut) list += "\n  \"" + text + "\"";
+            EXPECT_TRUE(cut.empty()) << "wrapped or cut:" << list;
+        }
+    }
+    for (int attempt = 1; attempt <= 100; ++attempt)
+        std::remove(PictureFileName(t, attempt).c_str());
 }
 
 }  // namespace

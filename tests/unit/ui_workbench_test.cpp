@@ -153,7 +153,8 @@ TEST_F(Workbench, InitPanelBringsTheTextsAndThePlotUpToDate) {
     RecordFrameTime(31.0f);
     useMultitexture = 1;
     EXPECT_EQ(Send(WM_INITPANEL), 0);
-    const PANELROW& name = Row("Renderer: ", PR_TEXT);
+    const PANELROW& name = Row("Renderer:\n", PR_TEXT);
+    const PANELROW& frames = (&name)[1];  // the count, on the row under the name
     EXPECT_STREQ(static_cast<const char*>(name.value), "two texture units");
     const PANELROW& plotRow = [] {
         const PANEL& panel = WorkbenchPanel();
@@ -166,7 +167,8 @@ TEST_F(Workbench, InitPanelBringsTheTextsAndThePlotUpToDate) {
     ASSERT_EQ(plot->count, 101);
     EXPECT_EQ(plot->values[0], 2.0f);
     EXPECT_EQ(plot->values[100], 31.0f);
-    EXPECT_STREQ(plot->caption, "median 2.00 ms, 99th 30.00 ms (101 frames)");
+    EXPECT_STREQ(plot->caption, "median 2.00 ms, 99th 30.00 ms");
+    EXPECT_STREQ(static_cast<const char*>(frames.value), "101 frames in the last 4 seconds");
     EXPECT_GE(plot->maximum, 30.0f) << "the slow frames fit the scale";
     // Without a context the reference has not been tried: no reason to show yet.
     useMultitexture = 0;
