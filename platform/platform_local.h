@@ -63,18 +63,32 @@ enum class LayerMode {
 };
 LayerMode CurrentLayerMode();
 
-// The factor the UI's sizes in pixels at 96 dpi are drawn at (the panel's); 1.
+// The factor the UI's sizes in pixels at 96 dpi are drawn at (the menu bar's and its popups',
+// the dialogs' fonts, the panel's): the screen's resolution over 96 dpi to the nearest quarter,
+// from 1 to 4 (ScaleForDpi), so that the menu font's 12-pixel em stays whole and a screen of
+// about 96 dpi (Xvfb's 100 among them) draws everything as it is at 96. Read from the screen of
+// the first window the backend makes; 1 until then, and when the layer stops.
 float ScreenScale();
+// A size in pixels at 96 dpi at the screen's scale, on whole pixels.
+float ScaledPixels(float pixels);
+// The backend's, as it makes a window: whether the screen's resolution was read, and the
+// resolution it read (dots per inch; 0 or less when unknown, which counts as 96).
+bool ScreenScaleKnown();
+void SetScreenDpi(double dpi);
+// dpi / 96 to the nearest quarter, from 1 to 4; 1 for 0 or less.
+float ScaleForDpi(double dpi);
 
 // Every handle of every kind comes from one counter, so values never repeat
 // within a run and 0 is never issued.
 HANDLE NewHandle();
 HINSTANCE ModuleInstance();
 
-// The menu bar's height in pixels: the menu font's line (Liberation Sans with a 12 px
+// The menu bar's height in pixels at 96 dpi: the menu font's line (Liberation Sans with a 12 px
 // em, 13.4 px from ascent to descent) with about three rows above and below. The one
 // place this number lives.
 constexpr int MENU_BAR_HEIGHT = 19;
+// The bar's height on this screen: MENU_BAR_HEIGHT at the screen's scale.
+int BarHeight();
 
 // ---------------------------------------------------------------------------
 // The window record (model/window.cpp keeps them; sdl/window.cpp makes their SDL windows)
@@ -434,6 +448,13 @@ UINT InstallGlxColormap(const XHandles& window, HWND handle, unsigned long visua
                         const PALETTEENTRY* entries, UINT count);
 
 // state.cpp -- SDL's own X connection, asked directly.
+// The screen's resolution in dots per inch: the X resource Xft.dpi when the server's resources
+// set it, else the default screen's width in pixels over its width in millimetres; 0 when
+// neither is known (null display).
+double ScreenDpi(void* display);
+// Xft.dpi's value in a resource string as XResourceManagerString gives it ("Xft.dpi:\t192\n");
+// 0 when it is not there or not a positive number (null included).
+double XftDpiFrom(const char* resources);
 // The server's keys by keycode, one bit each (XQueryKeymap's map).
 struct KeyMap {
     unsigned char bits[32] = {};

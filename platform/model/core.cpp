@@ -4,8 +4,13 @@
 //  [x] handles: one 32-bit counter for every kind, never 0, never reused in a run (a stop
 //      and a new start go on counting)
 //  [x] the module instance: a handle issued at the start, the same for the whole run
+//  [x] the screen's scale (ScreenScale), from the resolution the backend reads at its first
+//      window; 1 until then and after the stop
 //  [x] with no backend: windows are records, realised at once with no on-screen window; no
 //      events, no keys held, message time 0, no colormap, a full-screen popup as asked
+#include <algorithm>
+#include <cmath>
+
 #include "platform/platform_local.h"
 
 namespace platform {
@@ -45,6 +50,8 @@ struct Core {
     HINSTANCE moduleInstance = 0;
     LayerMode mode = LayerMode::Stopped;
     const Backend* backend = &NO_BACKEND;
+    float screenScale = 1.0f;  // ScreenScale, known once the backend has read the screen's
+    bool screenScaleKnown = false;
 };
 Core core;
 
@@ -58,7 +65,24 @@ HANDLE NewHandle() {
 
 HINSTANCE ModuleInstance() { return core.moduleInstance; }
 
-float ScreenScale() { return 1.0f; }
+float ScreenScale() { return core.screenScale; }
+
+float ScaledPixels(float pixels) { return std::round(pixels * core.screenScale); }
+
+int BarHeight() { return (int)ScaledPixels((float)MENU_BAR_HEIGHT); }
+
+bool ScreenScaleKnown() { return core.screenScaleKnown; }
+
+void SetScreenDpi(double dpi) {
+    core.screenScale = ScaleForDpi(dpi);
+    core.screenScaleKnown = true;
+}
+
+float ScaleForDpi(double dpi) {
+    if (!(dpi > 0.0)) return 1.0f;
+    const double quarters = std::round(dpi / 96.0 * 4.0);
+    return (float)(std::clamp(quarters, 4.0, 16.0) / 4.0);
+}
 
 LayerMode CurrentLayerMode() { return core.mode; }
 
@@ -72,6 +96,8 @@ void StartModel(LayerMode mode, const Backend* backend) {
 
 void StopModel() {
     core.mode = LayerMode::Stopped;
+    core.screenScale = 1.0f;
+    core.screenScaleKnown = false;
     core.backend = &NO_BACKEND;
     core.moduleInstance = 0;
 }

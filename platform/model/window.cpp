@@ -8,7 +8,7 @@
 //      made it during WM_CREATE), then WM_SIZE with the client size; 0 at once, with
 //      no message, when the layer started without a display
 //  [x] the menu bar: a window whose class names a menu gets its own copy; the bar
-//      takes the top MENU_BAR_HEIGHT pixels and the client area is what lies below
+//      takes the top BarHeight() pixels and the client area is what lies below
 //  [x] outer size and position are the on-screen window's (no frame is added: under Xvfb
 //      no window manager draws one)
 //  [x] hidden until ShowWindow unless WS_VISIBLE; the class's icon for the on-screen window
@@ -116,7 +116,7 @@ std::vector<Window*> AllWindows() {
     return all;
 }
 
-int MenuBarHeight(const Window& window) { return window.menu ? MENU_BAR_HEIGHT : 0; }
+int MenuBarHeight(const Window& window) { return window.menu ? BarHeight() : 0; }
 
 int ClientWidth(const Window& window) { return std::max(0, window.width); }
 

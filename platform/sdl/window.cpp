@@ -4,6 +4,8 @@
 //  [x] a record's SDL window made once (RealizeWindow), with the GL attributes and X visual
 //      of its pixel format, or the defaults; hidden until shown unless WS_VISIBLE;
 //      WS_THICKFRAME makes it resizable; the class's icon 107 as its icon
+//  [x] the screen's resolution read at the first window made (ScreenScale); on a screen of more
+//      than 96 dpi a window other than a full-screen popup is made that many times its size
 //  [x] headless (unit tests): no SDL window, a made-up SDL id for the events pushed to it
 //  [x] a full-screen popup: an SDL full-screen window in the display mode that
 //      ChangeDisplaySettingsA chose; without one, a borderless window over the desktop
@@ -109,6 +111,16 @@ bool RealizeWindow(Window& window) {
                                   SdlWindowFlags(window));
     if (!window.sdl) return false;
     const XHandles x11 = XHandlesOf(window.sdl);
+    // The UI's scale, from the first window's screen, before anything is laid out on it.
+    if (!ScreenScaleKnown()) SetScreenDpi(ScreenDpi(x11.display));
+    // On a screen of more than 96 dpi a window is as large to the eye as at 96, so that what
+    // the UI draws in it at that scale (a dialog, the panel beside the scene) fits as it does
+    // there; one that covers the screen already does.
+    if (ScreenScale() != 1.0f && !IsFullScreenPopup(window.style)) {
+        window.width = (int)ScaledPixels((float)window.width);
+        window.height = (int)ScaledPixels((float)window.height);
+        SDL_SetWindowSize(window.sdl, window.width, window.height);
+    }
     sdlWindows.colormaps[window.sdl] = WindowColormap(x11);
     window.sdlId = SDL_GetWindowID(window.sdl);
     window.xWindow = x11.window;

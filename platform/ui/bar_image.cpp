@@ -37,8 +37,11 @@ namespace platform {
 namespace {
 
 // The texture's height: the bar's rows, rounded up to a power of two.
-constexpr int BAR_IMAGE_HEIGHT = 32;
-static_assert(BAR_IMAGE_HEIGHT >= MENU_BAR_HEIGHT, "the bar's rows must fit the texture");
+int BarImageHeight() {
+    int height = 32;
+    while (height < BarHeight()) height *= 2;
+    return height;
+}
 
 struct BarImage {
     GLuint texture = 0;
@@ -97,7 +100,7 @@ constexpr float BAR_LINE_FRINGE = 1.5f;
 // rectangles do not tell: a window's background is clipped to the whole display.
 // Every vertex within the rows, or their fringe, keeps every triangle there.)
 bool DrawsOnlyTheBar(const ImDrawData& data, int width, int height) {
-    if (height < MENU_BAR_HEIGHT || data.DisplaySize.x != (float)width ||
+    if (height < BarHeight() || data.DisplaySize.x != (float)width ||
         data.DisplaySize.y != (float)height || data.FramebufferScale.x != 1.0f ||
         data.FramebufferScale.y != 1.0f || data.DisplayPos.x != 0.0f || data.DisplayPos.y != 0.0f)
         return false;
@@ -106,7 +109,7 @@ bool DrawsOnlyTheBar(const ImDrawData& data, int width, int height) {
         for (const ImDrawCmd& command : list.CmdBuffer)
             if (command.UserCallback) return false;
         for (const ImDrawVert& vertex : list.VtxBuffer)
-            if (vertex.pos.y > MENU_BAR_HEIGHT + BAR_LINE_FRINGE) return false;
+            if (vertex.pos.y > BarHeight() + BAR_LINE_FRINGE) return false;
     }
     return true;
 }
@@ -122,7 +125,7 @@ void TakeCopy(BarImage& image, int width, int height) {
     if (!image.texture) glGenTextures(1, &image.texture);
     glBindTexture(GL_TEXTURE_2D, image.texture);
     if (image.textureWidth != textureWidth) {
-        AllocateCopyTexture(GL_RGBA8, GL_RGBA, textureWidth, BAR_IMAGE_HEIGHT);
+        AllocateCopyTexture(GL_RGBA8, GL_RGBA, textureWidth, BarImageHeight());
         image.textureWidth = textureWidth;
     }
     // A copy goes through the pixel transfer stage: make it the identity (the guard
@@ -133,16 +136,15 @@ void TakeCopy(BarImage& image, int width, int height) {
     for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS})
         glPixelTransferf(bias, 0.0f);
     ReadFromFrameBuffer();
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, height - MENU_BAR_HEIGHT, width,
-                        MENU_BAR_HEIGHT);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, height - BarHeight(), width, BarHeight());
     image.width = width;
 }
 
 // The copy back into the bar's rows, texel for texel.
 void DrawCopy(const BarImage& image, int width, int height) {
     // Powers of two: the pixel centres land exactly on the texel centres.
-    DrawTexturedRows(image.texture, width, height, (float)(height - MENU_BAR_HEIGHT), (float)height,
-                     (float)width / image.textureWidth, (float)MENU_BAR_HEIGHT / BAR_IMAGE_HEIGHT);
+    DrawTexturedRows(image.texture, width, height, (float)(height - BarHeight()), (float)height,
+                     (float)width / image.textureWidth, (float)BarHeight() / BarImageHeight());
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ DialogBaseUnits BaseUnits() {
 }
 
 // The caption bar's height: the font's line and the padding, whole pixels.
-float CaptionHeight() { return std::round(DialogFont()->FontSize + 2.0f * DIALOG_CAPTION_PADDING); }
+float CaptionHeight() {
+    return std::round(DialogFont()->FontSize + 2.0f * ScaledPixels(DIALOG_CAPTION_PADDING));
+}
 
 // One name for every dialog of the owner (there is one at a time): ImGui keeps each window
 // it has seen, with its draw lists, for the life of the context, so a name of its own for
@@ -354,7 +356,7 @@ void DrawDialog(Dialog& dialog) {
     ImGui::PushFont(font);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(6.0f, (caption - font->FontSize) * 0.5f));
+                        ImVec2(ScaledPixels(6.0f), (caption - font->FontSize) * 0.5f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, (float)DIALOG_FRAME);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::PushStyleColor(ImGuiCol_PopupBg, DIALOG_FACE);

@@ -35,8 +35,8 @@ namespace platform {
 
 namespace {
 
-// Sizes in pixels. The bar's rows are MENU_BAR_HEIGHT; a title is its text between
-// MENU_TITLE_PAD on each side.
+// Sizes in pixels at 96 dpi, drawn at the screen's scale (Px). The bar's rows are BarHeight();
+// a title is its text between MENU_TITLE_PAD on each side.
 constexpr float MENU_BAR_LEFT = 2.0f;
 constexpr float MENU_TITLE_PAD = 7.0f;
 constexpr float MENU_ITEM_HEIGHT = 20.0f;
@@ -52,6 +52,9 @@ constexpr float MENU_RIGHT_PAD = 4.0f;
 // A popup is opaque, edge included, whatever the frame has under it.
 constexpr ImU32 MENU_POPUP_EDGE = IM_COL32(160, 160, 160, 255);
 constexpr ImU32 MENU_POPUP_FACE = IM_COL32(255, 255, 255, 255);
+
+// A size of the menus' at the screen's scale, on whole pixels.
+float Px(float pixels) { return ScaledPixels(pixels); }
 
 bool Enabled(const MenuItem& item) { return !(item.flags & (MF_GRAYED | MF_DISABLED)); }
 bool Selectable(const MenuItem& item) { return !(item.flags & MF_SEPARATOR) && Enabled(item); }
@@ -89,8 +92,8 @@ void DrawLabel(ImDrawList* list, ImFont* font, ImVec2 at, ImU32 colour, const st
     if (!underline || !Mnemonic(text, &index) || index >= label.size()) return;
     const float x0 = at.x + TextWidth(font, label.substr(0, index));
     const float x1 = x0 + TextWidth(font, label.substr(index, 1));
-    const float y = at.y + std::round(font->Ascent) + 1.0f;
-    list->AddRectFilled(ImVec2(x0, y), ImVec2(x1, y + 1.0f), colour);
+    const float y = at.y + std::round(font->Ascent) + Px(1.0f);
+    list->AddRectFilled(ImVec2(x0, y), ImVec2(x1, y + Px(1.0f)), colour);
 }
 
 }  // namespace
@@ -101,10 +104,10 @@ void DrawLabel(ImDrawList* list, ImFont* font, ImVec2 at, ImU32 colour, const st
 
 std::vector<MenuRect> MenuBar::TitleRects(const Menu& bar) const {
     std::vector<MenuRect> rects;
-    float x = MENU_BAR_LEFT;
+    float x = Px(MENU_BAR_LEFT);
     for (const MenuItem& item : bar.items) {
-        float width = TextWidth(MenuFont(), MenuLabel(item.text)) + 2 * MENU_TITLE_PAD;
-        rects.push_back({x, 0.0f, std::round(x + width), (float)MENU_BAR_HEIGHT});
+        float width = TextWidth(MenuFont(), MenuLabel(item.text)) + 2 * Px(MENU_TITLE_PAD);
+        rects.push_back({x, 0.0f, std::round(x + width), (float)BarHeight()});
         x = rects.back().x1;
     }
     return rects;
@@ -115,9 +118,10 @@ void MenuBar::LayOut(PopupLevel& level, float left, float top) const {
     const Menu* menu = FindMenu(level.menu);
     if (!menu) return;
     const AcceleratorResource* table = FindAcceleratorTable(accelerators_);
-    float labels = 0.0f, shortcuts = 0.0f, y = top + MENU_POPUP_BORDER + MENU_POPUP_PAD_Y;
+    float labels = 0.0f, shortcuts = 0.0f, y = top + Px(MENU_POPUP_BORDER) + Px(MENU_POPUP_PAD_Y);
     for (const MenuItem& item : menu->items) {
-        float height = (item.flags & MF_SEPARATOR) ? MENU_SEPARATOR_HEIGHT : MENU_ITEM_HEIGHT;
+        float height =
+            (item.flags & MF_SEPARATOR) ? Px(MENU_SEPARATOR_HEIGHT) : Px(MENU_ITEM_HEIGHT);
         level.rows.push_back({left, y, 0.0f, y + height});
         y += height;
         if (item.flags & MF_SEPARATOR) continue;
@@ -126,10 +130,11 @@ void MenuBar::LayOut(PopupLevel& level, float left, float top) const {
             shortcuts = std::max(
                 shortcuts, TextWidth(MenuFont(), ItemShortcutText(item.text, table, item.id)));
     }
-    float width = MENU_LABEL_LEFT + labels + MENU_LABEL_GAP +
-                  (shortcuts > 0 ? shortcuts + MENU_LABEL_GAP : 0.0f) + MENU_MARK_COLUMN +
-                  MENU_RIGHT_PAD + MENU_POPUP_BORDER;
-    level.box = {left, top, left + std::round(width), y + MENU_POPUP_PAD_Y + MENU_POPUP_BORDER};
+    float width = Px(MENU_LABEL_LEFT) + labels + Px(MENU_LABEL_GAP) +
+                  (shortcuts > 0 ? shortcuts + Px(MENU_LABEL_GAP) : 0.0f) + Px(MENU_MARK_COLUMN) +
+                  Px(MENU_RIGHT_PAD) + Px(MENU_POPUP_BORDER);
+    level.box = {left, top, left + std::round(width),
+                 y + Px(MENU_POPUP_PAD_Y) + Px(MENU_POPUP_BORDER)};
     for (MenuRect& row : level.rows) row.x1 = level.box.x1;
 }
 
@@ -211,7 +216,7 @@ void MenuBar::OpenTitle(int title, bool byKeyboard) {
     PopupLevel level;
     level.menu = item.submenu;
     std::vector<MenuRect> titles = TitleRects(*bar);
-    LayOut(level, titles[title].x0, (float)MENU_BAR_HEIGHT);
+    LayOut(level, titles[title].x0, (float)BarHeight());
     popups_.push_back(level);
     if (byKeyboard) popups_.back().highlighted = NextItem(popups_.back(), 1);
 }
@@ -226,7 +231,7 @@ void MenuBar::OpenNested(size_t depth, int index, bool byKeyboard) {
     level.menu = item->submenu;
     level.parentItem = index;
     LayOut(level, parent.box.x1 - 2.0f,
-           parent.rows[index].y0 - MENU_POPUP_BORDER - MENU_POPUP_PAD_Y);
+           parent.rows[index].y0 - Px(MENU_POPUP_BORDER) - Px(MENU_POPUP_PAD_Y));
     popups_.push_back(level);
     if (byKeyboard) popups_.back().highlighted = NextItem(popups_.back(), 1);
 }
@@ -415,7 +420,7 @@ bool MenuBar::ButtonDown(int button, float x, float y) {
         }
         return true;
     }
-    if (mode_ == Mode::Idle) return y < MENU_BAR_HEIGHT;
+    if (mode_ == Mode::Idle) return y < BarHeight();
     if (hit.depth < 0) {
         Leave();  // the click that closes the menu goes no further
         return true;
@@ -446,7 +451,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         pointerY_ = event.motion.y;
         PointerMoved((float)event.motion.x, (float)event.motion.y);
-        return Active() || event.motion.y < MENU_BAR_HEIGHT;
+        return Active() || event.motion.y < BarHeight();
     case SDL_MOUSEBUTTONDOWN: {
         altAlone_ = false;
         bool take = ButtonDown(event.button.button, (float)event.button.x, (float)event.button.y);
@@ -460,7 +465,7 @@ bool MenuBar::HandleEvent(const Window& window, const SDL_Event& event) {
         if (take) ButtonUp(event.button.button, (float)event.button.x, (float)event.button.y);
         return take;
     }
-    case SDL_MOUSEWHEEL: return Active() || (pointerY_ >= 0 && pointerY_ < MENU_BAR_HEIGHT);
+    case SDL_MOUSEWHEEL: return Active() || (pointerY_ >= 0 && pointerY_ < BarHeight());
     case SDL_KEYDOWN: {
         const SDL_Keycode code = event.key.keysym.sym;
         const bool altKey = code == SDLK_LALT || code == SDLK_RALT;
@@ -531,33 +536,35 @@ void MenuBar::DrawPopup(const PopupLevel& level, bool underline) const {
     const ImU32 gray = ImGui::GetColorU32(ImGuiCol_TextDisabled);
     const ImVec2 outer0(level.box.x0, level.box.y0), outer1(level.box.x1, level.box.y1);
     list->AddRectFilled(outer0, outer1, MENU_POPUP_EDGE);
-    list->AddRectFilled(ImVec2(outer0.x + MENU_POPUP_BORDER, outer0.y + MENU_POPUP_BORDER),
-                        ImVec2(outer1.x - MENU_POPUP_BORDER, outer1.y - MENU_POPUP_BORDER),
+    list->AddRectFilled(ImVec2(outer0.x + Px(MENU_POPUP_BORDER), outer0.y + Px(MENU_POPUP_BORDER)),
+                        ImVec2(outer1.x - Px(MENU_POPUP_BORDER), outer1.y - Px(MENU_POPUP_BORDER)),
                         MENU_POPUP_FACE);
     const AcceleratorResource* table = FindAcceleratorTable(accelerators_);
-    const float textTop = std::floor((MENU_ITEM_HEIGHT - font->FontSize) * 0.5f);
+    const float textTop = std::floor((Px(MENU_ITEM_HEIGHT) - font->FontSize) * 0.5f);
     for (size_t i = 0; i < menu->items.size() && i < level.rows.size(); ++i) {
         const MenuItem& item = menu->items[i];
         const MenuRect& row = level.rows[i];
         if (item.flags & MF_SEPARATOR) {
             const float y = std::floor((row.y0 + row.y1) * 0.5f);
-            list->AddRectFilled(ImVec2(row.x0 + MENU_HIGHLIGHT_INSET + 1.0f, y),
-                                ImVec2(row.x1 - MENU_HIGHLIGHT_INSET - 1.0f, y + 1.0f),
+            list->AddRectFilled(ImVec2(row.x0 + Px(MENU_HIGHLIGHT_INSET) + Px(1.0f), y),
+                                ImVec2(row.x1 - Px(MENU_HIGHLIGHT_INSET) - Px(1.0f), y + Px(1.0f)),
                                 ImGui::GetColorU32(ImGuiCol_Separator));
             continue;
         }
         if ((int)i == level.highlighted)
-            list->AddRectFilled(ImVec2(row.x0 + MENU_POPUP_BORDER + MENU_HIGHLIGHT_INSET, row.y0),
-                                ImVec2(row.x1 - MENU_POPUP_BORDER - MENU_HIGHLIGHT_INSET, row.y1),
-                                ImGui::GetColorU32(ImGuiCol_HeaderHovered));
+            list->AddRectFilled(
+                ImVec2(row.x0 + Px(MENU_POPUP_BORDER) + Px(MENU_HIGHLIGHT_INSET), row.y0),
+                ImVec2(row.x1 - Px(MENU_POPUP_BORDER) - Px(MENU_HIGHLIGHT_INSET), row.y1),
+                ImGui::GetColorU32(ImGuiCol_HeaderHovered));
         const ImU32 colour = Enabled(item) ? text : gray;
-        DrawLabel(list, font, Snap(row.x0 + MENU_LABEL_LEFT, row.y0 + textTop), colour,
+        DrawLabel(list, font, Snap(row.x0 + Px(MENU_LABEL_LEFT), row.y0 + textTop), colour,
                   ItemLabelText(item.text), underline);
-        const float markLeft = row.x1 - MENU_POPUP_BORDER - MENU_RIGHT_PAD - MENU_MARK_COLUMN;
+        const float markLeft =
+            row.x1 - Px(MENU_POPUP_BORDER) - Px(MENU_RIGHT_PAD) - Px(MENU_MARK_COLUMN);
         if (item.flags & MF_POPUP) {  // an arrow toward the nested popup
-            const float cx = markLeft + MENU_MARK_COLUMN * 0.5f, cy = (row.y0 + row.y1) * 0.5f;
-            list->AddTriangleFilled(ImVec2(cx - 2.0f, cy - 4.0f), ImVec2(cx + 2.0f, cy),
-                                    ImVec2(cx - 2.0f, cy + 4.0f), colour);
+            const float cx = markLeft + Px(MENU_MARK_COLUMN) * 0.5f, cy = (row.y0 + row.y1) * 0.5f;
+            list->AddTriangleFilled(ImVec2(cx - Px(2.0f), cy - Px(4.0f)), ImVec2(cx + Px(2.0f), cy),
+                                    ImVec2(cx - Px(2.0f), cy + Px(4.0f)), colour);
             continue;
         }
         const std::string shortcut = ItemShortcutText(item.text, table, item.id);
@@ -566,10 +573,10 @@ void MenuBar::DrawPopup(const PopupLevel& level, bool underline) const {
                           Snap(markLeft - TextWidth(font, shortcut), row.y0 + textTop), colour,
                           shortcut.c_str());
         if (item.flags & MF_CHECKED) {
-            const float x = markLeft + 6.0f, y = std::floor((row.y0 + row.y1) * 0.5f);
-            const ImVec2 mark[] = {ImVec2(x, y), ImVec2(x + 3.0f, y + 3.0f),
-                                   ImVec2(x + 9.0f, y - 4.0f)};
-            list->AddPolyline(mark, 3, colour, 0, 2.0f);
+            const float x = markLeft + Px(6.0f), y = std::floor((row.y0 + row.y1) * 0.5f);
+            const ImVec2 mark[] = {ImVec2(x, y), ImVec2(x + Px(3.0f), y + Px(3.0f)),
+                                   ImVec2(x + Px(9.0f), y - Px(4.0f))};
+            list->AddPolyline(mark, 3, colour, 0, Px(2.0f));
         }
     }
 }
@@ -587,10 +594,10 @@ bool MenuBar::Draw(const Window& window, float width) {
                            (SDL_GetModState() & KMOD_ALT);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     ImFont* font = MenuFont();
-    list->AddRectFilled(ImVec2(0, 0), ImVec2(width, (float)MENU_BAR_HEIGHT),
+    list->AddRectFilled(ImVec2(0, 0), ImVec2(width, (float)BarHeight()),
                         ImGui::GetColorU32(ImGuiCol_MenuBarBg));
     std::vector<MenuRect> titles = TitleRects(*bar);
-    const float textTop = std::floor((MENU_BAR_HEIGHT - font->FontSize) * 0.5f);
+    const float textTop = std::floor((BarHeight() - font->FontSize) * 0.5f);
     for (size_t i = 0; i < bar->items.size(); ++i) {
         const MenuItem& item = bar->items[i];
         const MenuRect& r = titles[i];
@@ -601,7 +608,7 @@ bool MenuBar::Draw(const Window& window, float width) {
                 ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1),
                 ImGui::GetColorU32(mode_ == Mode::Open && current ? ImGuiCol_HeaderActive
                                                                   : ImGuiCol_HeaderHovered));
-        DrawLabel(list, font, Snap(r.x0 + MENU_TITLE_PAD, textTop),
+        DrawLabel(list, font, Snap(r.x0 + Px(MENU_TITLE_PAD), textTop),
                   ImGui::GetColorU32(Enabled(item) ? ImGuiCol_Text : ImGuiCol_TextDisabled),
                   item.text, underline);
     }

@@ -3,6 +3,8 @@
 //
 //  [x] the menu bar and its popups (menu_bar.cpp), in Liberation Sans as the About
 //      box is, rasterised for whole pixels and drawn texel for texel
+//  [x] the screen's scale (ScreenScale): the fonts rasterised at their ems times it (whole
+//      pixels but at 1), the style's sizes and the notes' times it
 //  [x] the tool panel (panel.cpp), below the bar and under its popups
 //  [x] input: mouse over the bar or the panel, and everything while the bar is in use,
 //      goes to the UI; a release goes where its press went
@@ -56,6 +58,9 @@ const char* const FONT_FILES[] = {
 // (which the dialog template asks for), in pixels.
 constexpr float FONT_MENU_EM = 9.0f * 96.0f / 72.0f;
 constexpr float FONT_DIALOG_EM = 10.0f * 96.0f / 72.0f;
+
+// An em at the screen's scale: as it is at 96 dpi, else on whole pixels.
+float ScaledEm(float em) { return ScreenScale() == 1.0f ? em : ScaledPixels(em); }
 
 // The atlas starts with the menu font alone, the one every frame with a bar needs; the
 // dialog's font joins it when the About box first lays itself out, and the atlas is built
@@ -187,7 +192,7 @@ Fonts& GetFonts() {
     if (ui.fonts) return *ui.fonts;
     ui.fonts = std::make_unique<Fonts>();
     ui.fonts->ttf = ReadLiberationSans();
-    ui.fonts->menu = AddFont(*ui.fonts, FONT_MENU_EM);
+    ui.fonts->menu = AddFont(*ui.fonts, ScaledEm(FONT_MENU_EM));
     BuildAtlas(*ui.fonts);
     return *ui.fonts;
 }
@@ -263,6 +268,8 @@ OverlayWindow* GetOverlay(Window& window) {
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the program owns the cursor
     io.FontDefault = GetFonts().menu;
     SetStyle(ImGui::GetStyle());
+    // Paddings, spacings, borders, the panel's, at the screen's scale.
+    if (ScreenScale() != 1.0f) ImGui::GetStyle().ScaleAllSizes(ScreenScale());
     ImGui_ImplSDL2_InitForOpenGL(window.sdl, nullptr);
     ImGui_ImplOpenGL2_Init();
     OverlayWindow* result = overlay.get();
@@ -372,7 +379,7 @@ NoteLayout LayOutNote(ImFont* font, const std::string& text, float wrap) {
         start = end + 1;
         if (end == text.size()) break;
     }
-    if (layout.column > 0.0f) layout.column += NOTE_COLUMN_GAP;
+    if (layout.column > 0.0f) layout.column += ScaledPixels(NOTE_COLUMN_GAP);
     // The second column keeps a third of the width at least.
     layout.column = std::min(layout.column, wrap * 2.0f / 3.0f);
     for (NoteLine& line : layout.lines) {
@@ -410,15 +417,16 @@ void DrawNotes(OverlayWindow& overlay, Window& window, float width, float height
     if (window.notes.empty()) return;
     const float top = (float)MenuBarHeight(window);
     const float right = width - std::min((float)PanelWidth(window), width);
-    const float room = right - 2.0f * (NOTE_MARGIN + NOTE_PADDING);
-    if (room <= 0.0f || height - top <= 2.0f * NOTE_MARGIN) return;
+    const float room = right - 2.0f * (ScaledPixels(NOTE_MARGIN) + ScaledPixels(NOTE_PADDING));
+    if (room <= 0.0f || height - top <= 2.0f * ScaledPixels(NOTE_MARGIN)) return;
     ImFont* font = MenuFont();
     auto box = [&](ImDrawList& list, const WindowNote& note, const NoteLayout& layout, ImVec2 at) {
-        const ImVec2 end(at.x + layout.text.x + 2.0f * NOTE_PADDING,
-                         at.y + layout.text.y + 2.0f * NOTE_PADDING);
+        const ImVec2 end(at.x + layout.text.x + 2.0f * ScaledPixels(NOTE_PADDING),
+                         at.y + layout.text.y + 2.0f * ScaledPixels(NOTE_PADDING));
         list.AddRectFilled(at, end, NOTE_FACE);
         list.AddRect(at, end, NOTE_BORDER);
-        DrawNoteText(list, font, layout, ImVec2(at.x + NOTE_PADDING, at.y + NOTE_PADDING));
+        DrawNoteText(list, font, layout,
+                     ImVec2(at.x + ScaledPixels(NOTE_PADDING), at.y + ScaledPixels(NOTE_PADDING)));
         overlay.noteBoxes.push_back({note.id, {at.x, at.y, end.x, end.y}});
     };
     ImDrawList& behind = *ImGui::GetBackgroundDrawList();
@@ -426,36 +434,41 @@ void DrawNotes(OverlayWindow& overlay, Window& window, float width, float height
     float stackHeight = 0.0f;
     for (const WindowNote& note : window.notes) {
         const bool centred = (note.flags & WNF_CENTRED) != 0;
-        NoteLayout layout = LayOutNote(
-            font, note.text, std::min(room, float(centred ? CENTRED_TEXT_WIDTH : NOTE_TEXT_WIDTH)));
+        NoteLayout layout = LayOutNote(font, note.text,
+                                       std::min(room, centred ? ScaledPixels(CENTRED_TEXT_WIDTH)
+                                                              : ScaledPixels(NOTE_TEXT_WIDTH)));
         if (centred) {
             // A table too tall for the part the panel leaves takes the whole width, over the
             // panel (under an open popup or a dialog, which stay over it).
             float across = right;
             ImDrawList* list = &behind;
-            const float fits = height - top - 2.0f * (NOTE_MARGIN + NOTE_PADDING);
+            const float fits =
+                height - top - 2.0f * (ScaledPixels(NOTE_MARGIN) + ScaledPixels(NOTE_PADDING));
             if (layout.text.y > fits && across < width) {
                 across = width;
                 layout = LayOutNote(font, note.text,
-                                    std::min(width - 2.0f * (NOTE_MARGIN + NOTE_PADDING),
-                                             float(CENTRED_TEXT_WIDTH)));
+                                    std::min(width - 2.0f * (ScaledPixels(NOTE_MARGIN) +
+                                                             ScaledPixels(NOTE_PADDING)),
+                                             ScaledPixels(CENTRED_TEXT_WIDTH)));
                 if (!overlay.menuBar.PopupOpen() && !ActiveDialog(window.handle))
                     list = ImGui::GetForegroundDrawList();
             }
-            const float x = std::floor((across - layout.text.x) / 2.0f - NOTE_PADDING);
-            const float y = std::floor(std::max(
-                top + NOTE_MARGIN, top + (height - top - layout.text.y) / 2.0f - NOTE_PADDING));
+            const float x =
+                std::floor((across - layout.text.x) / 2.0f - ScaledPixels(NOTE_PADDING));
+            const float y = std::floor(
+                std::max(top + ScaledPixels(NOTE_MARGIN),
+                         top + (height - top - layout.text.y) / 2.0f - ScaledPixels(NOTE_PADDING)));
             box(*list, note, layout, ImVec2(x, y));
             continue;
         }
-        stackHeight +=
-            layout.text.y + 2.0f * NOTE_PADDING + (stacked.empty() ? 0.0f : NOTE_SPACING);
+        stackHeight += layout.text.y + 2.0f * ScaledPixels(NOTE_PADDING) +
+                       (stacked.empty() ? 0.0f : ScaledPixels(NOTE_SPACING));
         stacked.emplace_back(&note, layout);
     }
-    float y = std::floor(height - NOTE_MARGIN - stackHeight);
+    float y = std::floor(height - ScaledPixels(NOTE_MARGIN) - stackHeight);
     for (const auto& [note, layout] : stacked) {
-        box(behind, *note, layout, ImVec2(NOTE_MARGIN, y));
-        y += layout.text.y + 2.0f * NOTE_PADDING + NOTE_SPACING;
+        box(behind, *note, layout, ImVec2(ScaledPixels(NOTE_MARGIN), y));
+        y += layout.text.y + 2.0f * ScaledPixels(NOTE_PADDING) + ScaledPixels(NOTE_SPACING);
     }
 }
 
@@ -492,7 +505,7 @@ ImFont* MenuFont() { return GetFonts().menu; }
 ImFont* DialogFont() {
     Fonts& f = GetFonts();
     if (!f.dialog) {
-        f.dialog = AddFont(f, FONT_DIALOG_EM);
+        f.dialog = AddFont(f, ScaledEm(FONT_DIALOG_EM));
         BuildAtlas(f);
     }
     return f.dialog;

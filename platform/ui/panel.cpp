@@ -163,7 +163,7 @@ bool DrawRow(HWND window, const PANELROW& row, int index, bool previousWasButton
                 NoteFit(plot->caption, ImGui::CalcTextSize(plot->caption).x,
                         room - 2.0f * ImGui::GetStyle().FramePadding.x);
             ImGui::PlotLines("##plot", plot->values, plot->count, 0, plot->caption, plot->minimum,
-                             plot->maximum, ImVec2(room, PANEL_PLOT_HEIGHT));
+                             plot->maximum, ImVec2(room, ScaledPixels(PANEL_PLOT_HEIGHT)));
         }
         break;
     default: break;

@@ -13,6 +13,8 @@
 //  [x] WM_INITPANEL is sent to the main window before each refresh (ten a second), and the
 //      controls then show the variables; rows left out (shown) or grayed (enabled) follow
 //  [ ] the window is as tall as its rows and does not scroll
+//  [~] GetWindowPanelWidth is 0: the panel is beside the client area, not in it; its width is
+//      the table's (PANEL::chosenWidth is not offered: no edge to drag)
 //  [x] DragQueryEntryProblem: the shell hands over only files' paths, so no entry has one
 #include "platform/panel.h"
 
@@ -564,5 +566,9 @@ const PANEL* GetWindowPanel(HWND window) {
     const auto found = toolWindows.find(window);
     return found == toolWindows.end() ? nullptr : found->second.panel;
 }
+
+// The panel stands beside the main window, in a window of its own: it takes none of the client
+// area, so the scene keeps all of it.
+int GetWindowPanelWidth(HWND) { return 0; }
 
 const char* DragQueryEntryProblem(HDROP, UINT) { return nullptr; }

@@ -10,11 +10,17 @@
 //  [x] from SDL's system events (the X event, handed on before SDL handles it): the X window
 //      a key event or a close request (WM_PROTOCOLS with WM_DELETE_WINDOW) went to, whether
 //      a client sent it (send_event), the key code
+//  [x] the screen's resolution: Xft.dpi from the server's resources (XResourceManagerString,
+//      read when the connection opened), else the screen's size in pixels and millimetres
 //  [x] an event sent to a window that went (BadWindow from SendEvent) is not fatal; every
 //      other X error goes to the handler that was in place
 //
 // SDL hands over its connection and windows (XHandles) and the X events it took (XEventOf):
 // nothing here asks SDL itself.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "platform/platform_local.h"
 
 // X11 last: its macros (None, Success, ...) would clash with the layer's own names.
@@ -54,6 +60,33 @@ Display* DisplayOf(const XHandles* window) {
 }
 
 }  // namespace
+
+double XftDpiFrom(const char* resources) {
+    if (!resources) return 0.0;
+    static const char NAME[] = "Xft.dpi:";
+    for (const char* line = resources; *line;) {
+        const char* end = std::strchr(line, '\n');
+        const size_t length = end ? (size_t)(end - line) : std::strlen(line);
+        if (std::strncmp(line, NAME, sizeof NAME - 1) == 0) {
+            const std::string value(line + sizeof NAME - 1, length - (sizeof NAME - 1));
+            char* rest = nullptr;
+            const double dpi = std::strtod(value.c_str(), &rest);
+            return rest != value.c_str() && dpi > 0.0 ? dpi : 0.0;
+        }
+        line += length + (end ? 1 : 0);
+    }
+    return 0.0;
+}
+
+double ScreenDpi(void* connection) {
+    Display* display = static_cast<Display*>(connection);
+    if (!display) return 0.0;
+    const double xft = XftDpiFrom(XResourceManagerString(display));
+    if (xft > 0.0) return xft;
+    const int screen = DefaultScreen(display);
+    const int millimetres = DisplayWidthMM(display, screen);
+    return millimetres > 0 ? DisplayWidth(display, screen) * 25.4 / millimetres : 0.0;
+}
 
 bool QueryKeysDown(const XHandles* window, KeyMap* keys) {
     Display* display = DisplayOf(window);

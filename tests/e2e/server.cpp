@@ -44,7 +44,7 @@ XServer::~XServer() {
     EndChild(pid_);
 }
 
-bool XServer::Start(int width, int height, int depth) {
+bool XServer::Start(int width, int height, int depth, int dpi) {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "pipe failed";
@@ -66,8 +66,13 @@ bool XServer::Start(int width, int height, int depth) {
             dup2(devnull, 2);
         }
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", (char*)nullptr);
+        const std::string resolution = std::to_string(dpi);
+        if (dpi > 0)
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
+                   resolution.c_str(), "-nolisten", "tcp", (char*)nullptr);
+        else
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", (char*)nullptr);
         _exit(127);
     }
     close(fds[1]);

@@ -23,8 +23,9 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // Starts Xvfb and connects to it; false (with the reason in Error()) when it cannot.
-    bool Start(int width = kScreenWidth, int height = kScreenHeight, int depth = 24);
+    // Starts Xvfb and connects to it; false (with the reason in Error()) when it cannot. dpi: the
+    // screen's resolution (Xvfb's -dpi), 0 for Xvfb's own (100 dpi).
+    bool Start(int width = kScreenWidth, int height = kScreenHeight, int depth = 24, int dpi = 0);
     const std::string& Name() const { return name_; }  // ":N"
     Display* display() const { return display_; }
     const std::string& Error() const { return error_; }

@@ -6,9 +6,10 @@ relievo_test(platform_model_unit_test LEVEL unit
   LIBS relievo_platform_model relievo_res)
 # The platform layer without a display: the queue, key state, characters,
 # accelerators, mouse and window messages (SDL events pushed onto SDL's own
-# queue), close requests kept for the next window and the clock.
+# queue), close requests kept for the next window, the clock and the screen's scale.
 relievo_test(platform_unit_test LEVEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_messages_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/platform_close_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/platform_clock_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/platform_screen_scale_test.cpp
   LIBS relievo_platform_testing relievo_res)

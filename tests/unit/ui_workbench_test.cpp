@@ -176,4 +176,40 @@ TEST_F(Workbench, InitPanelBringsTheTextsAndThePlotUpToDate) {
     EXPECT_STREQ(static_cast<const char*>(name.value), "three passes");
 }
 
+// "Back to the demo" takes input while the workbench's variables are not the demo's and puts
+// them back: the parameters, the pass view, the renderer, the difference's gain. The Bump
+// menu's mode and Use Multitexture are the menu's, which shows them with its marks.
+TEST_F(Workbench, BackToTheDemoIsOfferedWhileTheWorkbenchsVariablesAreNotTheDemosAndPutsThemBack) {
+    const PANELROW& back = Row("Back to the demo", PR_BUTTON);
+    ASSERT_NE(back.enabled, nullptr);
+    auto offered = [&] {
+        Send(WM_INITPANEL);
+        return *back.enabled != 0;
+    };
+    auto press = [&] { Send(WM_COMMAND, MAKEWPARAM(back.id, PN_CLICKED), 0); };
+    Send(WM_COMMAND, MAKEWPARAM(ID_VIEW_WORKBENCH, 0), 0);
+    EXPECT_FALSE(offered()) << "the demo as it started";
+    Send(WM_COMMAND, MAKEWPARAM(ID_BUMP_HEIGHTMAP, 0), 0);
+    EXPECT_FALSE(offered()) << "the Bump menu's mode";
+    Send(WM_COMMAND, MAKEWPARAM(ID_BUMP_ALL, 0), 0);
+    struct Change {
+        const char* what;
+        void (*make)();
+    };
+    const Change changes[] = {
+        {"the light paused", [] { embossParameters.lightPaused = 1; }},
+        {"the grid", [] { embossParameters.gridCells = 3; }},
+        {"the first pass alone", [] { passView = PASS_VIEW_FIRST; }},
+        {"per-pixel lighting", [] { frameRenderer = RENDERER_PER_PIXEL; }},
+        {"the difference's gain", [] { differenceGain = 2.0f; }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_TRUE(offered()) << change.what;
+        press();
+        EXPECT_FALSE(offered()) << change.what << " stayed";
+    }
+    EXPECT_TRUE(WorkbenchStateAtStart());
+}
+
 }  // namespace
