@@ -309,15 +309,17 @@ int HoldUntilThePlaneMoves(Running& run, const char* key) {
 }
 
 // Page Up climbs as Insert does (the plane moves the same way on the screen) and Page Down
-// descends as Delete does, the other way.
+// descends as Delete does, the other way. Each climb is followed by a descent, so that the eye
+// stays near its start and the plane on the screen however far a loaded machine lets a held
+// key carry it.
 TEST(Steering, PageUpAndPageDownClimbAndDescendAsInsertAndDeleteDo) {
     Running run;
     ASSERT_TRUE(run.Start());
     run.TwoFrames();
     const int insert = HoldUntilThePlaneMoves(run, "Insert");
     ASSERT_NE(insert, 0) << "Insert did not climb";
-    EXPECT_EQ(HoldUntilThePlaneMoves(run, "Prior"), insert) << "Page Up did not climb";
     EXPECT_EQ(HoldUntilThePlaneMoves(run, "Next"), -insert) << "Page Down did not descend";
+    EXPECT_EQ(HoldUntilThePlaneMoves(run, "Prior"), insert) << "Page Up did not climb";
     EXPECT_EQ(HoldUntilThePlaneMoves(run, "Delete"), -insert) << "Delete did not descend";
     run.End();
 }
