@@ -17,6 +17,8 @@
 #               build-windows (bin/relievo.exe), checked to need only Windows' own DLLs
 #   make windows-package  that .exe, the two pictures and a read-me as
 #               build-windows/relievo-windows.zip
+#   make winbench  the Windows build under Wine against the Linux build under Xvfb: start-up
+#               and frames, printed (docs/PERFORMANCE.md)
 #   make screenshots  draw the README's pictures (tools/screenshots/pictures/) under Xvfb
 #   make goldens      draw the golden test's reference pictures (tests/golden/references/)
 #                     again from the program as it is now, under Xvfb
@@ -47,7 +49,7 @@ endif
 
 .PHONY: all deps deps-program configure configure-program build run test clean fuzz assets \
 	screenshots test-sanitize goldens soak format check-format check deps-windows windows \
-	windows-package install uninstall package deps-package windows-tests test-windows
+	windows-package install uninstall package deps-package windows-tests test-windows winbench
 
 all: build
 
@@ -171,6 +173,9 @@ windows-package: windows
 	rm -f $(WINDOWS_BUILD)/relievo-windows.zip
 	cd $(WINDOWS_BUILD)/package && cmake -E tar cf ../relievo-windows.zip --format=zip relievo
 	@echo "$(WINDOWS_BUILD)/relievo-windows.zip"
+
+winbench: windows build
+	$(XVFB) $(BUILD)/bin/relievo_winbench --exe $(WINDOWS_BUILD)/bin/relievo.exe
 
 # The conventions (scripts/check-format, scripts/check-tidy). CI runs check-format before the
 # tests; clang-tidy reads the build's compile commands, so check configures it first.
