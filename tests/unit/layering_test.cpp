@@ -60,8 +60,9 @@ int ForEachSourceLine(const std::string& folder,
     return files;
 }
 
-// Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself, and
-// tools/bareprogram is the bare SDL2 program the benchmarks hold the program against).
+// Only platform/ includes SDL, ImGui, X11 or GLX headers (tests/e2e drives X itself,
+// tools/bareprogram is the bare SDL2 program the benchmarks hold the program against, and
+// tools/winbench watches both builds' windows on the X screen from outside).
 TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
     const std::regex forbidden(
         R"(^\s*#\s*include\s*[<"](SDL|SDL2/|imgui|backends/imgui|X11/|GL/glx))");
@@ -69,14 +70,15 @@ TEST(Boundary, NoFolderButPlatformIncludesSdlImguiOrX11) {
                              "image", "render",     "gl",       "res",          "tools",
                              "fuzz",  "tests/unit", "tests/gl", "tests/support"};
     const fs::path bare = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "bareprogram";
+    const fs::path winbench = fs::path(RELIEVO_SOURCE_DIR) / "tools" / "winbench";
     int files = 0;
     for (const char* folder : folders) {
-        files += ForEachSourceLine(folder,
-                                   [&](const fs::path& path, int number, const std::string& text) {
-                                       if (path.parent_path() == bare) return;
-                                       EXPECT_FALSE(std::regex_search(text, forbidden))
-                                           << path << ":" << number << ": " << text;
-                                   });
+        files += ForEachSourceLine(
+            folder, [&](const fs::path& path, int number, const std::string& text) {
+                if (path.parent_path() == bare || path.parent_path() == winbench) return;
+                EXPECT_FALSE(std::regex_search(text, forbidden))
+                    << path << ":" << number << ": " << text;
+            });
     }
     EXPECT_GT(files, 10) << "the source tree was not found at " << RELIEVO_SOURCE_DIR;
 }
