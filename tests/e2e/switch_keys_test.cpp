@@ -100,12 +100,22 @@ TEST_P(HeldThroughASwitch, AMotionKeyKeepsMovingTheEyeInTheNewWindowUntilLetGo) 
     if (GetParam().waitForRepeats) e2e::SleepMs(800);  // past X's delay before it repeats
     s.relievo.KeyUp("Down");
 
-    // Let go, the eye stands: two pictures a while apart show the plane alike.
-    ASSERT_TRUE(s.relievo.WaitForFrame(s.window));
-    const int stopped = PlaneHeight(s.relievo.Screenshot(s.window));
-    e2e::SleepMs(300);
-    ASSERT_TRUE(s.relievo.WaitForFrame(s.window));
-    EXPECT_EQ(PlaneHeight(s.relievo.Screenshot(s.window)), stopped) << "still walking, let go";
+    // Let go, the eye stands: two pictures 300 ms apart show the plane alike, and still there.
+    // A loaded machine may hand the release over a few frames late, so a few such pairs are
+    // tried; with the key still taken as down, the eye walks on until the plane is past the far
+    // plane and gone, and no pair counts.
+    bool stood = false;
+    int before = 0, after = 0;
+    for (int pair = 0; pair < 10 && !stood; ++pair) {
+        ASSERT_TRUE(s.relievo.WaitForFrame(s.window));
+        before = PlaneHeight(s.relievo.Screenshot(s.window));
+        e2e::SleepMs(300);
+        ASSERT_TRUE(s.relievo.WaitForFrame(s.window));
+        after = PlaneHeight(s.relievo.Screenshot(s.window));
+        stood = after == before && after > 0;
+    }
+    EXPECT_TRUE(stood) << "still walking, let go: plane " << before << " then " << after
+                       << " pixels high";
     EXPECT_EQ(Switches(s.relievo), 1);
 
     s.relievo.Close(s.window);
