@@ -304,7 +304,7 @@ e2e::Image ClientArea(const e2e::Image& window) {
 constexpr int kPauseX = 15, kPauseY = 236;
 constexpr int kShiftScaleX = 200, kShiftScaleY = 77;
 
-TEST(WindowsWorkbench, F2ShowsThePanelBesideTheWindowItsControlsWorkAndF12SavesAPicture) {
+TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWorkF12Saves) {
     Running run;
     ASSERT_TRUE(run.Begin());
     run.relievo.Key("F2");
@@ -360,6 +360,15 @@ TEST(WindowsWorkbench, F2ShowsThePanelBesideTheWindowItsControlsWorkAndF12SavesA
     run.relievo.Key("F2");
     EXPECT_TRUE(e2e::WaitUntil([&] { return !MappedNow(run.x.display()).count(panel.id); }))
         << "F2 again hides it";
+    // View > Workbench, the View menu's one item, which the keyboard stands on as it opens.
+    run.relievo.Key("v", {e2e::kAlt});
+    run.relievo.Key("Return");
+    panel = run.relievo.WaitForWindow("Workbench");
+    ASSERT_TRUE(panel) << "View > Workbench shows no panel";
+    run.relievo.Key("v", {e2e::kAlt});
+    run.relievo.Key("Return");
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !MappedNow(run.x.display()).count(panel.id); }))
+        << "View > Workbench again hides it";
     ASSERT_TRUE(run.relievo.Close(run.window));
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }
