@@ -299,10 +299,32 @@ e2e::Image ClientArea(const e2e::Image& window) {
     return client;
 }
 
-// In the panel as Wine draws it with the prefix's Tahoma: the "Pause the light" check box, and
-// a point of the shift scale's trackbar right of its thumb at the start value.
-constexpr int kPauseX = 15, kPauseY = 236;
-constexpr int kShiftScaleX = 200, kShiftScaleY = 77;
+// The trackbars' channels in a screenshot of the panel, from the top: a channel is drawn as
+// four rows across most of the panel's width, a grey one, two white ones and the grey again.
+// Their tops, for the controls' places whatever rows stand above them.
+std::vector<int> TrackbarChannels(const e2e::Image& panel) {
+    auto across = [&](int y, uint32_t colour) {
+        int n = 0;
+        for (int x = 10; x < panel.width - 10; ++x) n += panel.Pixel(x, y) == colour;
+        return n * 10 > (panel.width - 20) * 9;
+    };
+    std::vector<int> tops;
+    for (int y = 0; y + 3 < panel.height; ++y) {
+        const uint32_t edge = panel.Pixel(panel.width / 2 - 60, y);
+        if (edge == 0xFFFFFF || edge == panel.Pixel(3, y)) continue;
+        if (across(y, edge) && across(y + 1, 0xFFFFFF) && across(y + 2, 0xFFFFFF) &&
+            across(y + 3, edge)) {
+            tops.push_back(y);
+            y += 3;
+        }
+    }
+    return tops;
+}
+
+// In the Parameters section: the trackbars of the shift scale, the light's orbit radius,
+// height and speed, then "Pause the light" (its check box 29 rows below the fourth channel,
+// 8 from the left), then the grid's trackbar.
+constexpr int kPauseBelowSpeed = 29, kPauseX = 15;
 
 TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWorkF12Saves) {
     Running run;
@@ -327,8 +349,11 @@ TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWor
     drawn.WritePng(run.relievo.FilePath("workbench.png"));
     ASSERT_GE(drawn.height, 300);
 
+    const std::vector<int> channels = TrackbarChannels(drawn);
+    ASSERT_GE(channels.size(), 5u) << "the parameters' five trackbars";
+
     // "Pause the light" stops the only motion of the start view: the frames come alike.
-    run.relievo.Click(panel, kPauseX, kPauseY);
+    run.relievo.Click(panel, kPauseX, channels[3] + kPauseBelowSpeed);
     e2e::Image still = ClientArea(run.relievo.Screenshot(run.window));
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
@@ -340,7 +365,7 @@ TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWor
         e2e::kDefaultTimeoutMs, 250))
         << "the light goes on moving";
     // A click on the shift scale's trackbar right of its thumb pages it up: the relief changes.
-    run.relievo.Click(panel, kShiftScaleX, kShiftScaleY);
+    run.relievo.Click(panel, panel.width - 70, channels[0] + 1);
     EXPECT_TRUE(e2e::WaitUntil([&] {
         return ClientArea(run.relievo.Screenshot(run.window)).rgb != still.rgb;
     })) << "the slider changed nothing";
