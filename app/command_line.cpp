@@ -46,12 +46,30 @@ const ControlHelp controlHelp[] = {
 };
 const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
 
+const ControlHelp optionHelp[] = {
+    {"--user-folder",
+     "run in the per-user folder, as the desktop's menu entry does: $XDG_DATA_HOME/relievo (by "
+     "default ~/.local/share/relievo), made on the first start with the installed pictures; the "
+     "pictures, the log and F12's frames are there"},
+    {"--verbose",
+     "the lines the log prints go to standard error too (its header line and the reports' "
+     "section frames stay in the log alone), as they do without it while a debugger is "
+     "attached (a tracer: gdb, strace)"},
+    {"--vsync",
+     "each frame waits for the display's refresh, as the workbench's \"Sync to the "
+     "display\" does: fewer frames, less processor time; without it frames come as fast "
+     "as the loop turns"},
+    {"-h, --help", "prints what it does, these files and the controls below, and ends"},
+    {"--version", "prints its name and version, and ends"},
+};
+const int optionHelpCount = sizeof optionHelp / sizeof optionHelp[0];
+
 namespace {
 
 constexpr int HELP_LINE_WIDTH = 79;
 
 const char HELP_USAGE[] =
-    "Usage: relievo [--user-folder]\n"
+    "Usage: relievo [--user-folder] [--verbose] [--vsync]\n"
     "       relievo --help | --version\n";
 
 const char HELP_ABOUT[] =
@@ -71,16 +89,6 @@ const char HELP_ABOUT[] =
     "               written  a frame F12 saved (PNG)\n"
     "\n"
     "Controls:\n";
-
-const char HELP_OPTIONS[] =
-    "\n"
-    "Options:\n"
-    "  --user-folder  run in the per-user folder, as the desktop's menu entry does:\n"
-    "                 $XDG_DATA_HOME/relievo (by default ~/.local/share/relievo),\n"
-    "                 made on the first start with the installed pictures; the\n"
-    "                 pictures, the log and F12's frames are there\n"
-    "  -h, --help     print this help and end\n"
-    "  --version      print the name and the version and end\n";
 
 // Appends text at column indent, words wrapped at HELP_LINE_WIDTH; later lines start at indent.
 void AppendWrapped(std::string& out, const char* text, size_t indent) {
@@ -104,21 +112,26 @@ void AppendWrapped(std::string& out, const char* text, size_t indent) {
     out += '\n';
 }
 
+// The rows as two columns: each input, then its action from a column past the longest input.
+void AppendTable(std::string& text, const ControlHelp* rows, int count) {
+    size_t inputWidth = 0;
+    for (int i = 0; i < count; ++i) inputWidth = std::max(inputWidth, std::strlen(rows[i].input));
+    const size_t indent = 2 + inputWidth + 2;
+    for (int i = 0; i < count; ++i) {
+        std::string line = "  ";
+        line += rows[i].input;
+        line.resize(indent, ' ');
+        text += line;
+        AppendWrapped(text, rows[i].action, indent);
+    }
+}
+
 std::string HelpText() {
     std::string text = HELP_USAGE;
     text += HELP_ABOUT;
-    size_t inputWidth = 0;
-    for (const ControlHelp& control : controlHelp)
-        inputWidth = std::max(inputWidth, std::strlen(control.input));
-    const size_t indent = 2 + inputWidth + 2;
-    for (const ControlHelp& control : controlHelp) {
-        std::string line = "  ";
-        line += control.input;
-        line.resize(indent, ' ');
-        text += line;
-        AppendWrapped(text, control.action, indent);
-    }
-    text += HELP_OPTIONS;
+    AppendTable(text, controlHelp, controlHelpCount);
+    text += "\nOptions:\n";
+    AppendTable(text, optionHelp, optionHelpCount);
     return text;
 }
 
@@ -147,6 +160,10 @@ int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err, StartOptions*
             version = true;
         } else if (std::strcmp(argument, "--user-folder") == 0) {
             options->userFolder = 1;
+        } else if (std::strcmp(argument, "--verbose") == 0) {
+            options->verbose = 1;
+        } else if (std::strcmp(argument, "--vsync") == 0) {
+            options->vsync = 1;
         } else {
             std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n", argument,
                          HELP_USAGE);

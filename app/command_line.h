@@ -12,6 +12,9 @@ struct ControlHelp {
 };
 extern const ControlHelp controlHelp[];
 extern const int controlHelpCount;
+// The options' lines, in the same form (the README's options table repeats them).
+extern const ControlHelp optionHelp[];
+extern const int optionHelpCount;
 
 // The controls table as F1 shows it over the scene (platform/panel.h's note text): a title
 // line, then a line a control, its input and its action parted by a tab.
@@ -20,6 +23,8 @@ std::string ControlsNote();
 // What the options ask of the start. Plain values, read before any static object is built.
 struct StartOptions {
     int userFolder;  // --user-folder: run in the per-user folder (app/user_folder.h)
+    int verbose;  // --verbose: the log's lines on standard error too
+    int vsync;    // --vsync: each swap waits for the display's refresh
 };
 
 // Reads the arguments. With none, or options alone, returns -1: the program starts, with

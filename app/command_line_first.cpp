@@ -12,6 +12,8 @@
 
 #include "app/command_line.h"
 #include "app/user_folder.h"
+#include "platform/terminal.h"
+#include "state/state.h"
 
 __attribute__((constructor(101))) static void AnswerCommandLineFirst(int argc, char** argv,
                                                                      char**) {
@@ -22,4 +24,7 @@ __attribute__((constructor(101))) static void AnswerCommandLineFirst(int argc, c
     if (options.userFolder)
         EnterUserFolder(UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                         InstalledPicturesFolder(), stderr);
+    // Before the log's first line, which the log's construction writes.
+    ShowDebugOutput(options.verbose ? TRUE : FALSE);
+    syncToDisplay = options.vsync;
 }

@@ -1,5 +1,6 @@
-// command_line_first_msvcrt.cpp -- answers the arguments before the static objects are
-// built, on Windows. Part of the relievo executable only (command_line_first.cpp on Linux).
+// command_line_first_msvcrt.cpp -- answers the arguments, and applies the options, before the
+// static objects are built, on Windows. Part of the relievo executable only (command_line_first.cpp
+// on Linux).
 //
 // The log is a static object that empties Bump.wri when it is constructed; "relievo --help"
 // must not. GCC runs constructors of priority 101 before the default-priority construction of
@@ -11,6 +12,8 @@
 
 #include "app/command_line.h"
 #include "app/user_folder.h"
+#include "platform/terminal.h"
+#include "state/state.h"
 
 __attribute__((constructor(101))) static void AnswerCommandLineFirst() {
     StartOptions options;
@@ -21,4 +24,6 @@ __attribute__((constructor(101))) static void AnswerCommandLineFirst() {
     if (options.userFolder)
         EnterUserFolder(UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                         InstalledPicturesFolder(), stderr);
+    ShowDebugOutput(options.verbose ? TRUE : FALSE);
+    syncToDisplay = options.vsync;
 }

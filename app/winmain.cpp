@@ -4,6 +4,7 @@
 #include "app/notes.h"
 #include "app/workbench.h"
 #include "gl/extensions.h"
+#include "gl/swap_interval.h"
 #include "image/emboss_textures.h"
 #include "render/frame.h"
 #include "render/render_state.h"
@@ -79,6 +80,8 @@ int CreateMainWindow(HINSTANCE instance, int showCommand, int fullscreen) {
         multitextureAvailable = 0;
     }
     LoadMultitextureEntryPoints();
+    // A new context swaps without waiting; the user's sync goes on in the new one.
+    if (syncToDisplay) ApplySwapInterval();
     LoadEmbossTextures();
     RestoreWorkbench(hMainWnd);  // the workbench, when open, on the new window
     ShowStartupNotes(hMainWnd);  // a picture that could not be used, named in the window

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/notes.h"
+#include "gl/swap_interval.h"
 #include "image/emboss_textures.h"
 #include "log/log_file.h"
 #include "platform/files.h"
@@ -30,6 +31,7 @@ enum : WORD {
     IDW_RENDERER,
     IDW_RESTORE,
     IDW_DEMO,
+    IDW_SYNC,
 };
 
 // What the stage choice offers, in its order.
@@ -167,6 +169,7 @@ constexpr PANELROW rows[] = {
     Heading("Frame times"),
     Text("Renderer:\n", rendererText),
     Text("", frameCount),
+    Check(IDW_SYNC, "Sync to the display", &syncToDisplay),
     Plot(&plot),
 
     Heading("Pictures"),
@@ -323,6 +326,7 @@ bool WorkbenchCommand(WORD id, WORD) {
     case IDW_RENDERER: frameRenderer = static_cast<FrameRenderer>(rendererChoice); return true;
     case IDW_RESTORE: RestorePictures(); return true;
     case IDW_DEMO: ResetWorkbenchState(); return true;
+    case IDW_SYNC: ApplySwapInterval(); return true;
     default: return false;
     }
 }

@@ -50,8 +50,8 @@ void LogUnusable(const std::string& opening, const std::string& name, const std:
     const size_t fixed = std::strlen("Cannot use ") + opening.size() + closing.size() +
                          std::strlen(": ") + reason.size() + std::strlen(".\n");
     const size_t room = LOG_MESSAGE_MAX > fixed ? LOG_MESSAGE_MAX - fixed : 0;
-    appLog.LogPrintf("Cannot use %s%s%s: %s.\n", opening.c_str(),
-                     ShortenInMiddle(name, room).c_str(), closing.c_str(), reason.c_str());
+    appLog.LogError("Cannot use %s%s%s: %s.\n", opening.c_str(),
+                    ShortenInMiddle(name, room).c_str(), closing.c_str(), reason.c_str());
 }
 
 }  // namespace

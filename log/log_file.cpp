@@ -17,6 +17,8 @@
 
 #include "platform/files.h"
 
+#include "platform/terminal.h"
+
 namespace {
 
 // Why the log's file could not be had, from OpenRegularForWriting's error (0: there, but no
@@ -82,16 +84,38 @@ void LogFile::LogWrite(const char* text) {
     file.WriteAll(text, std::strlen(text));
 }
 
-void LogFile::LogPrintf(const char* format, ...) {
+void LogFile::Print(void (*output)(LPCSTR), const char* format, va_list args) {
     // vsnprintf stops at LOG_MESSAGE_MAX characters and always terminates the buffer, so
     // a longer message is cut there.
     char message[LOG_MESSAGE_MAX + 1];
+    std::vsnprintf(message, sizeof message, format, args);
+    LogWrite(message);
+    output(message);
+}
+
+void LogFile::LogPrintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    Print(OutputDebugStringA, format, args);
     va_end(args);
-    LogWrite(message);
-    OutputDebugStringA(message);
+}
+
+namespace {
+
+// A message of the log's as the user's error line: one line, the message's own end dropped.
+void PrintErrorMessage(const char* message) {
+    const size_t length = std::strlen(message);
+    PrintErrorLine("%.*s", int(length && message[length - 1] == '\n' ? length - 1 : length),
+                   message);
+}
+
+}  // namespace
+
+void LogFile::LogError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Print(PrintErrorMessage, format, args);
+    va_end(args);
 }
 
 std::string ShortenInMiddle(const std::string& text, size_t room) {

@@ -2,9 +2,12 @@
 //
 // Every write opens the file, appends and closes it again, so nothing is held
 // open between calls and the file on disk is complete after each call.
-// LogPrintf also sends its text to the debugger output; LogWrite does not.
+// LogPrintf also sends its text to the debugger output; LogWrite does not. LogError is for the
+// few lines a user must see: the file, and PrintErrorLine's standard error whether or not the
+// debugger output is shown there.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
@@ -36,6 +39,10 @@ public:
     void LogPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Writes the text literally to the file only.
     void LogWrite(const char* text);
+    // As LogPrintf, for a line the user must see (a picture that cannot be used, a frame that
+    // could not be saved): the file, then PrintErrorLine's "relievo: <message>" in place of the
+    // debugger output, so that the line is on standard error once however the terminal is set.
+    void LogError(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     void LogDateTime();
     void LogOsVersion();
@@ -54,4 +61,6 @@ private:
     void NoteProblem(const char* name, const char* reason);
 
     char problem_[128] = "";
+    // Formats at most LOG_MESSAGE_MAX characters, writes them to the file, then to output.
+    void Print(void (*output)(LPCSTR), const char* format, va_list args);
 };

@@ -378,6 +378,9 @@ int ShowCursor(BOOL show);
 // 49.7 days, so callers subtract as unsigned.
 DWORD timeGetTime(void);
 
+// Suspends the calling thread for at least the given milliseconds.
+void Sleep(DWORD milliseconds);
+
 union LARGE_INTEGER {
     struct {
         DWORD LowPart;
@@ -432,8 +435,11 @@ struct MEMORYSTATUS {
 };
 void GlobalMemoryStatus(MEMORYSTATUS* status);
 
-// Writes the text unchanged to standard error.
+// The text unchanged to the debugger's output: standard error here, while a debugger is attached
+// to the process or the user asked for it (ShowDebugOutput, platform/terminal.h); else nowhere.
 void OutputDebugStringA(LPCSTR text);
+// TRUE while a debugger is attached to the process (a tracer: TracerPid in /proc/self/status).
+BOOL IsDebuggerPresent(void);
 
 // The full path of the program's own file (module 0, the only one here) in name: its length
 // without the terminating zero; size when name was too small (the path cut, still ended with
@@ -551,7 +557,9 @@ int ReleaseDC(HWND window, HDC dc);
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
-// HORZRES, VERTRES and BITSPIXEL of the desktop mode.
+#define VREFRESH 116
+// HORZRES, VERTRES, BITSPIXEL and VREFRESH (refreshes a second; 0 when the display does not
+// say) of the desktop mode.
 int GetDeviceCaps(HDC dc, int index);
 
 struct PIXELFORMATDESCRIPTOR {

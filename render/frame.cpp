@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include "gl/swap_interval.h"
 #include "math/angles.h"
 #include "render/emboss.h"
 #include "render/frame_times.h"
@@ -90,6 +91,7 @@ void RenderFrame() {
     }
     SavePictureIfRequested();  // F12: the frame as drawn, before the overlay and the swap
     SwapBuffers(hDC);
+    WaitForDisplayRefresh();  // only while synced to the display by the clock
 }
 
 void UpdateFrameClock() {

@@ -85,7 +85,7 @@ void SavePictureIfRequested() {
         std::snprintf(text, sizeof text, "cannot write %s: %s", name.c_str(), error.c_str());
         std::snprintf(note, sizeof note, "Picture not saved: cannot write %s: %s", name.c_str(),
                       error.c_str());
-        appLog.LogPrintf("Picture not saved: %s (%s)\n", name.c_str(), error.c_str());
+        appLog.LogError("Picture not saved: %s (%s)\n", name.c_str(), error.c_str());
     }
     message = text;
     // Drawn by the overlay from this frame's swap on, after the pixels above were read.

@@ -37,6 +37,7 @@ EmbossParameters embossParameters = APP_STATE_START.embossParameters;
 PassView passView = APP_STATE_START.passView;
 FrameRenderer frameRenderer = APP_STATE_START.frameRenderer;
 float differenceGain = APP_STATE_START.differenceGain;
+int syncToDisplay = 0;
 
 float frameTime = 0.0f;
 DWORD lastTick = 0;

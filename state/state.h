@@ -131,6 +131,10 @@ extern PassView passView;
 extern FrameRenderer frameRenderer;
 extern float differenceGain;
 
+// Whether each buffer swap waits for the display's next refresh (--vsync, the workbench's
+// "Sync to the display"); 0, frames as fast as the loop turns, unless the user asks.
+extern int syncToDisplay;
+
 // The frame clock and the frame-rate text.
 extern float frameTime;  // seconds, at most 0.1
 extern DWORD lastTick;   // milliseconds

@@ -40,6 +40,7 @@ void ResetAppState() {
     useMultitexture = 0;
 
     ResetWorkbenchState();
+    syncToDisplay = 0;
 
     frameTime = 0.0f;
     lastTick = 0;

@@ -1,5 +1,5 @@
-// system_info.cpp -- the local clock, the version and memory queries, and the
-// debugger output, from the C library and /proc.
+// system_info.cpp -- the local clock and the version and memory queries, from the C library
+// and /proc.
 //
 //  [x] GetLocalTime: localtime_r of the real-time clock, milliseconds included
 //  [x] GetVersionExA: the kernel release from uname as major.minor.build, the
@@ -9,9 +9,7 @@
 //      available from MemAvailable; the page file is physical plus swap;
 //      virtual total is RLIMIT_AS capped at the user address space, available
 //      virtual that total less the process's VmSize
-//  [x] OutputDebugStringA: the text unchanged to standard error, unbuffered
 //  [x] GetModuleFileNameA: the program's file from /proc/self/exe; module 0 only
-//  [ ] no debugger is attached anywhere; standard error is the only channel
 //
 // appLog is constructed before main(), so everything here runs without SDL
 // and without any static object of its own that needs construction: the test
@@ -22,7 +20,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,20 +167,6 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
     ReadProcKilobytes("/proc/self/status", "VmSize", &used);
     status->dwTotalVirtual = total;
     status->dwAvailVirtual = used < total ? total - used : 0;
-}
-
-void OutputDebugStringA(LPCSTR text) {
-    if (!text) return;
-    // Straight to the descriptor, as unbuffered as the stream stderr and cheaper: the log
-    // prints its driver report's extension list a character a call.
-    size_t size = std::strlen(text);
-    while (size > 0) {
-        ssize_t written = write(STDERR_FILENO, text, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text += written;
-        size -= size_t(written);
-    }
 }
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) {

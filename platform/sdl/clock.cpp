@@ -4,6 +4,7 @@
 //      after about 49.7 days as the host's clock does; callers subtract as unsigned
 //  [x] QueryPerformanceCounter / QueryPerformanceFrequency: SDL's performance
 //      counter (the monotonic nanosecond clock here) and its frequency
+//  [x] Sleep: SDL_Delay
 #include <SDL.h>
 
 #include "platform/platform_local.h"
@@ -14,6 +15,8 @@ DWORD timeGetTime(void) {
     uint64_t ticks = platform::clockHook ? platform::clockHook() : SDL_GetTicks64();
     return (DWORD)(ticks & 0xFFFFFFFFu);
 }
+
+void Sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (!count) return FALSE;

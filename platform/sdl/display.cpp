@@ -11,7 +11,7 @@
 //  [x] ChangeDisplaySettingsA(NULL, 0): the desktop mode again; a full-screen window still
 //      shown leaves full screen (SDL puts the desktop mode back)
 //  [x] GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN): the desktop mode of display 0
-//  [x] GetDeviceCaps(HORZRES / VERTRES / BITSPIXEL): the desktop mode, whatever the
+//  [x] GetDeviceCaps(HORZRES / VERTRES / BITSPIXEL / VREFRESH): the desktop mode, whatever the
 //      DC (24 bits per pixel on a 24-bit X screen)
 //  [ ] the other metrics and capabilities are 0
 //  [x] a scripted display for tests (testing.h, through the two seams): a list of modes
@@ -164,6 +164,7 @@ int GetDeviceCaps(HDC, int index) {
     case HORZRES: return mode.w;
     case VERTRES: return mode.h;
     case BITSPIXEL: return (int)SDL_BITSPERPIXEL(mode.format);
+    case VREFRESH: return mode.refresh_rate;
     default: return 0;
     }
 }

@@ -8,9 +8,12 @@
 //      leaves none current.
 //  [x] wglGetCurrentContext, wglGetCurrentDC: the last wglMakeCurrent that succeeded; they stay
 //      when the window goes (SDL then leaves no GL context current), until released or deleted.
-//  [x] wglGetProcAddress: SDL_GL_GetProcAddress; null without a current context.
+//  [x] wglGetProcAddress: SDL_GL_GetProcAddress; null without a current context. The layer's
+//      own wglSwapIntervalEXT and wglGetSwapIntervalEXT (WGL_EXT_swap_control) over SDL's swap
+//      interval of the current context (GLX's swap control).
 //  [x] SwapBuffers: the overlay, then the swap, with a context of the window current.
 //  [~] shared display lists (wglShareLists), layer planes, other threads: none.
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -53,6 +56,14 @@ private:
     SDL_Window* window_;
     SDL_GLContext context_;
 };
+
+// WGL_EXT_swap_control on SDL's swap interval, for the context current now.
+BOOL WINAPI SwapIntervalEXT(int interval) {
+    if (!contexts.current || interval < 0) return FALSE;
+    return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
+}
+
+int WINAPI GetSwapIntervalEXT() { return contexts.current ? SDL_GL_GetSwapInterval() : 0; }
 
 // SDL's current context only; KeepCurrent puts it back.
 void ReleaseSdlCurrent() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); }
@@ -159,6 +170,10 @@ HDC wglGetCurrentDC(void) { return contexts.currentDC; }
 
 PROC wglGetProcAddress(LPCSTR name) {
     if (!name || !wglGetCurrentContext()) return nullptr;
+    if (std::strcmp(name, "wglSwapIntervalEXT") == 0)
+        return reinterpret_cast<PROC>(SwapIntervalEXT);
+    if (std::strcmp(name, "wglGetSwapIntervalEXT") == 0)
+        return reinterpret_cast<PROC>(GetSwapIntervalEXT);
     return reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name));
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,9 +93,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
             EXPECT_EQ(run.out, version);
             continue;
         }
-        EXPECT_TRUE(StartsWith(run.out,
-                               "Usage: relievo [--user-folder]\n"
-                               "       relievo --help | --version\n"))
+        EXPECT_TRUE(StartsWith(run.out, "Usage: relievo [--user-folder] [--verbose]")) << run.out;
+        EXPECT_NE(run.out.find("\n       relievo --help | --version\n"), std::string::npos)
             << run.out;
         for (const char* part :
              {"emboss bump mapping", "basetex.bmp  read", "bump.bmp     read",
@@ -123,13 +123,33 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnStandardErrorWithStatusTwo) {
     }
 }
 
-// The rows of the controls table under --help, each an input and its action; an
-// action wrapped over several lines is joined with single blanks.
-std::vector<std::pair<std::string, std::string>> HelpControls(const std::string& help) {
+// An option starts the program as it asks: here, with no display, as far as the window. With
+// --verbose standard error has the log's printed lines besides the missing display; without
+// it, only the errors.
+TEST(CommandLine, VerboseStartsAndShowsTheLogsLinesOnStandardError) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "no arguments");
+        Outcome run = RunRelievo(verbose ? std::vector<std::string>{"--verbose"}
+                                         : std::vector<std::string>{});
+        EXPECT_EQ(run.status, 1) << "no window without a display\n" << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("DISPLAY is not set"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Registering Window class..\nCreating Main Window..\n") !=
+                      std::string::npos,
+                  verbose)
+            << run.err;
+    }
+}
+
+// The rows of a table under --help (the one after the heading "\nControls:\n" or
+// "\nOptions:\n"), each an input and its action; an action wrapped over several lines is
+// joined with single blanks.
+std::vector<std::pair<std::string, std::string>> HelpTable(const std::string& help,
+                                                           const std::string& heading) {
     std::vector<std::pair<std::string, std::string>> rows;
-    size_t start = help.find("\nControls:\n");
+    size_t start = help.find(heading);
     if (start == std::string::npos) return rows;
-    std::istringstream lines(help.substr(start + 11));
+    std::istringstream lines(help.substr(start + heading.size()));
     size_t actionColumn = 0;
     for (std::string line; std::getline(lines, line) && !line.empty();) {
         if (line.compare(0, 2, "  ") != 0) break;
@@ -147,7 +167,7 @@ std::vector<std::pair<std::string, std::string>> HelpControls(const std::string&
 TEST(CommandLine, TheReadmeControlsTableIsTheOneHelpPrints) {
     Outcome run = RunRelievo({"--help"});
     ASSERT_EQ(run.status, 0);
-    const auto help = HelpControls(run.out);
+    const auto help = HelpTable(run.out, "\nControls:\n");
     const auto readme = readme::Controls(ReadFile(fs::path(RELIEVO_SOURCE_DIR) / "README.md"));
     ASSERT_GE(help.size(), 10u) << run.out;
     ASSERT_EQ(readme.size(), help.size()) << "README.md's controls table and --help differ in rows";
@@ -185,6 +205,20 @@ TEST(CommandLine, TheManualPageHoldsEveryEntryOfTheHelp) {
         ++entries;
     }
     EXPECT_GE(entries, 20);
+}
+
+TEST(CommandLine, TheReadmeOptionsTableIsTheOneHelpPrints) {
+    Outcome run = RunRelievo({"--help"});
+    ASSERT_EQ(run.status, 0);
+    const auto help = HelpTable(run.out, "\nOptions:\n");
+    const auto readme = readme::Table(ReadFile(fs::path(RELIEVO_SOURCE_DIR) / "README.md"),
+                                      "| Option | What it does |", false);
+    ASSERT_GE(help.size(), 3u) << run.out;
+    ASSERT_EQ(readme.size(), help.size()) << "README.md's options table and --help differ in rows";
+    for (size_t i = 0; i < help.size(); ++i) {
+        EXPECT_EQ(readme[i].first, help[i].first) << "row " << i + 1;
+        EXPECT_EQ(readme[i].second, help[i].second) << "row " << i + 1;
+    }
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ public:
     void SetEnvironment(const std::string& name, const std::string& value) {
         environment_.emplace_back(name, value);
     }
+    // The program's arguments from the next Start on (none by default).
+    void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     // An environment variable the program must not have (DISPLAY, SDL_VIDEODRIVER), from
     // the next Start on.
     void UnsetEnvironment(const std::string& name) { unset_.push_back(name); }

@@ -281,9 +281,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnusablePicture, ::testing::ValuesIn(PictureCase
                          });
 
 // A FIFO named Bump.wri is not a log: the program does not wait for a reader, runs without
-// its log file and still writes its lines to standard error.
+// its log file and, with --verbose, still writes its lines to standard error.
 TEST(UnusableLog, AFifoForTheLogIsNotWaitedOn_ErrorPath) {
     Running run;
+    run.relievo.SetArguments({"--verbose"});
     run.relievo.BeforeStart(
         [](const std::string& directory) { mkfifo((directory + "/Bump.wri").c_str(), 0644); });
     ASSERT_TRUE(run.Start());
@@ -300,10 +301,11 @@ TEST(UnusableLog, AFifoForTheLogIsNotWaitedOn_ErrorPath) {
 // Standard error closed under the program; a hang-up
 // ---------------------------------------------------------------------------
 
-// As "relievo 2>&1 | head -n 3": the reader takes three lines and goes. Later writes to
-// standard error fail; the program and its log go on to the end.
+// As "relievo --verbose 2>&1 | head -n 3": the reader takes three lines and goes. Later writes
+// to standard error fail; the program and its log go on to the end.
 TEST(ClosedStandardError, TheProgramAndItsLogGoOnToTheEnd) {
     Running run;
+    run.relievo.SetArguments({"--verbose"});
     run.relievo.SendOutputToPipe();
     ASSERT_TRUE(run.x.Start()) << run.x.Error();
     ASSERT_TRUE(run.relievo.Start());

@@ -58,6 +58,41 @@ TEST(Startup, WindowAtItsPlaceThenCloseEndsWithStatusZeroAndTheLogInOrder) {
     EXPECT_EQ(lines.back(), "Application terminated.");
 }
 
+// Started and closed, the program says nothing on standard error: the log has it all. With
+// --verbose standard error carries the lines the log prints, as a debugger would see them, but
+// not what the log alone is given (its header line, the reports' section frames).
+TEST(Terminal, QuietByDefaultTheLogsPrintedLinesWithVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "no arguments");
+        e2e::Launched run;
+        if (verbose) run.relievo.SetArguments({"--verbose"});
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.relievo.WaitForFrame(run.window));
+        run.relievo.Close(run.window);
+        ASSERT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
+        const std::string err = run.relievo.ReadStandardError();
+        const std::string log = run.relievo.ReadLog();
+        EXPECT_TRUE(e2e::LinesInOrder(log, {"Log File: Bump.wri ", "---Memory Stat---",
+                                            "Creating Main Window..", "Application terminated."}))
+            << "the log keeps every line either way\n"
+            << log;
+        if (!verbose) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_TRUE(
+            e2e::LinesInOrder(err, {"Date: %u/%u/%u, Time: %u:%u:%u ", "Version: %u.%u.%u",
+                                    "Total Physical Memory: %f MB.", "Registering Window class..",
+                                    "Creating Main Window..", "WM_CREATE", "HDC %u retrieved",
+                                    "Main Window Created successfully, HWND: %u",
+                                    "Loading Textures...", "Time to load textures: %f sec.",
+                                    "WM_CLOSE", "WM_DESTROY", "Application terminated."}))
+            << err;
+        for (const char* logOnly : {"Log File: Bump.wri", "---Memory Stat---", "---OS Version"})
+            EXPECT_EQ(err.find(logOnly), std::string::npos) << logOnly << " on standard error";
+    }
+}
+
 // The matcher the log checks rest on.
 TEST(LogMatcher, PatternsStandForNumbersAndText) {
     struct Case {

@@ -1,7 +1,9 @@
 // log_file_test.cpp -- the log file in a scratch directory: its header, the
-// literal and formatted writes, a file deleted or never created, and the
-// debugger output on standard error.
+// literal and formatted writes, a file deleted or never created, the
+// debugger output on standard error, shown or not, and the lines a user must see.
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +135,60 @@ TEST_F(LogFileTest, OverLongMessageIsCutAt1023AndLaterLinesStillArrive) {
     const std::string expected = std::string(1023, 'x') + "next\n";
     EXPECT_EQ(ReadFile("Bump.wri"), kStartFile + expected);
     EXPECT_EQ(err.Take(), expected);
+}
+
+// Without --verbose and with no debugger attached the terminal stays quiet: the log has every
+// line, standard error only the errors a user must see, once each.
+TEST_F(LogFileTest, UnshownDebuggerOutputLeavesStandardErrorToTheErrors) {
+    ShowDebugOutput(FALSE);
+    StderrCapture err;
+    LogFile log("Bump.wri");
+    log.LogPrintf("WM_CREATE\n");
+    log.LogError("Cannot use %s: %s.\n", "bump.bmp", "not found");
+    log.LogPrintf("WM_CLOSE\n");
+    EXPECT_EQ(ReadFile("Bump.wri"),
+              std::string(kStartFile) + "WM_CREATE\nCannot use bump.bmp: not found.\nWM_CLOSE\n");
+    EXPECT_EQ(err.Take(), "relievo: Cannot use bump.bmp: not found.\n");
+}
+
+// Shown (--verbose), the error line is there once, among the others.
+TEST_F(LogFileTest, ShownDebuggerOutputCarriesTheErrorLineOnce) {
+    LogFile log("Bump.wri");
+    StderrCapture err;
+    log.LogPrintf("WM_CREATE\n");
+    log.LogError("Picture not saved: %s (%s)\n", "relievo-1.png", "Write Error");
+    log.LogPrintf("WM_CLOSE\n");
+    EXPECT_EQ(err.Take(),
+              "WM_CREATE\nrelievo: Picture not saved: relievo-1.png (Write Error)\nWM_CLOSE\n");
+}
+
+// A process with a debugger attached (its parent as its tracer, as a debugger that starts the
+// program is) shows the debugger output on standard error without being asked; the same
+// process untraced, a moment before, did not. The child reports through its exit status.
+TEST_F(LogFileTest, ADebuggerAttachedSeesTheDebuggerOutputUnasked) {
+    ShowDebugOutput(FALSE);
+    StderrCapture err;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LogFile log("Bump.wri");
+        const bool quietBefore = !IsDebuggerPresent();
+        log.LogPrintf("before the debugger\n");
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+        const bool seenAfter = IsDebuggerPresent();
+        // The answer of the last look holds for a quarter of a second.
+        usleep(300 * 1000);
+        log.LogPrintf("with the debugger\n");
+        _exit(quietBefore && seenAfter ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "ptrace refused here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "IsDebuggerPresent did not follow the tracer";
+    EXPECT_EQ(err.Take(), "with the debugger\n");
+    EXPECT_EQ(ReadFile("Bump.wri"),
+              std::string(kStartFile) + "before the debugger\nwith the debugger\n");
 }
 
 // A text too long for its place keeps its start and its end, "..." between, exactly as long

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "log/log_file.h"
+#include "platform/terminal.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -35,7 +36,9 @@ inline void GivenMemoryHook(MEMORYSTATUS* status) { *status = givenMemory; }
 
 // Each test runs in a new empty directory, the current one while it runs, so
 // that the log's relative name "Bump.wri" lands there. The system queries
-// answer with the given values below unless a test calls UseThisMachine().
+// answer with the given values below unless a test calls UseThisMachine(). The
+// debugger output is shown on standard error, where the tests read it, as --verbose
+// shows it; a test of the quiet default turns it off.
 class ScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,6 +49,7 @@ protected:
         platform_testing::SetLocalTimeHook(GivenTimeHook);
         platform_testing::SetVersionHook(GivenVersionHook);
         platform_testing::SetMemoryStatusHook(GivenMemoryHook);
+        ShowDebugOutput(TRUE);
         previous_ = std::filesystem::current_path();
         char pattern[] = "/tmp/relievo-log-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -54,6 +58,7 @@ protected:
     }
     void TearDown() override {
         UseThisMachine();
+        ShowDebugOutput(FALSE);
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(directory_);
     }

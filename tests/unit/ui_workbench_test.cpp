@@ -3,6 +3,8 @@
 // and their commands change the program's state as a user's changes would, WM_INITPANEL brings
 // the texts and the plot up to date, and the Bump menu's modes undo a pass shown alone.
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,30 @@ TEST_F(Workbench, TheSlidersOfferTheParametersRanges) {
     EXPECT_EQ(embossParameters.lightPaused, 0);
     EXPECT_EQ(embossParameters.gridCells, 10);
     EXPECT_EQ(differenceGain, 8.0f);
+}
+
+// The last line of the program's log (appLog, in the test's folder).
+std::string LastLogLine() {
+    std::ifstream in(appLog.fileName);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
+// "Sync to the display" is a check over syncToDisplay that sets the swap interval at once.
+// Without a context there is no driver to set it: the frames are paced by the clock, as on a
+// driver without swap control, and the log says which.
+TEST_F(Workbench, SyncToTheDisplaySetsTheSwapIntervalAtOnce) {
+    const PANELROW& sync = Row("Sync to the display", PR_CHECK);
+    ASSERT_EQ(sync.value, &syncToDisplay);
+    EXPECT_EQ(syncToDisplay, 0) << "off by default";
+    Change(sync, 1);
+    EXPECT_EQ(LastLogLine(),
+              "Sync to the display: on, by the clock at 60 frames a second (the driver offers no "
+              "swap control).");
+    Change(sync, 0);
+    EXPECT_EQ(LastLogLine(), "Sync to the display: off.");
 }
 
 TEST_F(Workbench, DefaultsPutsEveryParameterBack) {
