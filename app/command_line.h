@@ -23,8 +23,8 @@ std::string ControlsNote();
 // What the options ask of the start. Plain values, read before any static object is built.
 struct StartOptions {
     int userFolder;  // --user-folder: run in the per-user folder (app/user_folder.h)
-    int verbose;  // --verbose: the log's lines on standard error too
-    int vsync;    // --vsync: each swap waits for the display's refresh
+    int verbose;     // --verbose: the log's lines on standard error too
+    int vsync;       // --vsync: each swap waits for the display's refresh
 };
 
 // Reads the arguments. With none, or options alone, returns -1: the program starts, with

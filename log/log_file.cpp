@@ -16,7 +16,6 @@
 #include <string>
 
 #include "platform/files.h"
-
 #include "platform/terminal.h"
 
 namespace {
