@@ -23,28 +23,26 @@ int FramesPerSecond(const std::string& title) {
 TEST(Vsync, FramesComeAtTheDisplaysRateAtMost) {
     e2e::XServer x;
     ASSERT_TRUE(x.Start()) << x.Error();
-    e2e::WindowWatch watch(x);
     e2e::Program relievo(x);
     relievo.SetArguments({"--vsync"});
     ASSERT_TRUE(relievo.Start());
     e2e::TopWindow window = relievo.WaitForWindow("Relievo");
     ASSERT_TRUE(window) << relievo.ReadStandardError();
 
-    // Three seconds of frames counted by the program itself, its title's rate once a second;
-    // the first second holds the start.
+    // Three seconds of frames counted by the program itself, its title's rate once a second (a
+    // steady rate leaves the title as it was, so the title is read as it is now).
+    ASSERT_TRUE(e2e::WaitUntil([&] { return FramesPerSecond(relievo.Refresh(window).title) >= 0; }))
+        << "no frame rate in the title";
     std::vector<int> rates;
-    for (int i = 0; i < 2000 && rates.size() < 3 && relievo.Running(); ++i) {
-        watch.Poll();
-        rates.clear();
-        for (const std::string& title : watch.Titles(window.id))
-            if (FramesPerSecond(title) >= 0) rates.push_back(FramesPerSecond(title));
-        if (rates.size() < 3) usleep(10 * 1000);
+    for (int i = 0; i < 30 && relievo.Running(); ++i) {
+        rates.push_back(FramesPerSecond(relievo.Refresh(window).title));
+        e2e::SleepMs(100);
     }
-    ASSERT_GE(rates.size(), 3u) << "no frame rates in the title";
-    for (size_t i = 1; i < rates.size(); ++i) {
-        EXPECT_GE(rates[i], 1) << "second " << i + 1;
+    ASSERT_FALSE(rates.empty());
+    for (size_t i = 0; i < rates.size(); ++i) {
+        EXPECT_GE(rates[i], 1) << "reading " << i + 1;
         // 60 a second at most, and a frame more for where the count's second falls.
-        EXPECT_LE(rates[i], 61) << "second " << i + 1 << ": frames as fast as the loop turns";
+        EXPECT_LE(rates[i], 61) << "reading " << i + 1 << ": frames as fast as the loop turns";
     }
     relievo.Close(window);
     EXPECT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
