@@ -1,0 +1,29 @@
+// command_line_first.h -- what both ports' first constructor does with the arguments (their
+// command_line_first*.cpp differ only in where the C runtime hands argc and argv over).
+// Part of the relievo executable only.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/command_line.h"
+#include "app/user_folder.h"
+#include "platform/terminal.h"
+#include "state/state.h"
+
+// Answers --help, --version and a wrong argument (and ends the process), or applies the
+// options: the per-user folder before the log is made, in the folder it is then made in; the
+// debugger output's echo before the log's first line, which the log's construction writes.
+// The per-user folder follows the Linux desktop's rules (XDG_DATA_HOME, HOME) on both ports:
+// where neither is set, as on most Windows machines, it says so and the program stays where it
+// started.
+inline void AnswerCommandLineAndApplyOptions(int argc, char** argv) {
+    StartOptions options;
+    int status = AnswerCommandLine(argc, argv, stdout, stderr, &options);
+    if (status >= 0) std::_Exit(status);
+    if (options.userFolder)
+        EnterUserFolder(UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                        InstalledPicturesFolder(), stderr);
+    ShowDebugOutput(options.verbose ? TRUE : FALSE);
+    syncToDisplay = options.vsync;
+}
