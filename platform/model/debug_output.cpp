@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/platform_local.h"
 #include "platform/terminal.h"
 
@@ -37,17 +38,6 @@ struct DebugOutput {
     timespec lastCheck;
 };
 DebugOutput debugOutput;  // zero before any constructor runs
-
-void WriteStandardError(const char* text) {
-    size_t size = std::strlen(text);
-    while (size > 0) {
-        ssize_t written = write(STDERR_FILENO, text, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text += written;
-        size -= size_t(written);
-    }
-}
 
 // A forked child is a process of its own, with a tracer (or none) of its own.
 void ForgetDebuggerCheck() { debugOutput.checked = false; }
@@ -93,5 +83,5 @@ void ShowDebugOutput(BOOL shown) { debugOutput.shown = shown; }
 
 void OutputDebugStringA(LPCSTR text) {
     if (!text) return;
-    if (debugOutput.shown || DebuggerLooks()) WriteStandardError(text);
+    if (debugOutput.shown || DebuggerLooks()) files::WriteStandardError(text, std::strlen(text));
 }
