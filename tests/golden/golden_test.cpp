@@ -160,8 +160,10 @@ TEST_P(Golden, MatchesTheReference) {
     if (d.outside > allowed) {
         // Beside the test's other output; the thread count tells the two runs apart.
         const char* threads = std::getenv("LP_NUM_THREADS");
-        const std::string stem = std::filesystem::current_path().string() + "/" + CaseName(c) +
-                                 (threads ? std::string("_threads") + threads : std::string());
+        const std::string stem =
+            (std::filesystem::current_path() /
+             (CaseName(c) + (threads ? std::string("_threads") + threads : std::string())))
+                .string();
         png_io::WritePng(stem + ".png", picture);
         png_io::WritePng(stem + ".reference.png", reference);
         png_io::WritePng(stem + ".difference.png", Amplified(picture, reference));

@@ -1,5 +1,6 @@
-// frame_capture.cpp -- the real frame in a hidden main window on a stopped
-// clock, and its read-back.
+// frame_capture.cpp -- the real frame in a hidden main window with the light
+// standing still, and its read-back; what the two ports do otherwise is in
+// frame_capture_layer.cpp (Linux) and frame_capture_windows.cpp.
 #include "tests/support/frame_capture.h"
 
 #include <algorithm>
@@ -9,13 +10,11 @@
 #include <GL/gl.h>
 
 #include "app/app.h"
-#include "platform/testing.h"
 #include "render/frame.h"
+#include "tests/support/frame_capture_port.h"
 
 namespace frame_capture {
 namespace {
-
-uint64_t StoppedClock() { return 100000; }
 
 void PumpMessages() {
     MSG msg;
@@ -64,18 +63,18 @@ void Pose(View view) {
 }  // namespace
 
 bool Open(int width, int height) {
-    if (!platform_testing::StartLayer()) return false;
-    platform_testing::SetClockHook(StoppedClock);
+    HINSTANCE instance = 0;
+    if (!port::Start(&instance)) return false;
     // WinMain's first steps, with a class without the menu so that the
     // pictures show the frame alone; the window stays hidden.
-    const HINSTANCE instance = platform_testing::ModuleInstance();
     LoadWindowStrings(instance);
     RegisterMainWindowClass(instance, 1);
     if (!CreateMainWindow(instance, SW_HIDE, 0)) {
         std::fprintf(stderr, "frame_capture: no main window\n");
+        port::Stop();
         return false;
     }
-    SetWindowPos(hMainWnd, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    port::SizeClientArea(hMainWnd, width, height);
     PumpMessages();
     // The first frame after the resize goes to the drawable of the old size.
     RenderFrame();
@@ -95,7 +94,7 @@ void Close() {
     DestroyWindow(hMainWnd);
     ReleaseWindowAndContext();
     closeRequested = 0;
-    platform_testing::SetClockHook(nullptr);
+    port::Stop();
 }
 
 Picture Draw(const Stage& stage) {
