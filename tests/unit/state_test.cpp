@@ -1,8 +1,10 @@
 // state_test.cpp -- the program-wide variables at start, and the tests' reset
 // that puts them back there. Each test runs in a process of its own, so the
 // first look at the state sees what static initialisation left.
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,17 +140,24 @@ std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b) {
     return names;
 }
 
+// A handle of the given value: a number on Linux, a pointer on Windows.
+template <typename Handle>
+Handle HandleOf(uintptr_t value) {
+    if constexpr (std::is_pointer_v<Handle>) return reinterpret_cast<Handle>(value);
+    else return static_cast<Handle>(value);
+}
+
 // Gives every variable a value it never starts with.
 void ChangeEverything() {
     viewFrame.SetPosition(Vector3(1, 2, 3));
     viewFrame.LookAt(Vector3(1, 0, 0));
     viewFrame.flags |= VF_OVERVIEW;
-    hInstance = 1;
-    hMainWnd = 2;
-    hDC = 3;
-    hRC = 4;
-    hPalette = 5;
-    hOldPalette = 6;
+    hInstance = HandleOf<HINSTANCE>(1);
+    hMainWnd = HandleOf<HWND>(2);
+    hDC = HandleOf<HDC>(3);
+    hRC = HandleOf<HGLRC>(4);
+    hPalette = HandleOf<HPALETTE>(5);
+    hOldPalette = HandleOf<HPALETTE>(6);
     pixelFormat = 7;
     std::strcpy(windowTitle, "Relievo [60 fps]");
     std::strcpy(windowClassName, "Relievo");
