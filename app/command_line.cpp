@@ -38,9 +38,8 @@ const ControlHelp controlHelp[] = {
     {"Alt+/ or Alt+?", "About box"},
     {"F2, View > Workbench",
      "the workbench: the effect's parameters live, the passes one by "
-     "one, per-pixel lighting beside emboss, the frame times; a BMP "
-     "dropped on the window while it is open becomes the height map "
-     "or the base texture"},
+     "one, per-pixel lighting beside emboss, the frame times; a picture (BMP, PNG or JPEG) "
+     "dropped on the window while it is open becomes the height map or the base texture"},
     {"F12", "save the frame as relievo-YYYYMMDD-HHMMSS.png in the working directory"},
     {"F1", "this table over the scene; F1 or Escape takes it away"},
 };
@@ -59,6 +58,10 @@ const ControlHelp optionHelp[] = {
      "each frame waits for the display's refresh, as the workbench's \"Sync to the "
      "display\" does: fewer frames, less processor time; without it frames come as fast "
      "as the loop turns"},
+    {"--height FILE",
+     "the height map from FILE in place of bump.bmp: a BMP, PNG or JPEG picture (told by its "
+     "content, not its name), read at start and at each switch to full screen and back"},
+    {"--base FILE", "the colour texture from FILE in place of basetex.bmp, likewise"},
     {"-h, --help", "prints what it does, these files and the controls below, and ends"},
     {"--version", "prints its name and version, and ends"},
 };
@@ -70,6 +73,7 @@ constexpr int HELP_LINE_WIDTH = 79;
 
 const char HELP_USAGE[] =
     "Usage: relievo [--user-folder] [--verbose] [--vsync]\n"
+    "               [--height FILE] [--base FILE]\n"
     "       relievo --help | --version\n";
 
 const char HELP_ABOUT[] =
@@ -78,11 +82,11 @@ const char HELP_ABOUT[] =
     "looks carved by a height map, lit by a light that circles above it (the yellow\n"
     "point), seen through a camera you steer. The menus show each stage of the\n"
     "effect. Start it in a folder that holds the two pictures, or with\n"
-    "--user-folder.\n"
+    "--user-folder; name pictures of your own with --height and --base.\n"
     "\n"
     "Files, in the working directory:\n"
-    "  basetex.bmp  read     the colour texture\n"
-    "  bump.bmp     read     the height map\n"
+    "  basetex.bmp  read     the colour texture (or the file --base names)\n"
+    "  bump.bmp     read     the height map (or the file --height names)\n"
     "  Bump.wri     written  a plain-text log: the machine, the OpenGL driver and\n"
     "                        every step of start-up, display switching and shutdown\n"
     "  relievo-YYYYMMDD-HHMMSS.png\n"
@@ -164,6 +168,13 @@ int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err, StartOptions*
             options->verbose = 1;
         } else if (std::strcmp(argument, "--vsync") == 0) {
             options->vsync = 1;
+        } else if (std::strcmp(argument, "--height") == 0 || std::strcmp(argument, "--base") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fprintf(err, "relievo: %s needs a picture file\n%sTry 'relievo --help'.\n",
+                             argument, HELP_USAGE);
+                return 2;
+            }
+            (argument[2] == 'h' ? options->heightMap : options->baseTexture) = argv[++i];
         } else {
             std::fprintf(err, "relievo: unknown argument '%s'\n%sTry 'relievo --help'.\n", argument,
                          HELP_USAGE);

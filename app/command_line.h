@@ -22,13 +22,15 @@ std::string ControlsNote();
 
 // What the options ask of the start. Plain values, read before any static object is built.
 struct StartOptions {
-    int userFolder;  // --user-folder: run in the per-user folder (app/user_folder.h)
-    int verbose;     // --verbose: the log's lines on standard error too
-    int vsync;       // --vsync: each swap waits for the display's refresh
+    int userFolder;           // --user-folder: run in the per-user folder (app/user_folder.h)
+    int verbose;              // --verbose: the log's lines on standard error too
+    int vsync;                // --vsync: each swap waits for the display's refresh
+    const char* heightMap;    // --height FILE: in place of bump.bmp; null without it
+    const char* baseTexture;  // --base FILE: in place of basetex.bmp; null without it
 };
 
 // Reads the arguments. With none, or options alone, returns -1: the program starts, with
-// *options as they ask. Otherwise answers and returns the exit status: the help or the
-// version on out and 0 (1 when out cannot be written), or an unknown argument named on err
-// and 2.
+// *options as they ask (their files argv's own strings). Otherwise answers and returns the exit
+// status: the help or the version on out and 0 (1 when out cannot be written), or an unknown
+// argument, or an option without its file, named on err and 2.
 int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err, StartOptions* options);

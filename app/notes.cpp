@@ -27,19 +27,27 @@ std::string WorkingFolder() {
 void ShowPictureNote(HWND window) {
     std::string text;
     int missing = 0;
+    bool named = false;     // one of them a file that --height or --base named
+    bool relative = false;  // one of them looked for in the working folder
     for (int which : {PICTURE_BASE_TEXTURE, PICTURE_HEIGHT_MAP}) {
         const StartupPicture& picture = StartupPictureOf(which);
         if (picture.problem.empty() || WorkbenchReplaces(which)) continue;
         text += "Cannot use " + picture.file + " (" + PICTURE_ROLES[which] +
                 "): " + picture.problem + ".\n";
         ++missing;
+        named = named ||
+                picture.file != (which == PICTURE_BASE_TEXTURE ? APP_STATE_START.baseTextureFile
+                                                               : APP_STATE_START.heightMapFile);
+        relative =
+            relative || files::PathFromFolder("folder", picture.file.c_str()) != picture.file;
     }
     if (missing) {
-        text += "Looked for in the working folder, " + WorkingFolder() + ".\n";
-        text += missing > 1 ? "The plane is drawn without them: start Relievo in a folder that "
-                              "holds basetex.bmp and bump.bmp."
-                            : "The plane is drawn without it: start Relievo in a folder that "
-                              "holds basetex.bmp and bump.bmp.";
+        if (relative) text += "Looked for in the working folder, " + WorkingFolder() + ".\n";
+        text +=
+            missing > 1 ? "The plane is drawn without them: " : "The plane is drawn without it: ";
+        text += named ? "name a BMP, PNG or JPEG picture with --height or --base, or start "
+                        "Relievo without them in a folder that holds basetex.bmp and bump.bmp."
+                      : "start Relievo in a folder that holds basetex.bmp and bump.bmp.";
     }
     SetWindowNote(window, NOTE_PICTURES, text.c_str(), 0, 0);
 }
@@ -74,11 +82,13 @@ std::string StartupPicturesText() {
     const StartupPicture& base = StartupPictureOf(PICTURE_BASE_TEXTURE);
     const StartupPicture& height = StartupPictureOf(PICTURE_HEIGHT_MAP);
     std::string loaded, refused;
+    // The files' names without their folders (a file an option named may have a long path).
     for (const StartupPicture* picture : {&base, &height}) {
+        const std::string name = files::FileNameOf(picture->file.c_str());
         if (picture->problem.empty()) {
-            loaded += (loaded.empty() ? "" : " and ") + picture->file;
+            loaded += (loaded.empty() ? "" : " and ") + name;
         } else {
-            refused += (refused.empty() ? "" : "; ") + picture->file + ": " + picture->problem;
+            refused += (refused.empty() ? "" : "; ") + name + ": " + picture->problem;
         }
     }
     if (refused.empty()) return "Pictures: " + loaded;

@@ -173,7 +173,7 @@ constexpr PANELROW rows[] = {
     Plot(&plot),
 
     Heading("Pictures"),
-    InlineChoice(0, "A dropped BMP becomes the", &dropTarget, DROP_TARGETS),
+    InlineChoice(0, "A dropped picture becomes the", &dropTarget, DROP_TARGETS),
     Text("", pictureStatus),
     Button(IDW_RESTORE, "Restore pictures"),
     Text("", savedStatus),

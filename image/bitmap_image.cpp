@@ -28,6 +28,7 @@
 #include <GL/glu.h>
 
 #include "image/image_local.h"
+#include "image/picture_read.h"
 #include "platform/files.h"
 
 // The blocks a BitmapImage owns, for the reading and the resampling below. Each pointer gets a
@@ -465,12 +466,68 @@ const char* CompressionName(uint32_t compression) {
     }
 }
 
+// The rows of a decoded PNG or JPEG, top first, turned to the bottom-up order of a BMP's rows
+// and of the textures.
+void FlipRows(uint8_t* rgb, int32_t width, int32_t height) {
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgb + rowBytes * static_cast<size_t>(top),
+                         rgb + rowBytes * static_cast<size_t>(top + 1),
+                         rgb + rowBytes * static_cast<size_t>(bottom));
+}
+
+// A PNG or a JPEG, from the start of file (of size bytes), into image: ReadBitmap's share for
+// those formats. The picture's size, once the decoder has read it from the header, is judged
+// as a BMP's is before rgb is asked for. None, or why the picture was refused.
+BitmapFailure ReadCompressedPicture(BitmapImage& image, FILE* file, int64_t size,
+                                    PictureFormat format, bool resample) {
+    GLint maxSize = 0;
+    if (resample) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);  // 0 without a current context
+        if (maxSize < 1) return BitmapFailure::NotResampled;
+    }
+    if (fseek(file, 0, SEEK_SET) != 0) {
+        image.failureError = errno;
+        return BitmapFailure::Unreadable;
+    }
+    BitmapFailure refusal = BitmapFailure::None;
+    const RgbAllocator allocate = [&](int32_t width, int32_t height) -> uint8_t* {
+        image.info.biWidth = width;  // for the refusals' words
+        image.info.biHeight = height;
+        const int64_t bytes = int64_t{width} * height * 3;
+        if (width <= 0 || height <= 0) refusal = BitmapFailure::NoPixels;
+        else if (bytes > INT32_MAX) refusal = BitmapFailure::TooLarge;
+        else if (resample &&
+                 (PowerOfTwoSize(width, maxSize) != width ||
+                  PowerOfTwoSize(height, maxSize) != height) &&
+                 TooLargeToResample(width, height))
+            refusal = BitmapFailure::TooLargeToResample;
+        else if (!BitmapBlocks::NewRgb(image, ImageBuffer(static_cast<size_t>(bytes))))
+            refusal = BitmapFailure::NoMemory;
+        if (refusal != BitmapFailure::None) return nullptr;
+        image.width = width;
+        image.height = height;
+        return image.rgb;
+    };
+    std::string error;
+    switch (DecodePicture(file, size, format, allocate, &error)) {
+    case DecodeResult::Decoded: break;
+    case DecodeResult::Refused: return refusal;
+    case DecodeResult::Malformed:
+        image.failureDetail = (format == PictureFormat::Png ? "PNG: " : "JPEG: ") + error;
+        return BitmapFailure::Undecodable;
+    }
+    FlipRows(image.rgb, image.width, image.height);
+    return resample ? ResizeRgb(image) : BitmapFailure::None;
+}
+
 // The whole of Decode (resample false) and Load (true). Everything the load will hold
 // at once is decided from the headers, before the first buffer of the picture's size is
 // asked for: whether it can be resampled at all, and how (see SCALER_WORKING_BUDGET).
 int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     image.Free();
     image.failureError = 0;
+    image.failureDetail.clear();
     // Every failure empties the object and names its reason.
     auto fail = [&image](BitmapFailure why) {
         image.Free();
@@ -489,7 +546,18 @@ int ReadBitmap(BitmapImage& image, const char* fileName, bool resample) {
     if (!file.get()) return fail(opened);
 
     uint8_t fileHeader[14];
+    static_assert(sizeof fileHeader >= PICTURE_SIGNATURE_BYTES, "the signatures are read whole");
     const size_t headerRead = fread(fileHeader, 1, sizeof fileHeader, file.get());
+    // A PNG or a JPEG, told by its first bytes, goes to the decoder.
+    const PictureFormat format = PictureFormatOf(fileHeader, headerRead);
+    if (format == PictureFormat::Png || format == PictureFormat::Jpeg) {
+        image.info = BitmapInfoHeader();
+        const BitmapFailure why =
+            ReadCompressedPicture(image, file.get(), fileSize, format, resample);
+        if (why != BitmapFailure::None) return fail(why);
+        image.failure = BitmapFailure::None;
+        return 1;
+    }
     const bool bm = headerRead >= 2 && (fileHeader[0] | (fileHeader[1] << 8)) == BMP_TYPE;
     if (headerRead != sizeof fileHeader)
         return readFailed(file.get(), bm ? BitmapFailure::Truncated : BitmapFailure::NotBitmap);
@@ -621,7 +689,7 @@ std::string BitmapImage::DescribeFailure() const {
     case BitmapFailure::NotRegularFile: return "not a regular file";
     case BitmapFailure::Unreadable:
         return std::string("cannot be read (") + strerror(failureError) + ")";
-    case BitmapFailure::NotBitmap: return "not a BMP file";
+    case BitmapFailure::NotBitmap: return "not a BMP, PNG or JPEG file";
     case BitmapFailure::Truncated: return "shorter than its headers say";
     case BitmapFailure::NoPixels: return "a width or height of zero or less";
     case BitmapFailure::TopDown: return "rows stored top-down (negative height)";
@@ -643,6 +711,7 @@ std::string BitmapImage::DescribeFailure() const {
     case BitmapFailure::SizesDisagree: return "pixel data smaller than its rows";
     case BitmapFailure::NoMemory: return "not enough memory";
     case BitmapFailure::NotResampled: return "cannot be resampled to powers of two";
+    case BitmapFailure::Undecodable: return "cannot be decoded (" + failureDetail + ")";
     case BitmapFailure::Os2Header:
         return "an OS/2 header of " + std::to_string(info.biSize) + " bytes";
     case BitmapFailure::TooLargeToResample:

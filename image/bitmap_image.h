@@ -1,5 +1,7 @@
-// bitmap_image.h -- a BMP file read into a 24-bit RGB buffer with
-// power-of-two dimensions, and its upload as a texture.
+// bitmap_image.h -- a picture file read into a 24-bit RGB buffer with power-of-two
+// dimensions, and its upload as a texture: a BMP by the reader's own code, a PNG or a JPEG
+// (told by their first bytes, never by the name) by the build's decoder (image/picture_read.h),
+// held to the same limits.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,9 @@ enum class BitmapFailure {
     TooLargeToResample,
     NoMemory,
     NotResampled,  // no current context, or the scaler failed
+    // A PNG or a JPEG (told by its first bytes) that its decoder could not read:
+    // failureDetail holds the format and the decoder's words.
+    Undecodable,
 };
 
 // Each of the three pointers is null or points at a block of its own that the object owns
@@ -71,6 +76,8 @@ public:
     // system's error number where opening or reading the file failed. Free keeps them.
     BitmapFailure failure;
     int failureError;
+    // For Undecodable: "PNG: <the decoder's words>" or "JPEG: <...>". Free keeps it.
+    std::string failureDetail;
 
     BitmapImage();
     ~BitmapImage();
@@ -90,10 +97,14 @@ public:
     int Load(const char* fileName);
     // Load without its last step: reads and converts the file into rgb at the
     // stored size. Needs no GL context. 1 on success; 0 leaves the object empty.
-    // Files of 1, 4, 8, 16, 24 and 32 bits, uncompressed and bottom-up, are read;
-    // anything else, and any file shorter than its headers say, is refused.
+    // BMP files of 1, 4, 8, 16, 24 and 32 bits, uncompressed and bottom-up, are read;
+    // anything else, and any file shorter than its headers say, is refused. PNG and JPEG
+    // files are decoded into the same RGB rows, bottom row first (pixels and palette stay
+    // null); their size, from their header, is held to a BMP's limits before rgb is asked
+    // for (the RGB within 32 bits; in Load, the resampling's), and a file the decoder cannot
+    // read is refused.
     int Decode(const char* fileName);
-    // The reason of failure in words, for a log line: "not found", "not a BMP file",
+    // The reason of failure in words, for a log line: "not found", "not a BMP, PNG or JPEG file",
     // "unsupported depth of 2 bits", ...
     std::string DescribeFailure() const;
     void ComputeStride();

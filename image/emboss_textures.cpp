@@ -91,10 +91,13 @@ void LoadEmbossTextures() {
     appLog.LogPrintf("Loading Textures...\n");
     const DWORD start = timeGetTime();
 
-    NoteStartupPicture(PICTURE_BASE_TEXTURE, image.LoadTexture("basetex.bmp", TEX_BASE), image);
-    // A missing or unreadable bump map leaves the object empty: both height
+    // basetex.bmp and bump.bmp, or the files the options named.
+    startupPictures[PICTURE_BASE_TEXTURE].file = baseTextureFile;
+    startupPictures[PICTURE_HEIGHT_MAP].file = heightMapFile;
+    NoteStartupPicture(PICTURE_BASE_TEXTURE, image.LoadTexture(baseTextureFile, TEX_BASE), image);
+    // A missing or unreadable height map leaves the object empty: both height
     // textures are then defined as 0 x 0.
-    NoteStartupPicture(PICTURE_HEIGHT_MAP, image.Load("bump.bmp"), image);
+    NoteStartupPicture(PICTURE_HEIGHT_MAP, image.Load(heightMapFile), image);
     // The height map's own buffer serves as the scratch buffer: nothing else needs it.
     UploadHeightTexturesInPlace(image.width, image.height, image.rgb);
 

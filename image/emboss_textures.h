@@ -28,8 +28,9 @@ inline unsigned char InverseHeightTexel(unsigned char h) {
 // Defines the three textures; needs a current context. Logs the loading time.
 void LoadEmbossTextures();
 
-// What the last LoadEmbossTextures made of a start-up picture: its file, and why it could not
-// be used ("not found"), empty when it was. For the window's notes and the panel.
+// What the last LoadEmbossTextures made of a start-up picture: its file (basetex.bmp, bump.bmp,
+// or the file an option named), and why it could not be used ("not found"), empty when it was.
+// For the window's notes and the panel.
 struct StartupPicture {
     std::string file;
     std::string problem;
@@ -81,12 +82,12 @@ private:
     ImageBuffer texels_;  // the reader's own block, taken over
 };
 
-// A BMP file of the user's, read, resampled and prepared as the start-up pictures are
-// (BitmapImage::Load, then the base texture's upload, or the two height textures) into the
-// current context's textures, and kept in memory (the reader's own buffer, no copy) for
-// later contexts. On a refusal the textures and kept stay as they were: false with why in
-// reason ("not a BMP file"), which the log names as it names a start-up picture that cannot
-// be used. Needs a current context.
+// A picture file of the user's (BMP, PNG or JPEG), read, resampled and prepared as the start-up
+// pictures are (BitmapImage::Load, then the base texture's upload, or the two height textures) into
+// the current context's textures, and kept in memory (the reader's own buffer, no copy) for later
+// contexts. On a refusal the textures and kept stay as they were: false with why in reason ("not a
+// BMP, PNG or JPEG file"), which the log names as it names a start-up picture that cannot be used.
+// Needs a current context.
 bool LoadEmbossPicture(const char* path, EmbossPicture which, KeptPicture* kept,
                        std::string* reason);
 

@@ -39,7 +39,13 @@ NR == 1 && /^Usage: / {
     next
 }
 
-# The usage's continuation lines, aligned under its first.
+# The usage's continuation lines, aligned under its first; one indented further goes on the
+# line above it (a usage wrapped to fit the terminal).
+section == "" && !described && /^        +[^ ]/ {
+    sub(/^ +/, "")
+    usage[usages] = usage[usages] " " $0
+    next
+}
 section == "" && !described && /^       [^ ]/ {
     usage[++usages] = substr($0, 8)
     next

@@ -122,6 +122,10 @@ bool WriteStandardError(const char* text, size_t size);
 // removed under the process, a name too long).
 std::string WorkingFolder();
 
+// path as seen from folder: path itself when it is absolute (or folder is empty), else folder
+// and path joined by the system's separator. Nothing is looked up.
+std::string PathFromFolder(const std::string& folder, const char* path);
+
 // Where the path's last part begins, past every folder the system would see in it: the file's
 // own name ("/tmp/a.bmp": "a.bmp"), empty for a path that ends in a separator.
 const char* FileNameOf(const char* path);

@@ -38,6 +38,8 @@ PassView passView = APP_STATE_START.passView;
 FrameRenderer frameRenderer = APP_STATE_START.frameRenderer;
 float differenceGain = APP_STATE_START.differenceGain;
 int syncToDisplay = 0;
+const char* baseTextureFile = APP_STATE_START.baseTextureFile;
+const char* heightMapFile = APP_STATE_START.heightMapFile;
 
 float frameTime = 0.0f;
 DWORD lastTick = 0;

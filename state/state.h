@@ -135,6 +135,12 @@ extern float differenceGain;
 // "Sync to the display"); 0, frames as fast as the loop turns, unless the user asks.
 extern int syncToDisplay;
 
+// The start-up pictures, read at start and at each window's creation: basetex.bmp and bump.bmp
+// in the working folder, or the files --base and --height name (a relative one as given, or
+// from the folder the program was started in when it runs in another).
+extern const char* baseTextureFile;
+extern const char* heightMapFile;
+
 // The frame clock and the frame-rate text.
 extern float frameTime;  // seconds, at most 0.1
 extern DWORD lastTick;   // milliseconds
@@ -157,6 +163,8 @@ struct AppStateStart {
     PassView passView = PASS_VIEW_BUMP_MODE;
     FrameRenderer frameRenderer = RENDERER_EMBOSS;
     float differenceGain = DIFFERENCE_GAIN_DEFAULT;
+    const char* baseTextureFile = "basetex.bmp";
+    const char* heightMapFile = "bump.bmp";
 };
 constexpr AppStateStart APP_STATE_START = {};
 

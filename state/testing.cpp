@@ -41,6 +41,8 @@ void ResetAppState() {
 
     ResetWorkbenchState();
     syncToDisplay = 0;
+    baseTextureFile = APP_STATE_START.baseTextureFile;
+    heightMapFile = APP_STATE_START.heightMapFile;
 
     frameTime = 0.0f;
     lastTick = 0;

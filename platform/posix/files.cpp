@@ -135,6 +135,11 @@ const char* FileNameOf(const char* path) {
     return slash ? slash + 1 : path;
 }
 
+std::string PathFromFolder(const std::string& folder, const char* path) {
+    if (folder.empty() || path[0] == '/') return path;
+    return folder + (folder.back() == '/' ? "" : "/") + path;
+}
+
 std::string WorkingFolder() {
     char folder[4096];
     return getcwd(folder, sizeof folder) ? folder : "";

@@ -217,6 +217,16 @@ const char* FileNameOf(const char* path) {
     return name;
 }
 
+std::string PathFromFolder(const std::string& folder, const char* path) {
+    // Either slash starts a path from a drive's root (or a share's), and a drive letter's
+    // colon names the drive: neither is taken from the folder.
+    const bool fromRoot = path[0] == '\\' || path[0] == '/';
+    const bool drive = path[0] && path[1] == ':';
+    if (folder.empty() || fromRoot || drive) return path;
+    const char last = folder.back();
+    return folder + (last == '\\' || last == '/' ? "" : "\\") + path;
+}
+
 std::string WorkingFolder() {
     char folder[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);

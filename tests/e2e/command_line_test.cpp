@@ -121,6 +121,19 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnStandardErrorWithStatusTwo) {
         EXPECT_NE(run.err.find("relievo --help"), std::string::npos) << run.err;
         EXPECT_TRUE(run.filesLeft.empty()) << "wrote " << run.filesLeft.front();
     }
+    // --height and --base need their file: at the end, or an empty one, is as wrong.
+    const std::vector<std::vector<std::string>> withoutFile = {
+        {"--height"}, {"--base"}, {"--height", ""}, {"--vsync", "--base"}};
+    for (const auto& arguments : withoutFile) {
+        const std::string option = arguments.back().empty() ? "--height" : arguments.back();
+        SCOPED_TRACE(option);
+        Outcome run = RunRelievo(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(StartsWith(run.err, "relievo: " + option + " needs a picture file\n"))
+            << run.err;
+        EXPECT_TRUE(run.filesLeft.empty()) << "wrote " << run.filesLeft.front();
+    }
 }
 
 // An option starts the program as it asks: here, with no display, as far as the window. With

@@ -214,7 +214,7 @@ const BadPicture kBadPictures[] = {
      },
      "cannot be read (Input/output error)"},
     {"NotABmp", [](const std::string& path) { WriteText(path, "a picture, in words\n"); },
-     "not a BMP file"},
+     "not a BMP, PNG or JPEG file"},
     {"TwoBitDepth", [](const std::string& path) { WriteText(path, HeaderOnly(4, 4, 2)); },
      "unsupported depth of 2 bits"},
     {"Truncated", [](const std::string& path) { fs::resize_file(path, 54 + 100); },

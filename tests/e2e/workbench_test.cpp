@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,8 +239,8 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     EXPECT_TRUE(dropped.finished && dropped.success) << "the drop itself went through";
     e2e::WaitUntil(
         [&] { return run.relievo.ReadLog().find("Cannot use " + notes) != std::string::npos; });
-    EXPECT_TRUE(
-        e2e::LinesInOrder(run.relievo.ReadLog(), {"Cannot use " + notes + ": not a BMP file."}));
+    EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
+                                  {"Cannot use " + notes + ": not a BMP, PNG or JPEG file."}));
     EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
         << "the refused file changed the picture";
 
@@ -363,6 +365,120 @@ TEST(Workbench, DropEntriesThatNameNoFileAreRefusedAsSuchAndALongPathKeepsItsRea
     }
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// A 64 x 64 PNG of one colour.
+void WriteSolidPng(const std::string& path, uint8_t red, uint8_t green, uint8_t blue) {
+    png_io::Picture picture;
+    picture.width = picture.height = 64;
+    for (int i = 0; i < 64 * 64; ++i) picture.rgb.insert(picture.rgb.end(), {red, green, blue});
+    ASSERT_TRUE(png_io::WritePng(path, picture));
+}
+
+// How many pixels of the client area are plainly blue.
+int BluePixels(const e2e::Image& shot) {
+    int n = 0;
+    for (int y = kMenuBar; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t p = shot.Pixel(x, y);
+            const int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;
+            n += blue > red + 60 && blue > green + 60;
+        }
+    return n;
+}
+
+// Pictures named at the start by relative names, read from the working folder: --base with a
+// blue PNG makes the lit plane blue, --height with a flat one leaves no relief (Only HeightMap
+// is flat grey), and the log names no refusal.
+TEST(StartPictures, PngsNamedByHeightAndBaseAreTheOnesDrawn) {
+    Running run;
+    run.relievo.BeforeStart([](const std::string& directory) {
+        WriteSolidPng(directory + "/flat.png", 100, 100, 100);
+        WriteSolidPng(directory + "/blue.png", 40, 60, 230);
+    });
+    run.relievo.SetArguments({"--height", "flat.png", "--base", "blue.png"});
+    ASSERT_TRUE(run.Start());
+    const e2e::Image all = run.relievo.WaitForScreen(
+        run.window, [](const e2e::Image& s) { return BluePixels(s) > 40000; });
+    all.WritePng(run.relievo.FilePath("blue_base.png"));
+    EXPECT_GT(BluePixels(all), 40000) << "the plane is not the blue base texture";
+    run.relievo.Key("b", {e2e::kAlt});  // Bump > Only HeightMap
+    run.relievo.Key("m");
+    const e2e::Image relief = run.relievo.WaitForScreen(run.window, [](const e2e::Image& s) {
+        return MeasureRelief(s).pixels > 20000 && MeasureRelief(s).spread < 1.0;
+    });
+    relief.WritePng(run.relievo.FilePath("flat_relief.png"));
+    EXPECT_GT(MeasureRelief(relief).pixels, 20000) << "no grey relief";
+    EXPECT_LT(MeasureRelief(relief).spread, 1.0) << "the flat height map did not take";
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+    EXPECT_EQ(run.relievo.ReadLog().find("Cannot use"), std::string::npos) << run.relievo.ReadLog();
+    EXPECT_EQ(run.relievo.ReadStandardError(), "");
+}
+
+// A note's face, as the overlay paints it (platform/ui/overlay.cpp), which the scene never
+// shows in any number of pixels.
+constexpr uint32_t kNoteFace = 0x262B33;
+
+// A file named by --height that is no picture is refused as a start-up picture is: named with
+// the reason in the log and on standard error, and in a note over the scene at the window's
+// bottom left.
+TEST(StartPictures, AFileThatIsNoPictureIsNamedInTheWindowTheLogAndStandardError) {
+    Running run;
+    run.relievo.BeforeStart([](const std::string& directory) {
+        ASSERT_TRUE(bmp::WriteBytes(directory + "/notes.png",
+                                    std::vector<uint8_t>{'n', 'o', 't', 'e', 's', '\n'}));
+    });
+    run.relievo.SetArguments({"--height", "notes.png"});
+    ASSERT_TRUE(run.Start());
+    auto note = [](const e2e::Image& s) {
+        int face = 0, left = s.width, bottom = 0;
+        for (int y = kMenuBar; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (s.Pixel(x, y) == kNoteFace) {
+                    ++face;
+                    left = std::min(left, x);
+                    bottom = std::max(bottom, y);
+                }
+        return face > 2000 && left <= 12 && bottom >= s.height - 14;
+    };
+    const e2e::Image shot = run.relievo.WaitForScreen(run.window, note);
+    shot.WritePng(run.relievo.FilePath("refused_note.png"));
+    EXPECT_TRUE(note(shot)) << "no note at the bottom left";
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+    EXPECT_TRUE(e2e::LinesInOrder(
+        run.relievo.ReadLog(),
+        {"Loading Textures...", "Cannot use notes.png: not a BMP, PNG or JPEG file.",
+         "Time to load textures: %f sec."}));
+    EXPECT_EQ(run.relievo.ReadStandardError(),
+              "relievo: Cannot use notes.png: not a BMP, PNG or JPEG file.\n");
+}
+
+// With --user-folder the program runs in the per-user folder, but a relative --height names the
+// file in the folder it was started in: the per-user folder has no flat.png, and nothing says
+// flat.png cannot be used.
+TEST(StartPictures, ARelativeNameIsTakenFromTheStartFolderWhenRunInThePerUserFolder) {
+    Running run;
+    const std::string home = run.relievo.FilePath("home");
+    fs::create_directories(home);
+    run.relievo.SetEnvironment("HOME", home);
+    run.relievo.UnsetEnvironment("XDG_DATA_HOME");
+    run.relievo.BeforeStart([](const std::string& directory) {
+        WriteSolidPng(directory + "/flat.png", 100, 100, 100);
+    });
+    run.relievo.SetArguments({"--user-folder", "--height", "flat.png"});
+    ASSERT_TRUE(run.Start());
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+    const std::string userFolder = home + "/.local/share/relievo";
+    std::ifstream file(userFolder + "/Bump.wri");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_NE(log.find("Time to load textures"), std::string::npos) << "no log in " << userFolder;
+    EXPECT_FALSE(fs::exists(userFolder + "/flat.png"));
+    EXPECT_EQ(log.find("flat.png"), std::string::npos) << log;
+    EXPECT_EQ(run.relievo.ReadStandardError().find("flat.png"), std::string::npos)
+        << run.relievo.ReadStandardError();
 }
 
 }  // namespace

@@ -375,7 +375,7 @@ TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
     for (EmbossPicture which : {PICTURE_HEIGHT_MAP, PICTURE_BASE_TEXTURE}) {
         reason.clear();
         EXPECT_FALSE(LoadEmbossPicture("text.bmp", which, &kept, &reason));
-        EXPECT_EQ(reason, "not a BMP file");
+        EXPECT_EQ(reason, "not a BMP, PNG or JPEG file");
         EXPECT_FALSE(LoadEmbossPicture("missing.bmp", which, &kept, &reason));
     }
     EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
@@ -383,7 +383,8 @@ TEST_F(ImageTextures, AUsersPictureReplacesOneTextureAndARefusedOneNone) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // The log names each refusal as it names a start-up picture that cannot be used.
     const std::string log = LogText();
-    EXPECT_NE(log.find("Cannot use text.bmp: not a BMP file.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cannot use text.bmp: not a BMP, PNG or JPEG file.\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Cannot use missing.bmp: "), std::string::npos) << log;
 }
 

@@ -22,6 +22,7 @@
 #include "state/state.h"
 #include "state/testing.h"
 #include "tests/e2e/readme_controls.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -87,18 +88,33 @@ struct PicturesCase {
     bool notBmp;                       // bump.bmp there, but a text file
     std::vector<std::string> noted;    // what the note says, each somewhere in it
     std::string panel;                 // the panel's picture line
+    // The height map --height names, made in the folder: "png" a flat grey PNG, "text" a text
+    // file; its name given relative (kept as given) or, with "absolute", as the whole path.
+    const char* height = nullptr;
+    const char* heightKind = nullptr;
+    bool absolute = false;
 };
 void PrintTo(const PicturesCase& c, std::ostream* out) { *out << c.name; }
 
 class StartupPictures : public MainWindow, public ::testing::WithParamInterface<PicturesCase> {};
 
-// The note names each picture that could not be used, what it is for and why, and the working
-// folder where it was looked for; with both pictures there is none. The panel's line names what
-// was loaded.
+// The note names each picture that could not be used (the demo's, or the file --height
+// named), what it is for and why, and the working folder where it was looked for; with both
+// pictures there is none. The panel's line names what was loaded.
 TEST_P(StartupPictures, AreNamedInTheWindowWithWhyAndWhereAndInThePanel) {
     const PicturesCase& c = GetParam();
     for (const char* name : c.present) CopyPicture(name);
     if (c.notBmp) std::ofstream("bump.bmp") << "notes, not a picture\n";
+    const std::string height = c.height && c.absolute ? (folder_ / c.height).string()
+                               : c.height             ? c.height
+                                                      : "";
+    if (c.height && std::string(c.heightKind) == "text") {
+        std::ofstream(c.height) << "notes, not a picture\n";
+    } else if (c.height && std::string(c.heightKind) == "png") {
+        const std::vector<unsigned char> grey(8 * 8 * 3, 100);
+        ASSERT_TRUE(png_io::WritePng(c.height, 8, 8, grey.data()));
+    }
+    if (c.height) heightMapFile = height.c_str();
     Create();
     const std::string note = Note(NOTE_PICTURES);
     if (c.noted.empty()) {
@@ -106,9 +122,10 @@ TEST_P(StartupPictures, AreNamedInTheWindowWithWhyAndWhereAndInThePanel) {
     } else {
         for (const std::string& part : c.noted)
             EXPECT_NE(note.find(part), std::string::npos) << "no \"" << part << "\" in\n" << note;
-        EXPECT_NE(note.find("Looked for in the working folder, " + folder_.string() + "."),
-                  std::string::npos)
-            << note;
+        // A file named by its whole path was looked for nowhere else.
+        const bool looked = note.find("Looked for in the working folder, " + folder_.string() +
+                                      ".") != std::string::npos;
+        EXPECT_EQ(looked, !c.absolute) << note;
     }
     EXPECT_EQ(WorkbenchPictureStatus(), c.panel);
     // The note stays: it is the plane's state, not a passing message.
@@ -139,8 +156,33 @@ const PicturesCase picturesCases[] = {
     {"HeightMapNoBmp",
      {"basetex.bmp"},
      true,
-     {"Cannot use bump.bmp (the height map): not a BMP file."},
-     "Pictures: basetex.bmp (bump.bmp: not a BMP file)"},
+     {"Cannot use bump.bmp (the height map): not a BMP, PNG or JPEG file."},
+     "Pictures: basetex.bmp (bump.bmp: not a BMP, PNG or JPEG file)"},
+    // --height: the file named is the one read, named, and loaded in the panel's words.
+    {"NamedPngHeightMap",
+     {"basetex.bmp"},
+     false,
+     {},
+     "Pictures: basetex.bmp and flat.png",
+     "flat.png",
+     "png",
+     true},
+    {"NamedHeightMapNoPicture",
+     {"basetex.bmp", "bump.bmp"},
+     false,
+     {"Cannot use mine.png (the height map): not a BMP, PNG or JPEG file.",
+      "drawn without it: name a BMP, PNG or JPEG picture with --height or --base"},
+     "Pictures: basetex.bmp (mine.png: not a BMP, PNG or JPEG file)",
+     "mine.png",
+     "text"},
+    {"NamedHeightMapMissingByItsWholePath",
+     {"basetex.bmp", "bump.bmp"},
+     false,
+     {"(the height map): not found.", "/gone.png (the height map)"},
+     "Pictures: basetex.bmp (gone.png: not found)",
+     "gone.png",
+     "none",
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Notes, StartupPictures, ::testing::ValuesIn(picturesCases),
                          [](const auto& info) { return std::string(info.param.name); });

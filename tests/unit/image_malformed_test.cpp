@@ -216,7 +216,7 @@ TEST(BitmapImageRefusal, EachRefusalNamesItsRealReason_ErrorPath) {
         std::vector<uint8_t> bytes;
         const char* words;
     } cases[] = {
-        {"text", {'h', 'i', '\n'}, "not a BMP file"},
+        {"text", {'h', 'i', '\n'}, "not a BMP, PNG or JPEG file"},
         {"cut after BM", Cut(whole, 6), "shorter than its headers say"},
         {"cut in the pixels", Cut(whole, whole.size() - 1), "shorter than its headers say"},
         {"OS2 1.x", WithHeader(12, 4, 4, 8), "an OS/2 header of 12 bytes"},

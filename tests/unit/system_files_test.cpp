@@ -223,6 +223,26 @@ TEST(FileNames, AreWhatFollowsTheLastFolder) {
     }
 }
 
+// A path seen from a folder: an absolute one as it is, a relative one under the folder (one
+// slash between), and any path as it is where no folder is known.
+TEST(FileNames, ARelativePathIsTakenFromTheFolderAndAnAbsoluteOneAsItIs) {
+    const struct {
+        const char* folder;
+        const char* path;
+        const char* seen;
+    } cases[] = {
+        {"/home/me", "map.png", "/home/me/map.png"},
+        {"/home/me", "pictures/map.png", "/home/me/pictures/map.png"},
+        {"/home/me", "../map.png", "/home/me/../map.png"},
+        {"/", "map.png", "/map.png"},
+        {"/home/me/", "map.png", "/home/me/map.png"},
+        {"/home/me", "/tmp/map.png", "/tmp/map.png"},
+        {"", "map.png", "map.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::PathFromFolder(c.folder, c.path), c.seen) << c.folder << " " << c.path;
+}
+
 TEST_F(SystemFiles, TheProcessNumberIsItsOwnAndStays) {
     const unsigned long ours = files::ProcessNumber();
     EXPECT_EQ(files::ProcessNumber(), ours);
