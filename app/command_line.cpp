@@ -39,7 +39,7 @@ const ControlHelp controlHelp[] = {
     {"F2, View > Workbench",
      "the workbench: the effect's parameters live, the passes one by "
      "one, per-pixel lighting beside emboss, the frame times; a picture (BMP, PNG or JPEG) "
-     "dropped on the window while it is open becomes the height map or the base texture"},
+     "dropped on the window opens it and becomes the height map or the base texture"},
     {"F12", "save the frame as relievo-YYYYMMDD-HHMMSS.png in the working directory"},
     {"F1", "this table over the scene; F1 or Escape takes it away"},
 };

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/workbench.h"
 #include "image/emboss_textures.h"
+#include "log/log_file.h"
 #include "platform/files.h"
 #include "platform/panel.h"
 #include "state/state.h"
@@ -16,6 +17,8 @@ const char* const PICTURE_ROLES[] = {"the height map", "the colour texture"};
 
 // How long the log's note shows: long enough to be read at the start.
 constexpr DWORD LOG_NOTE_MS = 10000;
+// The most of a dropped file's name a note shows.
+constexpr size_t DROP_NOTE_NAME_MAX = 240;
 
 std::string WorkingFolder() {
     const std::string folder = files::WorkingFolder();
@@ -61,6 +64,17 @@ void ShowStartupNotes(HWND window) {
         SetWindowNote(window, NOTE_LOG, log.c_str(), LOG_NOTE_MS, 0);
     }
     logNoted = true;
+}
+
+void ShowDropRefusal(HWND window, const std::string& name, const std::string& reason) {
+    if (name.empty()) {
+        SetWindowNote(window, NOTE_DROP_REFUSED, nullptr, 0, 0);
+        return;
+    }
+    // A path of any length shortened in its middle, so the note keeps to a few lines.
+    const std::string text = "Cannot use " + ShortenInMiddle(name, DROP_NOTE_NAME_MAX) + ": " +
+                             reason + ".\nThe pictures stay as they were.";
+    SetWindowNote(window, NOTE_DROP_REFUSED, text.c_str(), LOG_NOTE_MS, 0);
 }
 
 void ShowFullscreenNote(HWND window) {

@@ -14,6 +14,9 @@ void ShowStartupNotes(HWND window);
 // replaces, what it is for, why, and the folder it was looked for in; it stays until clicked
 // away, the pictures change (again then) or the window goes. None when there is nothing to say.
 void ShowPictureNote(HWND window);
+// A dropped file (or an entry of a drop that names none, as "dropped entry "...""), named with
+// why it cannot be used, for a while; an empty name takes the note away (a picture loaded).
+void ShowDropRefusal(HWND window, const std::string& name, const std::string& reason);
 // On entering full screen: how to come back, for a few seconds.
 void ShowFullscreenNote(HWND window);
 

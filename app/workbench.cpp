@@ -245,8 +245,10 @@ bool LoadPicture(const std::string& path, EmbossPicture which) {
     std::string reason;
     if (!LoadEmbossPicture(path.c_str(), which, &kept, &reason)) {  // logs why
         ShowRefusal(BaseName(path), reason);
+        ShowDropRefusal(hMainWnd, path, reason);
         return false;
     }
+    ShowDropRefusal(hMainWnd, "", "");  // an earlier refusal's note is past
     ReportPicture(path, which, kept.Width(), kept.Height());
     (which == PICTURE_HEIGHT_MAP ? heightPath : basePath) = path;
     ShowPictureNote(hMainWnd);  // a missing start-up picture it replaces is no longer named
@@ -259,7 +261,7 @@ void ShowStartupPicturesStatus() {
 }
 
 void RestorePictures() {
-    LoadEmbossTextures();  // basetex.bmp and bump.bmp, as at start-up
+    LoadEmbossTextures();  // basetex.bmp and bump.bmp (or --base and --height), as at start-up
     keptHeight.Clear();
     keptBase.Clear();
     heightPath.clear();
@@ -278,14 +280,14 @@ void ShowSaved(const std::string& message) {
     std::snprintf(savedStatus, sizeof savedStatus, "F12: %s", text.c_str());
 }
 
-// The panel on the window, and the window a drop target, while the workbench is open.
-// Per-pixel lighting is tried here, with the window's context current, so that the panel can
-// say at once whether it runs.
+// The panel on the window while the workbench is open; the window takes dropped pictures either
+// way. Per-pixel lighting is tried here, with the window's context current, so that the panel
+// can say at once whether it runs.
 void Attach(HWND window) {
     if (!window) return;
     SetWindowPanel(window, panelOpen ? &panel : nullptr);
     SetSceneProjection(window);  // the scene beside the panel, or the whole client area
-    DragAcceptFiles(window, panelOpen ? TRUE : FALSE);
+    DragAcceptFiles(window, TRUE);
     if (panelOpen) PerPixelAvailable();
 }
 
@@ -304,7 +306,7 @@ void ToggleWorkbench() {
 int WorkbenchOpen() { return panelOpen; }
 
 void RestoreWorkbench(HWND window) {
-    if (panelOpen) Attach(window);
+    Attach(window);
     ShowStartupPicturesStatus();
     NoteWorkbenchChanges(window);
     // The new context has the start-up pictures; the user's go back in, from memory: their
@@ -359,6 +361,9 @@ void UpdateWorkbench() {
 }
 
 void DropFiles(HDROP drop) {
+    // A picture dropped with the panel closed opens it: the panel says where the picture went
+    // and offers the other target and the start-up pictures back.
+    if (!panelOpen) ToggleWorkbench();
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
     if (count > 0) {
         // One picture at a time: the first of the files dropped.
@@ -368,6 +373,7 @@ void DropFiles(HDROP drop) {
             // An entry that names no file: it is named as it was dropped.
             LogUnusableEntry(path, problem);
             ShowRefusal(path, problem, true);
+            ShowDropRefusal(hMainWnd, "dropped entry \"" + path + "\"", problem);
         } else {
             LoadPicture(path, static_cast<EmbossPicture>(dropTarget));
         }

@@ -6,13 +6,14 @@
 
 #include "platform/panel.h"
 
-// Opens the panel on the main window or closes it. Open, the window takes dropped files.
+// Opens the panel on the main window or closes it. The window takes dropped pictures either way;
+// one dropped while the panel is closed opens it.
 void ToggleWorkbench();
 // 1 while the panel is open.
 int WorkbenchOpen();
 
-// At the end of every main window's creation: when the panel is open, it and the drop target
-// are put on the new window; pictures the user loaded are loaded again into its new context.
+// At the end of every main window's creation: the new window is made a drop target, and the
+// panel put on it when open; pictures the user loaded are loaded again into its new context.
 void RestoreWorkbench(HWND window);
 
 // The window's note (SetWindowNote), open or closed: how to put the demo back while the

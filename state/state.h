@@ -24,6 +24,7 @@ enum WindowNoteId : UINT {
     NOTE_FULLSCREEN,     // how to leave full screen
     NOTE_HELP,           // F1's table of the controls
     NOTE_WORKBENCH,      // the workbench's variables are not the demo's: how to put it back
+    NOTE_DROP_REFUSED,   // a dropped file that could not be used, and why
 };
 
 // leftButton's two values.

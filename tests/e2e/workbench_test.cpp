@@ -1,7 +1,8 @@
 // workbench_test.cpp -- the workbench in the real program, driven with real X input: F2 and
 // View > Workbench open and close its panel; a BMP dropped on the window (the harness is the
-// drag source) becomes the height map, a file that is no picture is refused and named, and
-// with the panel closed the window takes no drops; F12 saves a picture of the client area as
+// drag source) becomes the height map, a file that is no picture is refused and named, and a
+// PNG dropped with the panel closed opens it; pictures named at the start (--height, --base)
+// are the ones drawn; F12 saves a picture of the client area as
 // a PNG in the working directory and names it in the log.
 #include <algorithm>
 #include <cmath>
@@ -193,6 +194,32 @@ Relief MeasureRelief(const e2e::Image& shot) {
     return r;
 }
 
+// A note's face, as the overlay paints it (platform/ui/overlay.cpp), which the scene never
+// shows in any number of pixels.
+constexpr uint32_t kNoteFace = 0x262B33;
+
+// Whether a note shows at the bottom left of the client area: a box of the note's face as wide
+// as a line of text at least, a few pixels from the left and bottom edges.
+bool NoteShown(const e2e::Image& s) {
+    int face = 0, left = s.width, bottom = 0;
+    for (int y = kMenuBar; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (s.Pixel(x, y) == kNoteFace) {
+                ++face;
+                left = std::min(left, x);
+                bottom = std::max(bottom, y);
+            }
+    return face > 2000 && left <= 12 && bottom >= s.height - 14;
+}
+
+// A 64 x 64 PNG of one colour.
+void WriteSolidPng(const std::string& path, uint8_t red, uint8_t green, uint8_t blue) {
+    png_io::Picture picture;
+    picture.width = picture.height = 64;
+    for (int i = 0; i < 64 * 64; ++i) picture.rgb.insert(picture.rgb.end(), {red, green, blue});
+    ASSERT_TRUE(png_io::WritePng(path, picture));
+}
+
 // A flat 64 x 64 height map, 24 bits.
 void WriteFlatBmp(const std::string& path) {
     bmp::File file;
@@ -201,9 +228,9 @@ void WriteFlatBmp(const std::string& path) {
     ASSERT_TRUE(bmp::Write(path, file));
 }
 
-// A drop of a BMP on the window: with the panel closed the window is no drop target; open, the
-// picture becomes the height map (the demo's relief goes flat under a flat map), the log names
-// it; a file that is no picture is refused and named, and the picture stays as it was.
+// A drop of a BMP on the window with the panel open: the picture becomes the height map (the
+// demo's relief goes flat under a flat map), the log names it; a file that is no picture is
+// refused and named in the log and in a note over the scene, and the picture stays as it was.
 TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     Running run;
     ASSERT_TRUE(run.Start());
@@ -211,9 +238,6 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
     WriteFlatBmp(flat);
     const std::string notes = run.relievo.FilePath("notes.bmp");
     ASSERT_TRUE(bmp::WriteBytes(notes, std::vector<uint8_t>{'n', 'o', 't', 'e', 's', '\n'}));
-
-    e2e::Program::DropResult closed = run.relievo.DropFiles(run.window, {flat}, 150, 250);
-    EXPECT_FALSE(closed.target) << "the window takes drops with the panel closed";
 
     run.relievo.Key("F2");
     ASSERT_TRUE(PanelShown(run.relievo.WaitForScreen(run.window, PanelShown)));
@@ -241,9 +265,41 @@ TEST(Workbench, ADroppedBmpBecomesTheHeightMapAndAFileThatIsNoneIsRefused) {
         [&] { return run.relievo.ReadLog().find("Cannot use " + notes) != std::string::npos; });
     EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
                                   {"Cannot use " + notes + ": not a BMP, PNG or JPEG file."}));
-    EXPECT_LT(MeasureRelief(run.relievo.Screenshot(run.window)).spread, 1.0)
-        << "the refused file changed the picture";
+    const e2e::Image refused = run.relievo.WaitForScreen(run.window, NoteShown);
+    refused.WritePng(run.relievo.FilePath("refused_drop.png"));
+    EXPECT_TRUE(NoteShown(refused)) << "the refusal is not named in the window";
+    EXPECT_LT(MeasureRelief(refused).spread, 1.0) << "the refused file changed the picture";
 
+    run.relievo.Close(run.window);
+    EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// A PNG dropped with the panel closed: the window takes it, the panel opens, and the picture
+// becomes the chosen target, the height map (the demo's relief goes flat).
+TEST(Workbench, APngDroppedWithThePanelClosedOpensItAndBecomesTheHeightMap) {
+    Running run;
+    ASSERT_TRUE(run.Start());
+    const std::string flat = run.relievo.FilePath("flat.png");
+    WriteSolidPng(flat, 100, 100, 100);
+    run.relievo.Key("b", {e2e::kAlt});  // Bump > Only HeightMap
+    run.relievo.Key("m");
+    const e2e::Image before = run.relievo.WaitForScreen(
+        run.window, [](const e2e::Image& s) { return MeasureRelief(s).spread > 3.0; });
+    before.WritePng(run.relievo.FilePath("before_drop.png"));
+    ASSERT_GT(MeasureRelief(before).spread, 3.0) << "the demo's relief";
+    ASSERT_TRUE(PanelHidden(before));
+
+    const e2e::Program::DropResult dropped = run.relievo.DropFiles(run.window, {flat}, 150, 250);
+    EXPECT_TRUE(dropped.target) << "the window takes no drops with the panel closed";
+    EXPECT_TRUE(dropped.finished && dropped.success);
+    const e2e::Image after = run.relievo.WaitForScreen(run.window, [](const e2e::Image& s) {
+        return PanelShown(s) && MeasureRelief(s).spread < 1.0;
+    });
+    after.WritePng(run.relievo.FilePath("after_drop.png"));
+    EXPECT_TRUE(PanelShown(after)) << "the drop did not open the panel";
+    EXPECT_LT(MeasureRelief(after).spread, 1.0) << "the dropped height map did not take";
+    EXPECT_TRUE(
+        e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: " + flat + " (64x64)"}));
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }
@@ -367,14 +423,6 @@ TEST(Workbench, DropEntriesThatNameNoFileAreRefusedAsSuchAndALongPathKeepsItsRea
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
 }
 
-// A 64 x 64 PNG of one colour.
-void WriteSolidPng(const std::string& path, uint8_t red, uint8_t green, uint8_t blue) {
-    png_io::Picture picture;
-    picture.width = picture.height = 64;
-    for (int i = 0; i < 64 * 64; ++i) picture.rgb.insert(picture.rgb.end(), {red, green, blue});
-    ASSERT_TRUE(png_io::WritePng(path, picture));
-}
-
 // How many pixels of the client area are plainly blue.
 int BluePixels(const e2e::Image& shot) {
     int n = 0;
@@ -416,10 +464,6 @@ TEST(StartPictures, PngsNamedByHeightAndBaseAreTheOnesDrawn) {
     EXPECT_EQ(run.relievo.ReadStandardError(), "");
 }
 
-// A note's face, as the overlay paints it (platform/ui/overlay.cpp), which the scene never
-// shows in any number of pixels.
-constexpr uint32_t kNoteFace = 0x262B33;
-
 // A file named by --height that is no picture is refused as a start-up picture is: named with
 // the reason in the log and on standard error, and in a note over the scene at the window's
 // bottom left.
@@ -431,20 +475,9 @@ TEST(StartPictures, AFileThatIsNoPictureIsNamedInTheWindowTheLogAndStandardError
     });
     run.relievo.SetArguments({"--height", "notes.png"});
     ASSERT_TRUE(run.Start());
-    auto note = [](const e2e::Image& s) {
-        int face = 0, left = s.width, bottom = 0;
-        for (int y = kMenuBar; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                if (s.Pixel(x, y) == kNoteFace) {
-                    ++face;
-                    left = std::min(left, x);
-                    bottom = std::max(bottom, y);
-                }
-        return face > 2000 && left <= 12 && bottom >= s.height - 14;
-    };
-    const e2e::Image shot = run.relievo.WaitForScreen(run.window, note);
+    const e2e::Image shot = run.relievo.WaitForScreen(run.window, NoteShown);
     shot.WritePng(run.relievo.FilePath("refused_note.png"));
-    EXPECT_TRUE(note(shot)) << "no note at the bottom left";
+    EXPECT_TRUE(NoteShown(shot)) << "no note at the bottom left";
     run.relievo.Close(run.window);
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
     EXPECT_TRUE(e2e::LinesInOrder(

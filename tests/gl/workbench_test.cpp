@@ -2,7 +2,7 @@
 // opened, the panel is on the window and the window takes drops; a drop loads its first file as
 // the height map (or the base texture, as chosen), "Restore pictures" brings the demo's back,
 // and the user's picture is loaded again into the new context of a display-mode switch, where
-// the panel stays open; closed, the window takes no drops.
+// the panel stays open; a drop while it is closed opens it; a refused drop is named in a note.
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -101,15 +101,13 @@ protected:
     std::string white_;
 };
 
-TEST_F(Workbench, ADropLoadsItsFirstFileAndRestoreBringsTheDemosPicturesBack) {
-    ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_}));
-    Pump();
-    EXPECT_EQ(Texels(TEX_HEIGHT), demoHeight_) << "a drop while the panel is closed";
-
-    ToggleWorkbench();
-    EXPECT_EQ(GetWindowPanel(hMainWnd), &WorkbenchPanel());
+// A drop with the panel closed opens it, and its first file is loaded.
+TEST_F(Workbench, ADropOpensThePanelLoadsItsFirstFileAndRestoreBringsTheDemosPicturesBack) {
+    ASSERT_FALSE(WorkbenchOpen());
     ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_, (folder_ / "bump.bmp").string()}));
     Pump();
+    EXPECT_TRUE(WorkbenchOpen()) << "a drop while the panel is closed opens it";
+    EXPECT_EQ(GetWindowPanel(hMainWnd), &WorkbenchPanel());
     EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128)) << "the first file";
     EXPECT_STREQ(WorkbenchPictureStatus(), "Height map: white.bmp, 4 x 4");
 
@@ -125,7 +123,8 @@ TEST_F(Workbench, ADropLoadsItsFirstFileAndRestoreBringsTheDemosPicturesBack) {
     EXPECT_EQ(GetWindowPanel(hMainWnd), nullptr);
     ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_}));
     Pump();
-    EXPECT_EQ(Texels(TEX_HEIGHT), demoHeight_) << "a drop after the panel closed";
+    EXPECT_EQ(GetWindowPanel(hMainWnd), &WorkbenchPanel()) << "a drop after the panel closed";
+    EXPECT_EQ(Texels(TEX_HEIGHT), std::vector<uint8_t>(4 * 4 * 3, 128));
 }
 
 // A display-mode switch builds a new window and context: the open panel and the drop target
@@ -257,15 +256,24 @@ TEST_F(Workbench, ADropEntryThatNamesNoFileOrAPathTooLongIsRefusedWithItsReason)
     // 5 MiB of folder names, then a file name of 2000 characters.
     const std::string tooLong =
         "/" + std::string(5 << 20, 'a') + "/" + std::string(2000, 'b') + ".bmp";
+    const std::string text = (folder_ / "notes.png").string();
+    std::ofstream(text) << "notes, not a picture\n";
     const struct {
         std::string entry;
         std::string logLine;  // the refusal's line, its start for the long path
         std::string status;
+        std::string note;  // the window's note, its start for the long path
     } cases[] = {
-        {"", "Cannot use dropped entry \"\": empty.\n", "Refused dropped entry \"\": empty"},
+        {"", "Cannot use dropped entry \"\": empty.\n", "Refused dropped entry \"\": empty",
+         "Cannot use dropped entry \"\": empty.\nThe pictures stay as they were."},
         {"notes.bmp", "Cannot use dropped entry \"notes.bmp\": not an absolute path.\n",
-         "Refused dropped entry \"notes.bmp\": not an absolute path"},
-        {tooLong, "Cannot use /aaaa", ""},
+         "Refused dropped entry \"notes.bmp\": not an absolute path",
+         "Cannot use dropped entry \"notes.bmp\": not an absolute path.\nThe pictures stay as "
+         "they were."},
+        {text, "Cannot use " + text + ": not a BMP, PNG or JPEG file.\n",
+         "Refused notes.png: not a BMP, PNG or JPEG file",
+         "Cannot use " + text + ": not a BMP, PNG or JPEG file.\nThe pictures stay as they were."},
+        {tooLong, "Cannot use /aaaa", "", "Cannot use /aaaa"},
     };
     const std::vector<uint8_t> heights = Texels(TEX_HEIGHT);
     for (const auto& c : cases) {
@@ -277,8 +285,17 @@ TEST_F(Workbench, ADropEntryThatNamesNoFileOrAPathTooLongIsRefusedWithItsReason)
         if (!c.status.empty()) {
             EXPECT_STREQ(WorkbenchPictureStatus(), c.status.c_str());
         }
+        const char* note = GetWindowNote(hMainWnd, NOTE_DROP_REFUSED);
+        ASSERT_NE(note, nullptr) << "no note for " << c.logLine;
+        EXPECT_EQ(std::string(note).rfind(c.note, 0), 0u) << note;
         EXPECT_EQ(Texels(TEX_HEIGHT), heights) << "the picture changed";
     }
+    // The long path's note: its middle left out, its start and end and the reason kept.
+    const std::string note = GetWindowNote(hMainWnd, NOTE_DROP_REFUSED);
+    EXPECT_LT(note.size(), 400u) << "the note's path is not shortened";
+    EXPECT_NE(note.find("aaa...bbb"), std::string::npos) << note;
+    EXPECT_NE(note.find("bbb.bmp: cannot be read (File name too long).\n"), std::string::npos)
+        << note;
     // The long path's line: within the log's 1023 characters, its start and end, the reason.
     const std::string log = LogText();
     const size_t start = log.find("Cannot use /aaaa");
@@ -298,6 +315,10 @@ TEST_F(Workbench, ADropEntryThatNamesNoFileOrAPathTooLongIsRefusedWithItsReason)
     EXPECT_NE(status.find("bbb...bbb"), std::string::npos) << status;
     EXPECT_EQ(status.size(), 511u) << status;
     EXPECT_EQ(status.substr(status.size() - panelReason.size()), panelReason) << status;
+    // A picture that can be used takes the note away.
+    ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {white_}));
+    Pump();
+    EXPECT_EQ(GetWindowNote(hMainWnd, NOTE_DROP_REFUSED), nullptr);
 }
 
 // The picture F12 saved is named in the panel, and so is one that could not be saved.

@@ -399,26 +399,23 @@ TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWor
 }
 
 // Files dropped as a file manager drops them: Wine's drag bridge takes the harness's XDND drop
-// and hands the program WM_DROPFILES with the file's Windows name (Z: is the root folder).
-TEST(WindowsWorkbench, ABmpDroppedWithThePanelOpenBecomesTheHeightMap) {
+// and hands the program WM_DROPFILES with the file's Windows name (Z: is the root folder). The
+// main window takes drops with the panel closed too, and a drop opens the panel.
+TEST(WindowsWorkbench, ABmpDroppedWithThePanelClosedOpensItAndBecomesTheHeightMap) {
     Running run;
     ASSERT_TRUE(run.Begin());
     const std::string picture = run.relievo.FilePath("my bump.bmp");
     fs::copy_file(std::string(RELIEVO_SOURCE_DIR) + "/assets/bump.bmp", picture);
 
-    e2e::Program::DropResult closed = run.relievo.DropFiles(run.window, {picture}, 300, 250);
-    EXPECT_FALSE(closed.accepted) << "the window takes drops with the panel closed";
-
-    run.relievo.Key("F2");
-    ASSERT_TRUE(run.relievo.WaitForWindow("Workbench"));
     e2e::Program::DropResult dropped;
-    // The panel's window asks for the drops as it opens; the main window takes them from then.
+    // The window asks for the drops once it is made; Wine's bridge takes them from then.
     ASSERT_TRUE(e2e::WaitUntil([&] {
         dropped = run.relievo.DropFiles(run.window, {picture}, 300, 250);
         return dropped.accepted;
     })) << "Wine's bridge refused the drop";
     EXPECT_TRUE(dropped.requested);
     EXPECT_TRUE(dropped.finished && dropped.success);
+    EXPECT_TRUE(run.relievo.WaitForWindow("Workbench")) << "the drop did not open the panel";
     ASSERT_TRUE(run.WaitForLog("Height map loaded: "));
     EXPECT_TRUE(
         e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: Z:%s\\my bump.bmp (%ux%u)"}));
