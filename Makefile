@@ -10,7 +10,7 @@
 #               UndefinedBehaviorSanitizer in build-sanitize
 #   make soak   the close requests' soak (2,000 runs, label close-soak), which the two
 #               suites leave out
-#   make fuzz   build the BMP reader's fuzz target with clang in build-fuzz and run it for
+#   make fuzz   build the picture reader's fuzz target with clang in build-fuzz and run it for
 #               FUZZ_SECONDS (findings go to fuzz/findings/)
 #   make assets regenerate assets/basetex.bmp and assets/bump.bmp
 #   make windows  the Windows build: relievo.exe cross-compiled with MinGW-w64 in

@@ -1,4 +1,5 @@
-// bitmap_image_fuzz.cpp -- fuzz target: BitmapImage::Load on arbitrary bytes.
+// bitmap_image_fuzz.cpp -- fuzz target: BitmapImage::Load on arbitrary bytes, BMP, PNG and
+// JPEG alike (the reader tells them by their first bytes).
 //
 // Each input is written to a memory file and loaded by name, as the program
 // loads its pictures, on a headless Mesa context so that the resampling step
@@ -26,6 +27,7 @@
 #include <GL/gl.h>
 
 #include "image/bitmap_image.h"
+#include "image/picture_read.h"
 #include "tests/support/offscreen_gl.h"
 
 // The target is always built with AddressSanitizer, whose allocator reports every
@@ -92,10 +94,23 @@ void CheckEmpty(const BitmapImage& image) {
 // any buffer of the picture's size: a mebibyte covers the stream and the palette. A
 // load holds the file's pixel data, its palette and the resampled picture, and, where
 // the picture went through GLU's scaler, its working copies, which the reader keeps
-// within 64 MiB; another mebibyte covers the rest.
-void CheckPeak(const BitmapImage& image, int loaded, long long before) {
+// within 64 MiB; another mebibyte covers the rest. A PNG or a JPEG (compressed) may hold
+// the whole file, the RGB its header declared (given before its data is decoded, also when
+// the data then proves damaged) and the decoder's rows besides.
+void CheckPeak(const BitmapImage& image, int loaded, long long before, bool compressed,
+               long long fileSize) {
     const long long mib = 1 << 20;
     const long long most = peak.load() - before;
+    if (compressed) {
+        const long long width = image.info.biWidth > 0 ? image.info.biWidth : 0;
+        const long long height = image.info.biHeight > 0 ? image.info.biHeight : 0;
+        const long long declared = 3 * width * height, decoder = 16 * width + 2 * mib;
+        const long long result = loaded ? 3LL * image.width * image.height + 65 * mib : 0;
+        Require(most <= fileSize + declared + decoder + result,
+                "a PNG or JPEG held more than its file, its RGB, the decoder's rows and the "
+                "result");
+        return;
+    }
     if (!loaded) {
         Require(most <= mib, "a refusal held more than a mebibyte");
         return;
@@ -105,19 +120,28 @@ void CheckPeak(const BitmapImage& image, int loaded, long long before) {
             "a load held more than its file, its result and the scaler's copies");
 }
 
-int CountedLoad(BitmapImage& image) {
+int CountedLoad(BitmapImage& image, bool compressed, long long fileSize) {
     const long long before = held.load();
     peak = before;
     const int loaded = image.Load(memoryFilePath);
-    CheckPeak(image, loaded, before);
+    CheckPeak(image, loaded, before, compressed, fileSize);
     return loaded;
 }
 
-void CheckLoaded(const BitmapImage& image) {
+void CheckLoaded(const BitmapImage& image, bool compressed) {
     Require(IsPowerOfTwo(image.width) && IsPowerOfTwo(image.height),
             "loaded dimensions are not powers of two");
     Require(image.width <= maxTextureSize && image.height <= maxTextureSize,
             "loaded dimensions exceed the maximum texture size");
+    if (compressed) {
+        // Decoded into rgb alone: no stored rows, no palette.
+        Require(image.rgb && !image.pixels && !image.palette && image.imageSize == 0 &&
+                    image.stride == 0,
+                "a decoded PNG or JPEG holds more than its RGB");
+        volatile unsigned sum = Touch(image.rgb, size_t(image.width) * image.height * 3);
+        (void)sum;
+        return;
+    }
     // 24-bit rows without fill bytes may have been converted in their own block, which then
     // became rgb's: pixels is null only then.
     const bool convertedInTheirOwnBlock =
@@ -153,18 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (size && pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size))) {
         abort();
     }
+    long long fileSize = static_cast<long long>(size);
     if (size >= 8 && (data[6] | (data[7] << 8)) == LARGE_FILE_MARK) {
         size_t length = data[2] | (data[3] << 8) | (data[4] << 16) | (size_t(data[5]) << 24);
         if (length > LARGEST_FILE) length = LARGEST_FILE;
         if (length > size && ftruncate(memoryFile, static_cast<off_t>(length)) != 0) abort();
+        if (length > size) fileSize = static_cast<long long>(length);
     }
+    const PictureFormat format = PictureFormatOf(data, size);
+    const bool compressed = format == PictureFormat::Png || format == PictureFormat::Jpeg;
     BitmapImage image;
-    if (CountedLoad(image)) CheckLoaded(image);
+    if (CountedLoad(image, compressed, fileSize)) CheckLoaded(image, compressed);
     else CheckEmpty(image);
     // A second load into the same object: loaded or empty, it must come out the same.
     const int32_t width = image.width, height = image.height;
-    if (CountedLoad(image)) {
-        CheckLoaded(image);
+    if (CountedLoad(image, compressed, fileSize)) {
+        CheckLoaded(image, compressed);
         Require(image.width == width && image.height == height, "a reload differs");
     } else {
         CheckEmpty(image);

@@ -3,10 +3,16 @@
 // bit fields, a larger biSizeImage, a gap before the pixels, resampled and
 // power-of-two sizes), one for each info header's size and each compression,
 // and a few large pictures given by their headers alone (the target makes the
-// file as long as they say: see bitmap_image_fuzz.cpp). The files the reader
-// refuses are named refused_*. Usage: bitmap_image_seeds <folder>
+// file as long as they say: see bitmap_image_fuzz.cpp); PNG files of each colour
+// type and JPEG files of both kinds, good and damaged (libpng's simplified writer,
+// TurboJPEG). The files the reader refuses are named refused_*.
+// Usage: bitmap_image_seeds <folder>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include <png.h>
+#include <turbojpeg.h>
 
 #include "tests/support/bmp_writer.h"
 
@@ -42,6 +48,64 @@ std::vector<uint8_t> Large(int32_t width, int32_t height, uint16_t bitCount) {
     for (int i = 0; i < 4; ++i) bytes[2 + i] = uint8_t(length >> (8 * i));
     bytes[6] = bytes[7] = 'Z';
     return bytes;
+}
+
+// A PNG of width x height in the simplified writer's format, its samples varying.
+std::vector<uint8_t> Png(int width, int height, png_uint_32 format) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = format;
+    const bool colormap = format & PNG_FORMAT_FLAG_COLORMAP;
+    uint8_t palette[4 * 3] = {250, 10, 10, 10, 250, 10, 10, 10, 250, 128, 128, 128};
+    if (colormap) image.colormap_entries = 4;
+    const size_t bytes = colormap ? size_t(width) * height : PNG_IMAGE_SIZE(image);
+    std::vector<uint8_t> pixels(bytes);
+    for (size_t i = 0; i < bytes; ++i) pixels[i] = uint8_t(colormap ? i % 4 : i * 37 + 11);
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> out;
+    if (png_image_write_get_memory_size(image, size, 0, pixels.data(), 0,
+                                        colormap ? palette : nullptr)) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0,
+                                       colormap ? palette : nullptr))
+            out.clear();
+        out.resize(size);
+    }
+    return out;
+}
+
+// A JPEG of width x height, colour (pixelFormat TJPF_RGB) or grey (TJPF_GRAY).
+std::vector<uint8_t> Jpeg(int width, int height, int pixelFormat) {
+    const int channels = pixelFormat == TJPF_GRAY ? 1 : 3;
+    std::vector<uint8_t> pixels(size_t(width) * height * channels);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 + 11);
+    tjhandle handle = tjInitCompress();
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    std::vector<uint8_t> out;
+    if (handle && tjCompress2(handle, pixels.data(), width, 0, height, pixelFormat, &data, &size,
+                              pixelFormat == TJPF_GRAY ? TJSAMP_GRAY : TJSAMP_420, 90, 0) == 0)
+        out.assign(data, data + size);
+    tjFree(data);
+    if (handle) tjDestroy(handle);
+    return out;
+}
+
+// The CRC of PNG chunk bytes (type and data).
+uint32_t Crc(const uint8_t* bytes, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> (24 - 8 * i));
 }
 
 }  // namespace
@@ -131,6 +195,39 @@ int main(int argc, char** argv) {
     for (const auto& l : large) {
         const std::string path = dir + "/" + l.name + ".bmp";
         if (!bmp::WriteBytes(path, Large(l.width, l.height, l.bitCount))) {
+            fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    // PNG and JPEG files, good and damaged: cut short, a wrong CRC, a size past 32 bits of RGB
+    // in a header whose CRC is right.
+    const std::vector<uint8_t> rgbPng = Png(5, 3, PNG_FORMAT_RGB);
+    std::vector<uint8_t> badCrc = rgbPng, huge = rgbPng;
+    badCrc[29] ^= 0xFF;
+    Put32(huge, 16, 40000);
+    Put32(huge, 20, 40000);
+    Put32(huge, 29, Crc(&huge[12], 17));
+    const std::vector<uint8_t> colourJpeg = Jpeg(9, 7, TJPF_RGB);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } compressed[] = {
+        {"png_rgb_5x3.png", rgbPng},
+        {"png_grey_8x8.png", Png(8, 8, PNG_FORMAT_GRAY)},
+        {"png_grey_alpha_3x3.png", Png(3, 3, PNG_FORMAT_GA)},
+        {"png_rgba_4x4.png", Png(4, 4, PNG_FORMAT_RGBA)},
+        {"png_palette_6x2.png", Png(6, 2, PNG_FORMAT_RGB_COLORMAP)},
+        {"png_16bit_3x2.png", Png(3, 2, PNG_FORMAT_LINEAR_RGB)},
+        {"jpeg_colour_9x7.jpg", colourJpeg},
+        {"jpeg_grey_8x8.jpg", Jpeg(8, 8, TJPF_GRAY)},
+        {"refused_png_cut.png", std::vector<uint8_t>(rgbPng.begin(), rgbPng.end() - 20)},
+        {"refused_png_bad_crc.png", badCrc},
+        {"refused_png_too_large_40000x40000.png", huge},
+        {"refused_jpeg_cut.jpg", std::vector<uint8_t>(colourJpeg.begin(), colourJpeg.end() - 40)},
+    };
+    for (const auto& c : compressed) {
+        const std::string path = dir + "/" + c.name;
+        if (c.bytes.size() < 40 || !bmp::WriteBytes(path, c.bytes)) {
             fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
