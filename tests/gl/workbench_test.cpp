@@ -14,10 +14,12 @@
 #include <vector>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/workbench.h"
+#include "image/bitmap_image.h"
 #include "image/emboss_textures.h"
 #include "platform/panel.h"
 #include "platform/testing.h"
@@ -28,6 +30,7 @@
 #include "state/testing.h"
 #include "tests/gl/gl_fixture.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -356,6 +359,53 @@ TEST_F(Workbench, ThePanelNamesThePictureF12Saved) {
     fs::current_path(folder_);
     pt::SetLocalTimeHook(nullptr);
     EXPECT_STREQ(saved, "F12: cannot write relievo-20240229-120000.png: No such file or directory");
+}
+
+// A frame F12 saved, dropped back with the base texture chosen as the target, becomes the base
+// texture as it was saved: its rows as the PNG holds them, resampled to powers of two as the
+// scaler resamples them.
+TEST_F(Workbench, AFrameF12SavedDroppedBackBecomesTheBaseTextureAsSaved) {
+    ToggleWorkbench();
+    pt::SetLocalTimeHook(Leap);
+    SendMessageA(hMainWnd, WM_KEYDOWN, VK_F12, 1);
+    RenderFrame();
+    pt::SetLocalTimeHook(nullptr);
+    const std::string saved = (folder_ / "relievo-20240229-120000.png").string();
+    png_io::Picture frame;
+    std::string error;
+    ASSERT_TRUE(png_io::ReadPng(saved, &frame, &error)) << error;
+    ASSERT_GT(frame.width, 100);
+
+    const PANEL& panel = WorkbenchPanel();
+    int* target = nullptr;
+    for (int i = 0; i < panel.rowCount; ++i)
+        if (panel.rows[i].kind == PR_CHOICE && (panel.rows[i].flags & PRF_INLINE))
+            target = static_cast<int*>(panel.rows[i].value);
+    ASSERT_NE(target, nullptr) << "no choice of the drop's target";
+    *target = PICTURE_BASE_TEXTURE;  // as a click on its second button sets it
+    ASSERT_TRUE(pt::PushDropEvents(hMainWnd, {saved}));
+    Pump();
+    *target = PICTURE_HEIGHT_MAP;
+
+    // The frame's rows bottom-up, as the textures take them, resampled by the scaler.
+    std::vector<uint8_t> rows(frame.rgb.size());
+    const size_t row = size_t(frame.width) * 3;
+    for (int y = 0; y < frame.height; ++y)
+        std::copy_n(&frame.rgb[size_t(frame.height - 1 - y) * row], row, &rows[size_t(y) * row]);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int width = PowerOfTwoSize(frame.width, largest);
+    const int height = PowerOfTwoSize(frame.height, largest);
+    EXPECT_EQ(std::string(WorkbenchPictureStatus()), "Base texture: relievo-20240229-120000.png, " +
+                                                         std::to_string(width) + " x " +
+                                                         std::to_string(height));
+    std::vector<uint8_t> expected(size_t(width) * height * 3);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    ASSERT_EQ(gluScaleImage(GL_RGB, frame.width, frame.height, GL_UNSIGNED_BYTE, rows.data(), width,
+                            height, GL_UNSIGNED_BYTE, expected.data()),
+              0);
+    EXPECT_TRUE(Texels(TEX_BASE) == expected) << "the base texture is not the saved frame";
 }
 
 // Every text of the panel, at its longest, fits its line at the panel's first width: the frame
