@@ -15,6 +15,7 @@
 #include <turbojpeg.h>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/png_header.h"
 
 namespace {
 
@@ -52,15 +53,9 @@ std::vector<uint8_t> Large(int32_t width, int32_t height, uint16_t bitCount) {
 
 // A PNG of width x height in the simplified writer's format, its samples varying.
 std::vector<uint8_t> Png(int width, int height, png_uint_32 format) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = format;
     const bool colormap = format & PNG_FORMAT_FLAG_COLORMAP;
+    png_image image = png_header::Described(width, height, format, colormap ? 4 : 0);
     uint8_t palette[4 * 3] = {250, 10, 10, 10, 250, 10, 10, 10, 250, 128, 128, 128};
-    if (colormap) image.colormap_entries = 4;
     const size_t bytes = colormap ? size_t(width) * height : PNG_IMAGE_SIZE(image);
     std::vector<uint8_t> pixels(bytes);
     for (size_t i = 0; i < bytes; ++i) pixels[i] = uint8_t(colormap ? i % 4 : i * 37 + 11);
@@ -92,20 +87,6 @@ std::vector<uint8_t> Jpeg(int width, int height, int pixelFormat) {
     tjFree(data);
     if (handle) tjDestroy(handle);
     return out;
-}
-
-// The CRC of PNG chunk bytes (type and data).
-uint32_t Crc(const uint8_t* bytes, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> (24 - 8 * i));
 }
 
 }  // namespace
@@ -202,11 +183,9 @@ int main(int argc, char** argv) {
     // PNG and JPEG files, good and damaged: cut short, a wrong CRC, a size past 32 bits of RGB
     // in a header whose CRC is right.
     const std::vector<uint8_t> rgbPng = Png(5, 3, PNG_FORMAT_RGB);
-    std::vector<uint8_t> badCrc = rgbPng, huge = rgbPng;
-    badCrc[29] ^= 0xFF;
-    Put32(huge, 16, 40000);
-    Put32(huge, 20, 40000);
-    Put32(huge, 29, Crc(&huge[12], 17));
+    std::vector<uint8_t> badCrc = rgbPng;
+    badCrc[29] ^= 0xFF;  // IHDR's
+    const std::vector<uint8_t> huge = png_header::OfSize(rgbPng, 40000, 40000);
     const std::vector<uint8_t> colourJpeg = Jpeg(9, 7, TJPF_RGB);
     const struct {
         const char* name;

@@ -21,6 +21,7 @@
 #include "image/bitmap_image.h"
 #include "image/png_file.h"
 #include "tests/support/offscreen_gl.h"
+#include "tests/support/png_header.h"
 #include "tests/unit/image_test_util.h"
 
 namespace {
@@ -65,13 +66,7 @@ protected:
     // Writes a PNG with libpng's simplified writer: the pixels given in its format, top first.
     bool WritePng(const std::string& name, int width, int height, png_uint_32 format,
                   const void* pixels, const void* colormap = nullptr, int colours = 0) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        image.width = png_uint_32(width);
-        image.height = png_uint_32(height);
-        image.format = format;
-        image.colormap_entries = png_uint_32(colours);
+        png_image image = png_header::Described(width, height, format, colours);
         return png_image_write_to_file(&image, Path(name).c_str(), 0, pixels, 0, colormap) != 0;
     }
     // Writes a JPEG with TurboJPEG, at full quality and without chroma subsampling.
@@ -250,29 +245,6 @@ struct Good {
     std::vector<uint8_t> png, jpeg;
 };
 
-// The CRC of a PNG chunk (its type and data).
-uint32_t ChunkCrc(const uint8_t* bytes, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// A big-endian 32-bit field.
-void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> (24 - 8 * i));
-}
-
-// IHDR's width and height set, and its CRC made right again, so that only the size is wrong.
-std::vector<uint8_t> PngOfSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
-    Put32(png, 16, width);
-    Put32(png, 20, height);
-    Put32(png, 29, ChunkCrc(&png[12], 17));
-    return png;
-}
-
 // Each malformed file is refused with the reason its content gives, and the object is empty.
 TEST_F(Formats, MalformedFilesAreRefusedWithTheirReason_ErrorPath) {
     const std::vector<uint8_t> rgb = Pattern(16, 16);
@@ -305,8 +277,10 @@ TEST_F(Formats, MalformedFilesAreRefusedWithTheirReason_ErrorPath) {
         {"bad_crc.png", badCrc, BitmapFailure::Undecodable, "PNG: "},
         {"bad_data.png", badData, BitmapFailure::Undecodable, "PNG: "},
         // Sizes judged before the pixels are asked for: 40000 x 40000 x 3 passes 32 bits.
-        {"huge.png", PngOfSize(good.png, 40000, 40000), BitmapFailure::TooLarge, "too large"},
-        {"zero_width.png", PngOfSize(good.png, 0, 16), BitmapFailure::Undecodable, "PNG: "},
+        {"huge.png", png_header::OfSize(good.png, 40000, 40000), BitmapFailure::TooLarge,
+         "too large"},
+        {"zero_width.png", png_header::OfSize(good.png, 0, 16), BitmapFailure::Undecodable,
+         "PNG: "},
         {"soi_only.jpg", cut(good.jpeg, 3), BitmapFailure::Undecodable, "JPEG: "},
         {"cut_in_header.jpg", cut(good.jpeg, 100), BitmapFailure::Undecodable, "JPEG: "},
         {"cut_in_data.jpg", cut(good.jpeg, good.jpeg.size() - 40), BitmapFailure::Undecodable,
@@ -342,7 +316,7 @@ TEST_F(Formats, APngTooLargeToResampleIsRefusedUndecoded_ErrorPath) {
     const std::vector<uint8_t> rgb = Pattern(16, 16);
     ASSERT_TRUE(WritePng("good.png", 16, 16, PNG_FORMAT_RGB, rgb.data()));
     // 30000 x 19000: within 32 bits at 3 bytes a pixel, past the scaler at 6.
-    WriteBytes("wide.png", PngOfSize(ReadFile(Path("good.png")), 30000, 19000));
+    WriteBytes("wide.png", png_header::OfSize(ReadFile(Path("good.png")), 30000, 19000));
     BitmapImage image;
     EXPECT_EQ(image.Load(Path("wide.png").c_str()), 0);
     EXPECT_EQ(image.failure, BitmapFailure::TooLargeToResample) << image.DescribeFailure();
