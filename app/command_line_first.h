@@ -16,9 +16,7 @@
 // Answers --help, --version and a wrong argument (and ends the process), or applies the
 // options: the pictures named, the per-user folder before the log is made, in the folder it is then
 // made in; the debugger output's echo before the log's first line, which the log's construction
-// writes. The per-user folder follows the Linux desktop's rules (XDG_DATA_HOME, HOME) on both
-// ports: where neither is set, as on most Windows machines, it says so and the program stays where
-// it started.
+// writes. The per-user folder is each system's own (app/user_folder.h).
 inline void AnswerCommandLineAndApplyOptions(int argc, char** argv) {
     StartOptions options;
     int status = AnswerCommandLine(argc, argv, stdout, stderr, &options);
@@ -35,9 +33,7 @@ inline void AnswerCommandLineAndApplyOptions(int argc, char** argv) {
         baseTexture = files::PathFromFolder(started, options.baseTexture);
         baseTextureFile = baseTexture.c_str();
     }
-    if (options.userFolder)
-        EnterUserFolder(UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-                        InstalledPicturesFolder(), stderr);
+    if (options.userFolder) EnterUserFolder(SystemUserFolder(), InstalledPicturesFolder(), stderr);
     ShowDebugOutput(options.verbose ? TRUE : FALSE);
     syncToDisplay = options.vsync;
 }

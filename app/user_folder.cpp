@@ -8,7 +8,7 @@
 #include "platform/win32.h"
 
 #ifndef RELIEVO_PICTURES_FROM_BIN
-#error "RELIEVO_PICTURES_FROM_BIN (share/relievo from bin/) is set by app/CMakeLists.txt"
+#error "RELIEVO_PICTURES_FROM_BIN (the pictures' folder from bin/) is set by app/CMakeLists.txt"
 #endif
 
 namespace fs = std::filesystem;
@@ -38,9 +38,8 @@ std::string InstalledPicturesFolder() {
 bool EnterUserFolder(const std::string& folder, const std::string& pictures, FILE* err) {
     std::error_code error;
     if (folder.empty()) {
-        std::fprintf(err,
-                     "relievo: no per-user folder: neither XDG_DATA_HOME nor HOME names a "
-                     "folder; staying in the working folder\n");
+        std::fprintf(err, "relievo: no per-user folder: %s; staying in the working folder\n",
+                     SystemUserFolderUnnamed());
         return false;
     }
     fs::create_directories(folder, error);

@@ -21,7 +21,8 @@ file(MAKE_DIRECTORY ${relievo_windows_e2e_work})
 add_executable(windows_e2e_test ${CMAKE_CURRENT_LIST_DIR}/e2e_test.cpp)
 target_link_libraries(windows_e2e_test PRIVATE relievo_e2e_harness_windows GTest::gtest_main)
 target_compile_definitions(windows_e2e_test PRIVATE
-  RELIEVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RELIEVO_WINDOWS_EXE="${RELIEVO_WINDOWS_EXE}")
+  RELIEVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RELIEVO_WINDOWS_EXE="${RELIEVO_WINDOWS_EXE}"
+  RELIEVO_E2E_WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix")
 gtest_discover_tests(windows_e2e_test
   WORKING_DIRECTORY ${relievo_windows_e2e_work}
   DISCOVERY_MODE PRE_TEST

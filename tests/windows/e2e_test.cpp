@@ -2,15 +2,19 @@
 // XTest as a person drives it: the start-up log's lines in the Linux build's order, File > Exit,
 // a window manager's close request and a click on the close box Windows draws, the Bump menu's
 // marks after each choice, the About box, full screen with Escape and back, F2's workbench and
-// F12's picture. Wine draws the frame, the menus and the dialogs itself (its prefix keeps no
-// window manager in between), so the window's X geometry is the Windows window's, caption and
-// borders included.
+// F12's picture, and --user-folder's folder in the user's local application data. Wine draws the
+// frame, the menus and the dialogs itself (its prefix keeps no window manager in between), so the
+// window's X geometry is the Windows window's, caption and borders included.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <pwd.h>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/startup_lines.h"
@@ -421,6 +425,65 @@ TEST(WindowsWorkbench, ABmpDroppedWithThePanelClosedOpensItAndBecomesTheHeightMa
         e2e::LinesInOrder(run.relievo.ReadLog(), {"Height map loaded: Z:%s\\my bump.bmp (%ux%u)"}));
     ASSERT_TRUE(run.relievo.Close(run.window));
     EXPECT_EQ(run.relievo.WaitForExit(), 0);
+}
+
+// The per-user folder --user-folder runs in: Relievo in the user's local application data,
+// which Wine keeps in its prefix at drive_c/users/NAME/AppData/Local for the Unix user NAME.
+fs::path UserFolder() {
+    const passwd* user = getpwuid(getuid());
+    return fs::path(RELIEVO_E2E_WINE_PREFIX) / "drive_c/users" / (user ? user->pw_name : "") /
+           "AppData/Local/Relievo";
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    const std::string left = e2e::ReadFile(a.string()), right = e2e::ReadFile(b.string());
+    return !left.empty() && left == right;
+}
+
+// Started with --user-folder from a folder without pictures, the program unpacked as its package
+// holds it (relievo.exe with the pictures beside it) makes the folder on its first start with
+// those pictures, shows them, and writes its log there; a picture of the user's own there stays.
+TEST(WindowsUserFolder, MadeInTheLocalApplicationDataWithThePicturesBesideTheProgram) {
+    const fs::path folder = UserFolder(), assets = fs::path(RELIEVO_SOURCE_DIR) / "assets";
+    std::string package = (fs::temp_directory_path() / "relievo-package-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(package.data()));
+    fs::copy_file(RELIEVO_WINDOWS_EXE, fs::path(package) / "relievo.exe");
+    for (const char* picture : {"basetex.bmp", "bump.bmp"})
+        fs::copy_file(assets / picture, fs::path(package) / picture);
+    for (bool ownBump : {false, true}) {
+        SCOPED_TRACE(ownBump ? "a height map of the user's own" : "the first start");
+        fs::remove_all(folder);
+        if (ownBump) {
+            fs::create_directories(folder);
+            fs::copy_file(assets / "basetex.bmp", folder / "bump.bmp");
+        }
+        Running run;
+        run.relievo.SetCommand((fs::path(package) / "relievo.exe").string(), {"--user-folder"});
+        run.relievo.BeforeStart([](const std::string& directory) {
+            for (const char* picture : {"basetex.bmp", "bump.bmp"})
+                fs::remove(fs::path(directory) / picture);
+        });
+        ASSERT_TRUE(run.Start());
+        const std::string logPath = (folder / "Bump.wri").string();
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            return Running::Contains(e2e::ReadFile(logPath), "Time to load textures");
+        })) << "no log with the pictures loaded in "
+            << folder << "\n"
+            << run.relievo.ReadStandardError();
+        ASSERT_TRUE(run.relievo.Close(run.window));
+        EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
+
+        EXPECT_TRUE(SameBytes(folder / "basetex.bmp", assets / "basetex.bmp"));
+        EXPECT_TRUE(SameBytes(folder / "bump.bmp", assets / (ownBump ? "basetex.bmp" : "bump.bmp")))
+            << "the height map in the folder is not the one expected";
+        const std::string log = e2e::ReadFile(logPath);
+        EXPECT_TRUE(e2e::LinesInOrder(log, {"Loading Textures...", "Application terminated."}));
+        EXPECT_FALSE(Running::Contains(log, "Cannot use")) << log;
+        EXPECT_FALSE(fs::exists(fs::path(run.relievo.Directory()) / "Bump.wri"))
+            << "the log was written in the working folder";
+    }
+    fs::remove_all(folder);
+    fs::remove_all(package);
 }
 
 }  // namespace
