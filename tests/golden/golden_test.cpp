@@ -2,7 +2,8 @@
 // picture: each bump mode in the view the program starts with, the overview
 // without and with a target, and an oblique, rolled eye, each drawn by both
 // renderers (which draw the same picture) in the real main window under
-// llvmpipe, on a stopped clock with the light at a fixed place.
+// llvmpipe, on a stopped clock with the light at a fixed place. The Windows
+// build runs it too, under Wine (tests/windows), against the same references.
 //
 // A picture passes when at most kMaxOutside of its pixels differ from the
 // reference by more than kTolerance in any channel. On a failure the picture,
