@@ -96,15 +96,19 @@ void CheckEmpty(const BitmapImage& image) {
 // the picture went through GLU's scaler, its working copies, which the reader keeps
 // within 64 MiB; another mebibyte covers the rest. A PNG or a JPEG (compressed) may hold
 // the whole file, the RGB its header declared (given before its data is decoded, also when
-// the data then proves damaged) and the decoder's rows besides.
-void CheckPeak(const BitmapImage& image, int loaded, long long before, bool compressed,
+// the data then proves damaged) and the decoder's rows besides; a progressive JPEG also holds
+// all its coefficients until the last scan, 2 bytes a sample of its MCUs (up to 32 pixels a
+// side) for each of up to 3 components.
+void CheckPeak(const BitmapImage& image, int loaded, long long before, bool compressed, bool jpeg,
                long long fileSize) {
     const long long mib = 1 << 20;
     const long long most = peak.load() - before;
     if (compressed) {
         const long long width = image.info.biWidth > 0 ? image.info.biWidth : 0;
         const long long height = image.info.biHeight > 0 ? image.info.biHeight : 0;
-        const long long declared = 3 * width * height, decoder = 16 * width + 2 * mib;
+        const long long declared = 3 * width * height;
+        const long long coefficients = jpeg ? 6 * (width + 32) * (height + 32) : 0;
+        const long long decoder = 16 * width + 2 * mib + coefficients;
         const long long result = loaded ? 3LL * image.width * image.height + 65 * mib : 0;
         Require(most <= fileSize + declared + decoder + result,
                 "a PNG or JPEG held more than its file, its RGB, the decoder's rows and the "
@@ -120,11 +124,12 @@ void CheckPeak(const BitmapImage& image, int loaded, long long before, bool comp
             "a load held more than its file, its result and the scaler's copies");
 }
 
-int CountedLoad(BitmapImage& image, bool compressed, long long fileSize) {
+int CountedLoad(BitmapImage& image, PictureFormat format, long long fileSize) {
     const long long before = held.load();
     peak = before;
     const int loaded = image.Load(memoryFilePath);
-    CheckPeak(image, loaded, before, compressed, fileSize);
+    const bool jpeg = format == PictureFormat::Jpeg;
+    CheckPeak(image, loaded, before, jpeg || format == PictureFormat::Png, jpeg, fileSize);
     return loaded;
 }
 
@@ -187,11 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PictureFormat format = PictureFormatOf(data, size);
     const bool compressed = format == PictureFormat::Png || format == PictureFormat::Jpeg;
     BitmapImage image;
-    if (CountedLoad(image, compressed, fileSize)) CheckLoaded(image, compressed);
+    if (CountedLoad(image, format, fileSize)) CheckLoaded(image, compressed);
     else CheckEmpty(image);
     // A second load into the same object: loaded or empty, it must come out the same.
     const int32_t width = image.width, height = image.height;
-    if (CountedLoad(image, compressed, fileSize)) {
+    if (CountedLoad(image, format, fileSize)) {
         CheckLoaded(image, compressed);
         Require(image.width == width && image.height == height, "a reload differs");
     } else {
