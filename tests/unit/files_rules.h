@@ -3,8 +3,10 @@
 // Wine), which make the system's own kinds of file around them. In the current folder.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,6 +105,22 @@ inline void ExpectRenamed() {
         << std::strerror(error);
     EXPECT_FALSE(std::ifstream("whole.part").good());
     EXPECT_EQ(Contents("picture.png"), "whole");
+}
+
+// A relative name taken from the working folder (as --height and --base take theirs before the
+// program enters the per-user folder) still names the file from another folder; a path that is
+// whole already, or one with no folder to take it from, stays as it is.
+inline void ExpectRelativeNameFoundFromItsFolder() {
+    Make("mine.png", "0123456789");
+    const std::string whole = files::PathFromFolder(files::WorkingFolder(), "mine.png");
+    EXPECT_EQ(files::PathFromFolder("elsewhere", whole.c_str()), whole);
+    EXPECT_EQ(files::PathFromFolder("", "mine.png"), "mine.png");
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::current_path("elsewhere");
+    ExpectReads({{whole.c_str(), files::Refusal::None, 0}});
+    ExpectReads({{"mine.png", files::Refusal::Missing, ENOENT}});
+    std::filesystem::current_path(started);
 }
 
 }  // namespace files_rules

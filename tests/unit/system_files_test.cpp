@@ -243,6 +243,10 @@ TEST(FileNames, ARelativePathIsTakenFromTheFolderAndAnAbsoluteOneAsItIs) {
         EXPECT_EQ(files::PathFromFolder(c.folder, c.path), c.seen) << c.folder << " " << c.path;
 }
 
+TEST_F(SystemFiles, ARelativeNameTakenFromItsFolderNamesTheFileFromAnother) {
+    files_rules::ExpectRelativeNameFoundFromItsFolder();
+}
+
 TEST_F(SystemFiles, TheProcessNumberIsItsOwnAndStays) {
     const unsigned long ours = files::ProcessNumber();
     EXPECT_EQ(files::ProcessNumber(), ours);

@@ -183,4 +183,29 @@ TEST(WindowsFileNames, FollowTheLastFolderOrTheDrive) {
     for (const auto& c : cases) EXPECT_STREQ(files::FileNameOf(c.path), c.name) << c.path;
 }
 
+TEST_F(WindowsFiles, ARelativeNameTakenFromItsFolderNamesTheFileFromAnother) {
+    files_rules::ExpectRelativeNameFoundFromItsFolder();
+}
+
+// A path seen from a folder on Windows: a relative one under the folder with a backslash, one
+// from a drive's root, a share or a drive's own folder as it is.
+TEST(WindowsFileNames, ARelativePathIsTakenFromTheFolder) {
+    const struct {
+        const char* folder;
+        const char* path;
+        const char* seen;
+    } cases[] = {
+        {"C:\\Users\\me", "map.png", "C:\\Users\\me\\map.png"},
+        {"C:\\Users\\me\\", "pictures/map.png", "C:\\Users\\me\\pictures/map.png"},
+        {"C:\\Users\\me", "D:\\map.png", "D:\\map.png"},
+        {"C:\\Users\\me", "C:map.png", "C:map.png"},
+        {"C:\\Users\\me", "\\map.png", "\\map.png"},
+        {"C:\\Users\\me", "/map.png", "/map.png"},
+        {"C:\\Users\\me", "\\\\server\\share\\map.png", "\\\\server\\share\\map.png"},
+        {"", "map.png", "map.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::PathFromFolder(c.folder, c.path), c.seen) << c.folder << " " << c.path;
+}
+
 }  // namespace
