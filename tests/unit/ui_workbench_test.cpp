@@ -2,7 +2,10 @@
 // View > Workbench (and so F2) opens and closes it and its item shows the mark, the panel's rows
 // and their commands change the program's state as a user's changes would, WM_INITPANEL brings
 // the texts and the plot up to date, and the Bump menu's modes undo a pass shown alone.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,7 +107,7 @@ TEST_F(Workbench, TheSlidersOfferTheParametersRanges) {
     EXPECT_EQ(differenceGain, 8.0f);
 }
 
-// The last line of the program's log (appLog, in the test's folder).
+// The last line of the program's log (appLog, in the working folder).
 std::string LastLogLine() {
     std::ifstream in(appLog.fileName);
     std::string line, last;
@@ -113,10 +116,31 @@ std::string LastLogLine() {
     return last;
 }
 
+// A folder of the process's own, the working folder while it lasts, for a case that reads the
+// log: appLog writes to its relative name, and every process of this program (the suite's other
+// cases, run beside this one in the same folder) empties that file there as it starts.
+class OwnFolder {
+public:
+    OwnFolder() : previous_(std::filesystem::current_path()) {
+        folder_ = previous_ / ("log." + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~OwnFolder() {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path previous_, folder_;
+};
+
 // "Sync to the display" is a check over syncToDisplay that sets the swap interval at once.
 // Without a context there is no driver to set it: the frames are paced by the clock, as on a
 // driver without swap control, and the log says which.
 TEST_F(Workbench, SyncToTheDisplaySetsTheSwapIntervalAtOnce) {
+    const OwnFolder folder;
     const PANELROW& sync = Row("Sync to the display", PR_CHECK);
     ASSERT_EQ(sync.value, &syncToDisplay);
     EXPECT_EQ(syncToDisplay, 0) << "off by default";
