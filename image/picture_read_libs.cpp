@@ -28,6 +28,10 @@ DecodeResult DecodePng(std::FILE* stream, const RgbAllocator& allocate, std::str
         return DecodeResult::Refused;
     }
     image.format = PNG_FORMAT_RGB;
+    // A 16-bit file that says nothing of its gamma holds sRGB values, as the painting and terrain
+    // programs that write one mean them (and as stb_image reads them on Windows), not linear
+    // light, which libpng would otherwise take them for and brighten.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     const png_color black = {0, 0, 0};
     // Rows packed (a stride of 0); the call frees the reader's state, also when it fails.
     if (!png_image_finish_read(&image, &black, rgb, 0, nullptr)) {

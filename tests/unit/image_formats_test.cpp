@@ -92,9 +92,10 @@ protected:
     std::string directory_;
 };
 
-// Writes 16-bit RGB samples (top row first, host order) as a 16-bit PNG marked sRGB, as
-// painting programs save one.
-bool WritePng16(const std::string& path, int width, int height, const std::vector<uint16_t>& rgb) {
+// Writes 16-bit RGB samples (top row first, host order) as a 16-bit PNG, marked sRGB as painting
+// programs save one, or with no word of its gamma as many other programs do.
+bool WritePng16(const std::string& path, int width, int height, const std::vector<uint16_t>& rgb,
+                bool markedSrgb) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -107,7 +108,7 @@ bool WritePng16(const std::string& path, int width, int height, const std::vecto
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 16, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (markedSrgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
     std::vector<uint8_t> row(size_t(width) * 6);
     for (int y = 0; y < height; ++y) {
@@ -172,7 +173,8 @@ TEST_F(Formats, GoodPngAndJpegFilesDecodeToTheSameRowsAsABmp) {
     ASSERT_TRUE(WritePng("grey.png", w, h, PNG_FORMAT_GRAY, grey.data()));
     ASSERT_TRUE(WritePng("indexed.png", w, h, PNG_FORMAT_RGB_COLORMAP, indices.data(), palette, 2));
     ASSERT_TRUE(WritePng("halfwhite.png", w, h, PNG_FORMAT_RGBA, halfWhite.data()));
-    ASSERT_TRUE(WritePng16(Path("deep.png"), w, h, deep));
+    ASSERT_TRUE(WritePng16(Path("deep.png"), w, h, deep, true));
+    ASSERT_TRUE(WritePng16(Path("deep_no_gamma.png"), w, h, deep, false));
     ASSERT_TRUE(WriteJpeg("colour.png", w, h, rgb.data()));
     ASSERT_TRUE(WriteJpeg("grey.jpg", w, h, grey.data(), TJPF_GRAY, TJSAMP_GRAY));
 
@@ -181,10 +183,15 @@ TEST_F(Formats, GoodPngAndJpegFilesDecodeToTheSameRowsAsABmp) {
         const std::vector<uint8_t>* expected;  // top first
         int tolerance;
     } cases[] = {
-        {"rgb.bmp", &rgb, 0},      {"rgba.png", &rgb, 0},
-        {"grey.png", &greyRgb, 0}, {"indexed.png", &indexedRgb, 0},
-        {"deep.png", &rgb, 1},     {"halfwhite.png", &halfGrey, 2},
-        {"colour.png", &rgb, 12},  {"grey.jpg", &greyRgb, 3},
+        {"rgb.bmp", &rgb, 0},
+        {"rgba.png", &rgb, 0},
+        {"grey.png", &greyRgb, 0},
+        {"indexed.png", &indexedRgb, 0},
+        {"deep.png", &rgb, 1},
+        {"deep_no_gamma.png", &rgb, 1},
+        {"halfwhite.png", &halfGrey, 2},
+        {"colour.png", &rgb, 12},
+        {"grey.jpg", &greyRgb, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
