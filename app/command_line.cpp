@@ -46,14 +46,8 @@ const ControlHelp controlHelp[] = {
 const int controlHelpCount = sizeof controlHelp / sizeof controlHelp[0];
 
 const ControlHelp optionHelp[] = {
-    {"--user-folder",
-     "run in the per-user folder, as the desktop's menu entry does: $XDG_DATA_HOME/relievo (by "
-     "default ~/.local/share/relievo), made on the first start with the installed pictures; the "
-     "pictures, the log and F12's frames are there"},
-    {"--verbose",
-     "the lines the log prints go to standard error too (its header line and the reports' "
-     "section frames stay in the log alone), as they do without it while a debugger is "
-     "attached (a tracer: gdb, strace)"},
+    {"--user-folder", USER_FOLDER_HELP},
+    {"--verbose", VERBOSE_HELP},
     {"--vsync",
      "each frame waits for the display's refresh, as the workbench's \"Sync to the "
      "display\" does: fewer frames, less processor time; without it frames come as fast "
@@ -62,7 +56,7 @@ const ControlHelp optionHelp[] = {
      "the height map from FILE in place of bump.bmp: a BMP, PNG or JPEG picture (told by its "
      "content, not its name), read at start and at each switch to full screen and back"},
     {"--base FILE", "the colour texture from FILE in place of basetex.bmp, likewise"},
-    {"-h, --help", "prints what it does, these files and the controls below, and ends"},
+    {"-h, --help", "prints what it does, these files, the controls and these options, and ends"},
     {"--version", "prints its name and version, and ends"},
 };
 const int optionHelpCount = sizeof optionHelp / sizeof optionHelp[0];

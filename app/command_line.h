@@ -15,6 +15,10 @@ extern const int controlHelpCount;
 // The options' lines, in the same form (the README's options table repeats them).
 extern const ControlHelp optionHelp[];
 extern const int optionHelpCount;
+// The lines of the options whose work differs by port: where the per-user folder is, and where
+// the log's lines go (option_help_linux.cpp, option_help_windows.cpp).
+extern const char USER_FOLDER_HELP[];
+extern const char VERBOSE_HELP[];
 
 // The controls table as F1 shows it over the scene (platform/panel.h's note text): a title
 // line, then a line a control, its input and its action parted by a tab.

@@ -486,4 +486,22 @@ TEST(WindowsUserFolder, MadeInTheLocalApplicationDataWithThePicturesBesideThePro
     fs::remove_all(package);
 }
 
+// relievo.exe --help prints the Linux build's text where the ports work alike, and says what
+// Windows does where they do not: the per-user folder in the local application data, the
+// log's lines on the debugger output.
+TEST(WindowsHelp, TheOptionsSayWhereTheWindowsBuildKeepsItsFolderAndItsLines) {
+    e2e::XServer x;
+    ASSERT_TRUE(x.Start()) << x.Error();
+    e2e::Program relievo{x};
+    relievo.SetCommand(RELIEVO_WINDOWS_EXE, {"--help"});
+    ASSERT_TRUE(relievo.Start());
+    ASSERT_EQ(relievo.WaitForExit(), 0) << relievo.ReadStandardError();
+    const std::string help = e2e::ReadFile(relievo.FilePath("stdout.txt"));
+    EXPECT_TRUE(Running::Contains(help, "Usage: relievo [--user-folder]")) << help;
+    EXPECT_TRUE(Running::Contains(help, "(%LOCALAPPDATA%\\Relievo)")) << help;
+    EXPECT_TRUE(Running::Contains(help, "the debugger output")) << help;
+    EXPECT_FALSE(Running::Contains(help, "XDG_DATA_HOME")) << help;
+    EXPECT_FALSE(Running::Contains(help, "strace")) << help;
+}
+
 }  // namespace
