@@ -166,6 +166,12 @@ public:
         for (int button : {1, 3}) relievo_->ButtonUp(button);
     }
 
+    // How many close requests the program has logged.
+    size_t CloseLines() {
+        const std::vector<std::string> lines = e2e::SplitLines(relievo_->ReadLog());
+        return std::count(lines.begin(), lines.end(), std::string("WM_CLOSE"));
+    }
+
     bool Running() { return relievo_->Running(); }
     e2e::Program& Program() { return *relievo_; }
 
@@ -187,6 +193,9 @@ public:
     ::testing::AssertionResult CloseAndEnd() {
         ReleaseAll();
         for (int attempt = 0; attempt < 10; ++attempt) {
+            // The storm's last events can end the program themselves (File > Exit, Alt+F4,
+            // the close box) while this asks: then it must have ended cleanly.
+            if (!relievo_->Running()) return EndedCleanly();
             if (!relievo_->WaitForSwitchDone()) break;
             if (!relievo_->Refresh(window_)) {
                 const unsigned long id = watch_->WaitForMapped(window_.id);
@@ -194,10 +203,15 @@ public:
                 window_ = relievo_->Refresh(WindowOf(id));
                 relievo_->Focus(window_);
             }
+            const size_t closesBefore = CloseLines();
             relievo_->Close(window_);
-            for (int waited = 0; waited < 3000 && relievo_->Running(); waited += 20)
+            // A close the program took (its WM_CLOSE logged) is waited out however long the
+            // end takes (the sanitizers' checks at exit, on a loaded machine); one not taken
+            // within 3 s gets the Escape below.
+            for (int waited = 0;
+                 waited < 3000 && relievo_->Running() && CloseLines() == closesBefore; waited += 20)
                 e2e::SleepMs(20);
-            if (!relievo_->Running()) {
+            if (!relievo_->Running() || CloseLines() > closesBefore) {
                 const int status = relievo_->WaitForExit();
                 if (status == 0) return Clean();
                 return ::testing::AssertionFailure()
@@ -209,6 +223,7 @@ public:
             // come under the About box until the key closes it).
             if (relievo_->WaitForFrame(window_, 3000)) relievo_->WaitForFrame(window_, 3000);
         }
+        if (!relievo_->Running()) return EndedCleanly();
         relievo_->Screenshot(window_).WritePng(relievo_->FilePath("unanswered.png"));
         return ::testing::AssertionFailure() << "the program no longer answers\n" << Output();
     }
