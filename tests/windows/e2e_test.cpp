@@ -137,6 +137,15 @@ std::vector<e2e::TopWindow> MappedOthers(Display* display, const std::set<unsign
     return found;
 }
 
+// The window that has X's input focus now (the root window, or None, when no window of the
+// program has it).
+unsigned long FocusedWindow(Display* display) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
 std::set<unsigned long> MappedNow(Display* display) {
     std::set<unsigned long> ids;
     for (const e2e::TopWindow& w : MappedOthers(display, {})) ids.insert(w.id);
@@ -336,7 +345,6 @@ TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWor
     run.relievo.Key("F2");
     e2e::TopWindow panel = run.relievo.WaitForWindow("Workbench");
     ASSERT_TRUE(panel) << "no workbench";
-    // Its controls draw a moment after it maps, each over black until then.
     // Its controls draw a moment after it maps, each a black box until then: once drawn, the
     // parameters' rows at its top hold no black run longer than a trackbar's edge.
     const e2e::Image drawn = run.relievo.WaitForScreen(panel, [](const e2e::Image& shot) {
@@ -375,6 +383,16 @@ TEST(WindowsWorkbench, F2AndTheViewMenuShowThePanelBesideTheWindowItsControlsWor
     })) << "the slider changed nothing";
     // Beside the plane, not over it.
     EXPECT_GE(panel.x, run.window.x + run.window.width);
+    // A click on one of the panel's controls activates the panel a moment, and Wine moves X's
+    // focus to it; the panel gives the activation back to the main window at once, but on a
+    // loaded machine X's focus can stay on the panel. F12 and F2 work from there (the message
+    // loop translates the main window's accelerators for every window's keys), but once F2 hides
+    // the panel X drops the focus to the root window, and the keys of View > Workbench below
+    // reached no window. A window manager would give the focus to the active window; without
+    // one the test gives it, and awaits it.
+    run.relievo.Focus(run.window);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return FocusedWindow(run.x.display()) == run.window.id; }))
+        << "X's focus is not on the main window";
 
     run.relievo.Key("F12");
     ASSERT_TRUE(run.WaitForLog("Picture saved: "));
