@@ -127,11 +127,6 @@ std::vector<std::string> Creation(const std::string& screen) {
     };
 }
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The handle of the last "Main Window Created successfully" line of the log.
 std::string LastWindowHandle(const std::string& log) {
     const std::string line = "Main Window Created successfully, HWND: ";
@@ -256,11 +251,11 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
 
     std::string log = LogSince(s.relievo, mark);
     EXPECT_TRUE(e2e::LinesInOrder(
-        log,
-        Concat({"Changing Display Mode..", "Attempting Fullscreen 1280x1024x24bpp",
-                "Display Change Successfull: 1280x1024x24bpp", "Restoring..", "Releasing HGLRC.",
-                "HGLRC Deleted: %u", "HDC Released: %u", "Destroying Window: " + firstHandle},
-               Creation("1280x1024x24bpp"))));
+        log, e2e::Concat(
+                 {"Changing Display Mode..", "Attempting Fullscreen 1280x1024x24bpp",
+                  "Display Change Successfull: 1280x1024x24bpp", "Restoring..", "Releasing HGLRC.",
+                  "HGLRC Deleted: %u", "HDC Released: %u", "Destroying Window: " + firstHandle},
+                 Creation("1280x1024x24bpp"))));
     EXPECT_EQ(log.find("WM_DESTROY"), std::string::npos) << "the program goes on";
 
     // Back to windowed.
@@ -283,10 +278,10 @@ TEST(Fullscreen, EscapeSwitchesToFullScreenAndBackRebuildingEverythingAndKeeping
     EXPECT_TRUE(s.relievo.CursorVisible());
     log = LogSince(s.relievo, mark);
     EXPECT_TRUE(
-        e2e::LinesInOrder(log, Concat({"Changing Display Mode..", "Switching back to windowed",
-                                       "Restoring..", "Releasing HGLRC.", "HGLRC Deleted: %u",
-                                       "HDC Released: %u", "Destroying Window: " + fullHandle},
-                                      Creation("1280x1024x24bpp"))));
+        e2e::LinesInOrder(log, e2e::Concat({"Changing Display Mode..", "Switching back to windowed",
+                                            "Restoring..", "Releasing HGLRC.", "HGLRC Deleted: %u",
+                                            "HDC Released: %u", "Destroying Window: " + fullHandle},
+                                           Creation("1280x1024x24bpp"))));
     // The rate update writes the windowed caption again.
     e2e::WaitUntil([&] {
         titles = s.watch->Titles(windowed.id);

@@ -23,4 +23,11 @@ bool MatchLine(const std::string& pattern, const std::string& line);
 ::testing::AssertionResult LinesInOrder(const std::string& text,
                                         const std::vector<std::string>& patterns);
 
+// The lines of a followed by those of b.
+inline std::vector<std::string> Concat(std::vector<std::string> a,
+                                       const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace e2e

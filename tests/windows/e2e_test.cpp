@@ -66,11 +66,6 @@ const std::vector<std::string> kEndLines = {
     "Application terminated.",
 };
 
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(WindowsStartup, TheLogRunsAsOnLinuxAndFileExitEndsWithStatusZero) {
     Running run;
     ASSERT_TRUE(run.Begin());
@@ -88,7 +83,7 @@ TEST(WindowsStartup, TheLogRunsAsOnLinuxAndFileExitEndsWithStatusZero) {
     EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
     const std::string log = run.relievo.ReadLog();
     EXPECT_EQ(log.find('\r'), std::string::npos);
-    EXPECT_TRUE(e2e::LinesInOrder(log, Joined(kStartLines, kEndLines)));
+    EXPECT_TRUE(e2e::LinesInOrder(log, e2e::Concat(kStartLines, kEndLines)));
     EXPECT_FALSE(Running::Contains(log, "WM_CLOSE")) << "Exit destroys the window itself";
     const std::vector<std::string> lines = e2e::SplitLines(log);
     ASSERT_FALSE(lines.empty());
@@ -109,8 +104,8 @@ TEST(WindowsClose, ACloseRequestAndTheCloseBoxEndWithStatusZero) {
             ASSERT_TRUE(run.relievo.Close(run.window));
         }
         EXPECT_EQ(run.relievo.WaitForExit(), 0) << run.relievo.ReadStandardError();
-        EXPECT_TRUE(e2e::LinesInOrder(run.relievo.ReadLog(),
-                                      Joined(kStartLines, Joined({"WM_CLOSE"}, kEndLines))));
+        EXPECT_TRUE(e2e::LinesInOrder(
+            run.relievo.ReadLog(), e2e::Concat(kStartLines, e2e::Concat({"WM_CLOSE"}, kEndLines))));
     }
 }
 
