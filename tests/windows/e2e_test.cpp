@@ -38,7 +38,7 @@ struct Running : e2e::Launched {
                    << "no " << RELIEVO_WINDOWS_EXE << ": make test-windows builds it";
         ::testing::AssertionResult started = Start();
         if (!started) return started;
-        if (!e2e::WaitUntil([&] { return Contains(relievo.ReadLog(), "Time to load textures"); }))
+        if (!WaitForLog("Time to load textures"))
             return ::testing::AssertionFailure() << "no textures loaded:\n" << relievo.ReadLog();
         relievo.Focus(window);
         return ::testing::AssertionSuccess();
