@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "image/image_buffer.h"
+
 enum class PictureFormat { Bmp, Png, Jpeg, Unknown };
 
 // The bytes a file's start is read for to tell its format: PNG's signature is the longest.
@@ -49,3 +51,25 @@ enum class DecodeResult {
 // partly filled.
 DecodeResult DecodePicture(std::FILE* stream, int64_t size, PictureFormat format,
                            const RgbAllocator& allocate, std::string* error);
+
+// For a decoder that reads from memory: the size bytes of stream from where it stands, the
+// whole file, within 32 bits (stb_image takes its sizes as ints, TurboJPEG as unsigned longs,
+// 32 bits on Windows; and the RGB decoded is larger than the file anyway). Empty with *error
+// in words when the file is empty or larger, no block can be had, or it reads short.
+inline ImageBuffer ReadWholePicture(std::FILE* stream, int64_t size, std::string* error) {
+    if (size <= 0 || size > INT32_MAX) {
+        *error = size <= 0 ? "an empty file" : "a file too large to read";
+        return ImageBuffer();
+    }
+    ImageBuffer bytes(static_cast<size_t>(size));
+    if (bytes.Empty()) {
+        *error = "no memory for the file";
+        return bytes;
+    }
+    if (std::fread(bytes.Data(), 1, static_cast<size_t>(size), stream) !=
+        static_cast<size_t>(size)) {
+        *error = "shorter than its size said";
+        bytes.Release();
+    }
+    return bytes;
+}

@@ -45,24 +45,11 @@ struct TurboJpegHandle {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// TurboJPEG decodes from memory: the whole file is read first, within 32 bits (its sizes are
-// unsigned longs, 32 bits on Windows; and the RGB it gives is larger than the file anyway).
+// TurboJPEG decodes from memory: the whole file is read first.
 DecodeResult DecodeJpeg(std::FILE* stream, int64_t size, const RgbAllocator& allocate,
                         std::string* error) {
-    if (size <= 0 || size > INT32_MAX) {
-        *error = size <= 0 ? "an empty file" : "a file too large to read";
-        return DecodeResult::Malformed;
-    }
-    const ImageBuffer bytes(static_cast<size_t>(size));
-    if (bytes.Empty()) {
-        *error = "no memory for the file";
-        return DecodeResult::Malformed;
-    }
-    if (std::fread(bytes.Data(), 1, static_cast<size_t>(size), stream) !=
-        static_cast<size_t>(size)) {
-        *error = "shorter than its size said";
-        return DecodeResult::Malformed;
-    }
+    const ImageBuffer bytes = ReadWholePicture(stream, size, error);
+    if (bytes.Empty()) return DecodeResult::Malformed;
     std::unique_ptr<void, TurboJpegHandle> handle(tjInitDecompress());
     if (!handle) {
         *error = tjGetErrorStr2(nullptr);

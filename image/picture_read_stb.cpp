@@ -78,21 +78,9 @@ struct StbFree {
 
 DecodeResult DecodePicture(std::FILE* stream, int64_t size, PictureFormat format,
                            const RgbAllocator& allocate, std::string* error) {
-    // stb_image takes its sizes as ints.
-    if (size <= 0 || size > INT32_MAX) {
-        *error = size <= 0 ? "an empty file" : "a file too large to read";
-        return DecodeResult::Malformed;
-    }
-    const ImageBuffer file(static_cast<size_t>(size));
-    if (file.Empty()) {
-        *error = "no memory for the file";
-        return DecodeResult::Malformed;
-    }
+    const ImageBuffer file = ReadWholePicture(stream, size, error);
+    if (file.Empty()) return DecodeResult::Malformed;
     const size_t length = static_cast<size_t>(size);
-    if (std::fread(file.Data(), 1, length, stream) != length) {
-        *error = "shorter than its size said";
-        return DecodeResult::Malformed;
-    }
     const bool png = format == PictureFormat::Png;
     if (const char* problem = png ? PngChunksProblem(file.Data(), length) : nullptr) {
         *error = problem;
